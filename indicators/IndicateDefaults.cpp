@@ -7,7 +7,9 @@ namespace {
 constexpr Color kYellow = RGB(255, 255, 0), kMagenta = RGB(255, 0, 255), kCyan = RGB(0, 255, 255),
                 kGrey = RGB(128, 128, 128), kRed = RGB(255, 0, 0), kWhite = RGB(255, 255, 255);
 
-int ParamCount(int type) {
+}  // namespace
+
+int IndicateParamCount(int type) {
     switch (type) {
         case kIndicateKDJ:
         case kIndicateMACD: return 3;
@@ -15,8 +17,6 @@ int ParamCount(int type) {
         default: return 1;
     }
 }
-
-}  // namespace
 
 IndicateDefaults DefaultsOf(int type) {
     IndicateDefaults d;
@@ -53,7 +53,8 @@ CIndicate BuildIndicate(int type, const std::vector<std::string>& parTexts, int 
         ind.m_arrWidth.push_back(k < static_cast<int>(widths.size()) ? widths[k] : 1);
     }
     auto text = [&](int k) { return k < static_cast<int>(parTexts.size()) ? parTexts[k] : ""; };
-    for (int k = 0; k < ParamCount(type); ++k) ind.m_arrParam.push_back(std::atoi(text(k).c_str()));
+    for (int k = 0; k < IndicateParamCount(type); ++k)
+        ind.m_arrParam.push_back(std::atoi(text(k).c_str()));
     if (type == kIndicateBOLLIN) ind.m_arrRealParam.push_back(std::atof(text(1).c_str()));
     if (type == kIndicateMA || type == kIndicateMACD) ind.m_arrOption.push_back(option);
     if (type != kIndicateKDJ) ind.m_nApplyTo = applyTo;

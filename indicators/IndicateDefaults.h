@@ -18,6 +18,10 @@ struct IndicateDefaults {
 
 IndicateDefaults DefaultsOf(int type);
 
+// The integer parameters a kind is built with (BOLLIN's deviation is its
+// one real parameter).
+int IndicateParamCount(int type);
+
 // Index of a kind name (MA KDJ RSI MACD BOLLIN MAX MIN), or -1.
 int IndicateTypeFromName(const std::string& name);
 

@@ -13,10 +13,14 @@ bool ParseLotSize(const std::string& text, double* lots) {
     const double value = std::strtod(begin, &end);
     while (*end == ' ' || *end == '\t') ++end;
     if (end == begin || *end != '\0') return false;
-    if (!(value >= kMinLots && value <= kMaxLots)) return false;
-    if (std::strtod(FormatString("%.1f", value).c_str(), nullptr) != value) return false;
+    if (!IsLotSize(value)) return false;
     *lots = value;
     return true;
+}
+
+bool IsLotSize(double lots) {
+    return lots >= kMinLots && lots <= kMaxLots &&
+           std::strtod(FormatString("%.1f", lots).c_str(), nullptr) == lots;
 }
 
 std::string LotRangeMessage() {

@@ -12,5 +12,8 @@ constexpr double kMaxLots = 90.0;
 // the size the order is valued at. False for anything else.
 bool ParseLotSize(const std::string& text, double* lots);
 
+// Whether an order may have `lots`: what ParseLotSize gives for some text.
+bool IsLotSize(double lots);
+
 // What the user is told when a typed lot size is refused.
 std::string LotRangeMessage();

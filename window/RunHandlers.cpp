@@ -1,6 +1,7 @@
 // Saved runs: "保存训练", "继续训练", and the run saved when the program
 // ends. The file format lives in desk/SavedRun; this file takes the run out
 // of the window and puts it back.
+#include "desk/RunCheck.h"
 #include "desk/SavedRun.h"
 #include "desk/TextFile.h"
 #include "platform/Files.h"
@@ -88,9 +89,19 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
             m_port.MessageBox("训练文件 " + path + " 已损坏或不完整，训练没有改变。");
             return false;
     }
+    // A fitting checksum says the file is whole, not that its values are
+    // ones this program makes.
+    std::vector<std::string> pairs;
     int index = -1;
-    for (int i = 0; i < m_comboCurrency.GetCount(); ++i)
-        if (m_comboCurrency.GetLBText(i) == run.strSymbol) index = i;
+    for (int i = 0; i < m_comboCurrency.GetCount(); ++i) {
+        pairs.push_back(m_comboCurrency.GetLBText(i));
+        if (pairs.back() == run.strSymbol) index = i;
+    }
+    if (const std::optional<RunFault> fault =
+            CheckRun(run, MeasureRunBounds(m_strHistoryFolder, pairs))) {
+        m_port.MessageBox(RunFaultMessage(path, *fault));
+        return false;
+    }
     if (index < 0) {
         m_port.MessageBox("训练文件 " + path + " 的货币 " + run.strSymbol +
                           " 没有载入，请先载入它的历史数据，训练没有改变。");

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <sstream>
 
 #include "cli/Session.h"
 #include "data/PeriodConverter.h"
 #include "desk/SavedRun.h"
+#include "indicators/Indicate.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
 #include "trainer/WalkBars.h"
@@ -107,6 +111,86 @@ TEST_F(SavedRunTest, BadFilesAreRefusedAndChangeNothing) {
         const auto eol = out.find('\n', message);
         EXPECT_EQ(out.substr(0, message) + out.substr(eol + 1), untouched);
     }
+}
+
+TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndLine) {
+    const std::string file = m_dir / "run.tvrun";
+    RunScript(History(),
+              "symbol EURUSD\nnext 12\nsell\nnext 2\nclose\nbuy\nnext 2\nsave " + file + "\n");
+    CSavedRun good;
+    int version = 0;
+    ASSERT_EQ(DecodeRun(ReadFileBytes(file), &good, &version), RunFileError::kNone);
+    ASSERT_EQ(good.arrOpenOrders.size(), 1u);
+    ASSERT_EQ(good.arrHstOrders.size(), 1u);
+    ASSERT_EQ(good.arrRows.size(), 1u);  // the list shows open orders
+    // Lines: 4 position, 6 the current bar, 8 the open order, 10 the closed
+    // one, 11 the totals, 12 the statistics, 13 the curve, 15 the row, 17 an
+    // indicator added, 18 the next order's levels.
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    using Edit = std::function<void(CSavedRun&)>;
+    struct Case {
+        const char* expected;
+        Edit edit;
+    };
+    const Case cases[] = {
+        {"第8行的订单的手数（-5）", [](CSavedRun& r) { r.arrOpenOrders[0].fOrderSize = -5; }},
+        {"第10行的订单的手数（nan）", [&](CSavedRun& r) { r.arrHstOrders[0].fOrderSize = nan; }},
+        {"第8行的订单的手数（1e+308）",
+         [](CSavedRun& r) { r.arrOpenOrders[0].fOrderSize = 1e308; }},
+        {"第8行的订单的手数（0.25）", [](CSavedRun& r) { r.arrOpenOrders[0].fOrderSize = 0.25; }},
+        {"第4行的光标（999999）", [](CSavedRun& r) { r.nIndex = 999999; }},
+        {"第4行的时钟（999999）", [](CSavedRun& r) { r.nClock = 999999; }},
+        {"第10行的订单的货币（../../etc）",
+         [](CSavedRun& r) { r.arrHstOrders[0].SetSymbol("../../etc"); }},
+        {"第8行的订单的开仓价（inf）", [&](CSavedRun& r) { r.arrOpenOrders[0].fOpenPrice = inf; }},
+        {"第8行的订单的开仓价（nan）", [&](CSavedRun& r) { r.arrOpenOrders[0].fOpenPrice = nan; }},
+        {"第8行的订单的开仓价（-1.1）", [](CSavedRun& r) { r.arrOpenOrders[0].fOpenPrice = -1.1; }},
+        {"第10行的订单的平仓价（0）", [](CSavedRun& r) { r.arrHstOrders[0].fClosePrice = 0; }},
+        {"第8行的订单的止损价（-1）", [](CSavedRun& r) { r.arrOpenOrders[0].fReserved1 = -1; }},
+        {"第12行的总金额（1e+308）", [](CSavedRun& r) { r.fTotalMoney = 1e308; }},
+        {"第12行的总金额（-1e+308）", [](CSavedRun& r) { r.fTotalMoney = -1e308; }},
+        {"第12行的浮动盈亏（nan）", [&](CSavedRun& r) { r.fFloatProfit = nan; }},
+        {"第12行的盈利率（inf）", [&](CSavedRun& r) { r.fProfitRate = inf; }},
+        {"第11行的平仓盈亏合计（nan）", [&](CSavedRun& r) { r.totals.fHstProfit = nan; }},
+        {"第13行的资金曲线的点（-inf）", [&](CSavedRun& r) { r.arrBalance.back() = -inf; }},
+        {"第8行的订单的方向（0）", [](CSavedRun& r) { r.arrOpenOrders[0].nDirection = 0; }},
+        {"第8行的订单的开仓时间（-2147483648）",
+         [](CSavedRun& r) { r.arrOpenOrders[0].nOpenTime = INT32_MIN; }},
+        {"第10行的订单的平仓时间（0）", [](CSavedRun& r) { r.arrHstOrders[0].nCloseTime = 0; }},
+        {"第6行的当前K线的收盘价（nan）", [&](CSavedRun& r) { r.lastBar.close = nan; }},
+        {"第15行的订单列表的行", [](CSavedRun& r) { r.arrRows[0] = std::string(1 << 20, 'x'); }},
+        {"第15行的订单列表的行", [](CSavedRun& r) { r.arrRows[0] += "\n"; }},
+        {"第17行的指标的参数个数（0）",
+         [](CSavedRun& r) {
+             CSavedRun::Indicator ma;
+             ma.nType = kIndicateMA;
+             ma.arrOption = {0};
+             ma.arrColor = {0};
+             ma.arrStyle = {0};
+             ma.arrWidth = {1};
+             r.arrIndicators.push_back(ma);
+         }},
+        {"第18行的下一单的止盈价（nan）", [&](CSavedRun& r) { r.fNextTakeProfit = nan; }},
+    };
+    const std::string start = "symbol EURUSD\nnext 5\nsell\n";
+    const std::string untouched = RunScript(History(), start + kPrints);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        CSavedRun bad = good;
+        c.edit(bad);
+        const std::string path = m_dir / "bad.tvrun";
+        WriteFileBytes(path, EncodeRun(bad));
+        const std::string out = RunScript(History(), start + "load " + path + "\n" + kPrints);
+        const auto message = out.find("message: 训练文件 " + path + " " + c.expected);
+        ASSERT_NE(message, std::string::npos) << out.substr(0, 400);
+        EXPECT_NE(out.find("不合规：", message), std::string::npos);
+        const auto eol = out.find('\n', message);
+        EXPECT_EQ(out.substr(0, message) + out.substr(eol + 1), untouched);
+    }
+    // The run as saved still loads.
+    WriteFileBytes(m_dir / "good.tvrun", EncodeRun(good));
+    EXPECT_EQ(RunScript(History(), "load " + (m_dir / "good.tvrun") + "\n").find("message"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,266 @@
+#include "desk/RunCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "chart/Line.h"
+#include "data/HistoryFile.h"
+#include "data/SourceCheck.h"
+#include "indicators/IndicateDefaults.h"
+#include "platform/Format.h"
+#include "trade/LotSize.h"
+#include "trainer/ReplayClock.h"
+#include "trainer/TrainerTime.h"
+
+namespace {
+
+constexpr const char* kPositivePrice = "应为大于0的有限数";
+constexpr const char* kLevel = "应为0（没有）或大于0的有限数";
+constexpr std::size_t kShownValueBytes = 40;
+
+// The shortest text that reads back as `v`.
+std::string Num(double v) {
+    for (int digits = 6;; ++digits) {
+        std::string text = FormatString("%.*g", digits, v);
+        if (digits == 17 || std::strtod(text.c_str(), nullptr) == v || std::isnan(v)) return text;
+    }
+}
+
+std::string Shown(const std::string& text) {
+    std::string shown = PrintableSymbol(text.substr(0, kShownValueBytes));
+    if (text.size() > kShownValueBytes) shown += FormatString("…（共%zu字节）", text.size());
+    return shown;
+}
+
+// Walks the run in the order the file holds it, line by line, and keeps the
+// first value that breaks a rule.
+class Checker {
+public:
+    explicit Checker(const CRunBounds& bounds) : m_bounds(bounds) {}
+
+    void NextLine() { ++m_line; }
+    const std::optional<RunFault>& Fault() const { return m_fault; }
+
+    void Fail(const std::string& field, const std::string& value, const std::string& rule) {
+        if (!m_fault) m_fault = RunFault{m_line, field, value, rule};
+    }
+    void Require(bool ok, const std::string& field, const std::string& value,
+                 const std::string& rule) {
+        if (!ok) Fail(field, value, rule);
+    }
+
+    void Price(const std::string& field, double v) {
+        Require(std::isfinite(v) && v > 0, field, Num(v), kPositivePrice);
+    }
+    void Level(const std::string& field, double v) {
+        Require(v == 0 || (std::isfinite(v) && v > 0), field, Num(v), kLevel);
+    }
+    void Money(const std::string& field, double v) {
+        Require(std::isfinite(v) && std::fabs(v) <= kMaxRunMoney, field, Num(v),
+                "应为绝对值不超过10^15的有限数");
+    }
+    void Time(const std::string& field, std::int32_t t) {
+        if (m_bounds.nFirstTime > m_bounds.nLastTime) {
+            Fail(field, FormatString("%d", t), "已载入的货币没有一分钟数据");
+            return;
+        }
+        Require(t >= m_bounds.nFirstTime && t <= m_bounds.nLastTime, field, FormatString("%d", t),
+                "应在已载入历史数据的时间之内（" + FormatBarTime(m_bounds.nFirstTime) + " 至 " +
+                    FormatBarTime(m_bounds.nLastTime) + "）");
+    }
+    void Count(const std::string& field, long long v, long long hi) {
+        Require(v >= 0 && v <= hi, field, FormatString("%lld", v),
+                FormatString("应在0到%lld之间", hi));
+    }
+
+    void Bar(const std::string& what, const BarRecord& b) {
+        Time(what + "的时间", b.time);
+        Price(what + "的开盘价", b.open);
+        Price(what + "的最低价", b.low);
+        Price(what + "的最高价", b.high);
+        Price(what + "的收盘价", b.close);
+        Require(std::isfinite(b.volume) && b.volume >= 0, what + "的成交量", Num(b.volume),
+                "应为不小于0的有限数");
+    }
+
+    void Order(const OrderRecord& o, bool open) {
+        const std::string symbol = o.Symbol();
+        Require(IsUsableSymbol(symbol), "订单的货币", Shown(symbol),
+                "应为可作文件夹名的货币名称（可显示的文字，不含/和\\，不是.或..）");
+        Time("订单的开仓时间", o.nOpenTime);
+        if (open)
+            Require(o.nCloseTime == 0, "持仓订单的平仓时间", FormatString("%d", o.nCloseTime),
+                    "持仓订单应为0");
+        else
+            Time("订单的平仓时间", o.nCloseTime);
+        Price("订单的开仓价", o.fOpenPrice);
+        if (open)
+            Require(o.fClosePrice == 0, "持仓订单的平仓价", Num(o.fClosePrice), "持仓订单应为0");
+        else
+            Price("订单的平仓价", o.fClosePrice);
+        Price("订单的现价", o.fCurPrice);
+        Require(IsLotSize(o.fOrderSize), "订单的手数", Num(o.fOrderSize),
+                FormatString("应在%g到%g之间，最多一位小数", kMinLots, kMaxLots));
+        Money("订单的盈亏", o.fprofit);
+        Level("订单的止损价", o.fReserved1);
+        Level("订单的止盈价", o.fReserved2);
+        Require(o.nDirection == 1 || o.nDirection == -1, "订单的方向",
+                FormatString("%d", o.nDirection), "应为1（买）或-1（卖）");
+        if (open)
+            Require(o.nCloseReason == 0, "持仓订单的平仓方式", FormatString("%d", o.nCloseReason),
+                    "持仓订单应为0");
+    }
+
+    void Indicator(const CSavedRun::Indicator& ind) {
+        const int t = ind.nType;
+        const auto count = [&](const char* field, std::size_t have, std::size_t want) {
+            Require(have == want, std::string("指标的") + field + "个数", FormatString("%zu", have),
+                    FormatString("这种指标应有%zu个", want));
+        };
+        Require(ind.bOwnPane == CIndicate::OwnPaneOf(t), "指标的副图标志",
+                FormatString("%d", ind.bOwnPane),
+                FormatString("这种指标应为%d", CIndicate::OwnPaneOf(t)));
+        count("参数", ind.arrParam.size(), IndicateParamCount(t));
+        count("选项", ind.arrOption.size(), t == kIndicateMA || t == kIndicateMACD ? 1 : 0);
+        count("实数参数", ind.arrRealParam.size(), t == kIndicateBOLLIN ? 1 : 0);
+        for (double v : ind.arrRealParam)
+            Require(std::isfinite(v), "指标的实数参数", Num(v), "应为有限数");
+        const auto lines = static_cast<std::size_t>(CIndicate::LineSettingCount(t));
+        count("颜色", ind.arrColor.size(), lines);
+        count("线型", ind.arrStyle.size(), lines);
+        count("线宽", ind.arrWidth.size(), lines);
+    }
+
+    void Drawing(const CSavedRun::Drawing& line) {
+        Require(line.arrAnchor.size() <= 2, "画线的锚点个数",
+                FormatString("%zu", line.arrAnchor.size()), "应不超过2个");
+        Require(line.arrHandle.size() <= 3, "画线的控制点个数",
+                FormatString("%zu", line.arrHandle.size()), "应不超过3个");
+        for (const BarPoint& p : line.arrAnchor)
+            Require(std::isfinite(p.fValue), "画线锚点的价格", Num(p.fValue), "应为有限数");
+        for (const BarPoint& p : line.arrHandle)
+            Require(std::isfinite(p.fValue), "画线控制点的价格", Num(p.fValue), "应为有限数");
+    }
+
+private:
+    const CRunBounds& m_bounds;
+    int m_line = 0;
+    std::optional<RunFault> m_fault;
+};
+
+bool IsRowText(const std::string& row) {
+    for (unsigned char c : row)
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<RunFault> CheckRun(const CSavedRun& run, const CRunBounds& bounds) {
+    Checker c(bounds);
+    c.NextLine();  // the version
+    c.NextLine();
+    c.Require(IsUsableSymbol(run.strSymbol), "货币", Shown(run.strSymbol),
+              "应为可作文件夹名的货币名称（可显示的文字，不含/和\\，不是.或..）");
+
+    c.NextLine();  // the view: its numbers are bounded as they are read
+    c.NextLine();
+    // A pair chosen after the cursor was set keeps the cursor, and a longer
+    // period may put it one bar past the last: the bound is the most bars
+    // any pair has, plus that one.
+    const long long bars = bounds.arrBars[static_cast<std::size_t>(run.nPeriod)];
+    c.Require(run.nIndex >= -1 && run.nIndex <= bars, "光标", FormatString("%d", run.nIndex),
+              FormatString("应在-1到%lld之间（%s周期最多%lld根K线）", bars,
+                           period::kNames[static_cast<std::size_t>(run.nPeriod)], bars));
+    // The clock may end the longest bar that holds the last minute.
+    const long long minutes = bounds.arrBars[period::M1];
+    const long long lastClock =
+        minutes == 0
+            ? -1
+            : CReplayClock::LastRecordOf(
+                  CReplayClock::BarOf(static_cast<int>(minutes - 1), period::MN), period::MN);
+    c.Require(run.nClock >= -1 && run.nClock <= lastClock, "时钟", FormatString("%d", run.nClock),
+              FormatString("应在-1到%lld之间（一分钟数据最多%lld条）", lastClock, minutes));
+
+    c.NextLine();  // the spread, bounded as read
+    c.NextLine();
+    if (run.bHasLastBar) c.Bar("当前K线", run.lastBar);
+
+    c.NextLine();
+    for (const OrderRecord& o : run.arrOpenOrders) {
+        c.NextLine();
+        c.Order(o, true);
+    }
+    c.NextLine();
+    for (const OrderRecord& o : run.arrHstOrders) {
+        c.NextLine();
+        c.Order(o, false);
+    }
+
+    c.NextLine();
+    c.Money("持仓盈亏合计", run.totals.fFloatprofit);
+    c.Money("平仓盈亏合计", run.totals.fHstProfit);
+    c.NextLine();
+    c.Money("总金额", run.fTotalMoney);
+    c.Money("总盈亏", run.fTotalProfit);
+    c.Money("浮动盈亏", run.fFloatProfit);
+    c.Money("盈利率", run.fProfitRate);
+
+    c.NextLine();
+    c.Money("资金曲线的余额", run.fBalance);
+    for (double v : run.arrBalance) c.Money("资金曲线的点", v);
+
+    c.NextLine();
+    for (const std::string& row : run.arrRows) {
+        c.NextLine();
+        c.Require(row.size() <= kMaxRunRowBytes, "订单列表的行", Shown(row),
+                  FormatString("应不超过%zu字节", kMaxRunRowBytes));
+        c.Require(IsRowText(row), "订单列表的行", Shown(row), "应为不含控制字符的文字");
+    }
+
+    c.NextLine();
+    for (const CSavedRun::Indicator& ind : run.arrIndicators) {
+        c.NextLine();
+        c.Indicator(ind);
+    }
+    c.NextLine();
+    for (const CSavedRun::Drawing& line : run.arrLines) {
+        c.NextLine();
+        c.Drawing(line);
+    }
+
+    c.NextLine();
+    c.Level("下一单的止损价", run.fNextStopLoss);
+    c.Level("下一单的止盈价", run.fNextTakeProfit);
+    return c.Fault();
+}
+
+std::string RunFaultMessage(const std::string& path, const RunFault& fault) {
+    return FormatString("训练文件 %s 第%d行的%s（%s）不合规：%s，训练没有改变。", path.c_str(),
+                        fault.nLine, fault.strField.c_str(), fault.strValue.c_str(),
+                        fault.strRule.c_str());
+}
+
+CRunBounds MeasureRunBounds(const std::string& historyFolder,
+                            const std::vector<std::string>& pairs) {
+    CRunBounds bounds;
+    for (const std::string& pair : pairs) {
+        for (int p = 0; p < period::kCount; ++p)
+            bounds.arrBars[static_cast<std::size_t>(p)] = std::max<long long>(
+                bounds.arrBars[static_cast<std::size_t>(p)], GetBarCount(historyFolder, pair, p));
+        const unsigned minutes = GetBarCount(historyFolder, pair, period::M1);
+        BarRecord first, last;
+        if (minutes == 0 || !ReadBar(first, 0, historyFolder, pair, period::M1) ||
+            !ReadBar(last, static_cast<int>(minutes - 1), historyFolder, pair, period::M1))
+            continue;
+        if (bounds.nFirstTime > bounds.nLastTime) {
+            bounds.nFirstTime = first.time;
+            bounds.nLastTime = last.time;
+        } else {
+            bounds.nFirstTime = std::min(bounds.nFirstTime, first.time);
+            bounds.nLastTime = std::max(bounds.nLastTime, last.time);
+        }
+    }
+    return bounds;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/Period.h"
+#include "desk/SavedRun.h"
+
+// What the histories a run is applied to allow: a run names bars and
+// minutes by number and time, so these are its bounds.
+struct CRunBounds {
+    // The most bars any imported pair has in each period.
+    std::array<long long, period::kCount> arrBars{};
+    // The span of the imported pairs' one-minute records (first > last: none).
+    std::int32_t nFirstTime = 1;
+    std::int32_t nLastTime = 0;
+};
+
+// The largest amount of money a run may hold in any one figure: far beyond
+// any account, well within what a double holds to the cent (10^15, as the
+// messages say).
+constexpr double kMaxRunMoney = 1e15;
+// The longest row of the order list a run may hold.
+constexpr std::size_t kMaxRunRowBytes = 512;
+
+// The first value of a decoded run that breaks a rule the program keeps
+// when it makes a run: its line in the file, the field, the value as read
+// and the rule.
+struct RunFault {
+    int nLine = 0;
+    std::string strField;
+    std::string strValue;
+    std::string strRule;
+};
+
+std::optional<RunFault> CheckRun(const CSavedRun& run, const CRunBounds& bounds);
+
+// "训练文件 <path> 第<n>行的<field>（<value>）不合规：<rule>，训练没有改变。"
+std::string RunFaultMessage(const std::string& path, const RunFault& fault);
+
+// The bounds the pairs in `historyFolder` give (a pair whose files cannot be
+// read adds nothing).
+CRunBounds MeasureRunBounds(const std::string& historyFolder,
+                            const std::vector<std::string>& pairs);
