@@ -149,6 +149,7 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
     switch (result.status) {
         case ImportResult::Status::kOk:
             out << result.symbol << "\n";
+            if (!result.message.empty()) err << "tarvello-cli import: " << result.message << "\n";
             return 0;
         case ImportResult::Status::kCannotOpen:
             err << "tarvello-cli import: cannot open " << args[1] << "\n";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "data/BarRecord.h"
@@ -35,30 +36,38 @@ ssize_t ReadAt(int fd, char* buf, std::size_t size, std::uint64_t offset) {
 // The text of a file from `from`, read into `buf` as far as needed.
 class CTextWindow {
 public:
-    CTextWindow(int fd, std::uint64_t from, std::vector<char>& buf)
-        : m_fd(fd), m_nFrom(from), m_buf(buf) {}
+    using Reader = std::function<ssize_t(char*, std::size_t, std::uint64_t)>;
+    CTextWindow(Reader read, std::uint64_t from, std::vector<char>& buf)
+        : m_read(std::move(read)), m_nFrom(from), m_buf(buf) {}
 
     // At least `bytes` read (fewer at the end of the file); false on an error.
     bool Fill(std::size_t bytes) {
         if (bytes <= m_nHave || m_bEnd) return true;
         if (m_buf.size() < bytes) m_buf.resize(std::max(bytes, m_buf.size() * 2));
-        const ssize_t n = ReadAt(m_fd, m_buf.data() + m_nHave, bytes - m_nHave, m_nFrom + m_nHave);
+        const ssize_t n = m_read(m_buf.data() + m_nHave, bytes - m_nHave, m_nFrom + m_nHave);
         if (n < 0) return false;
         m_nHave += static_cast<std::size_t>(n);
         m_bEnd = m_nHave < bytes;
         return true;
     }
     // The first newline at or after `at`, reading on as needed; npos at the
-    // end of the file; false on an error.
-    bool FindNewline(std::size_t at, std::size_t& nl) {
+    // end of the file; false on an error. A line longer than `limit` bytes
+    // is read no further: it ends there.
+    bool FindNewline(std::size_t at, std::size_t limit, std::size_t& nl) {
+        const std::size_t lineStart = at;
         for (;;) {
             if (at < m_nHave) {
                 const void* p = std::memchr(m_buf.data() + at, '\n', m_nHave - at);
                 if (p) {
                     nl = static_cast<std::size_t>(static_cast<const char*>(p) - m_buf.data());
+                    nl = std::min(nl, lineStart + limit);
                     return true;
                 }
                 at = m_nHave;
+            }
+            if (at >= lineStart + limit) {
+                nl = lineStart + limit;
+                return true;
             }
             if (m_bEnd) {
                 nl = std::string_view::npos;
@@ -71,7 +80,7 @@ public:
     const char* Data() const { return m_buf.data(); }
 
 private:
-    int m_fd;
+    Reader m_read;
     std::uint64_t m_nFrom;
     std::vector<char>& m_buf;
     std::size_t m_nHave = 0;
@@ -127,14 +136,36 @@ ConvertedBlock* CForeignConversion::Next() {
     ++m_nNext;
     ConvertedBlock* b = &s.block;
     // Lines are counted from the start of the file.
-    if (b->badLine)
-        b->failure = CTextBars::Message(m_strPath, m_nLinesBefore + m_nLinesTaken + b->badLine,
-                                        b->what);
+    const std::uint64_t linesBefore = m_nLinesBefore + m_nLinesTaken;
+    // The first bar comes before any bad line of the block.
+    if (m_kind == Kind::kText) JoinToBlockBefore(*b, linesBefore);
+    if (b->badLine && b->failure.empty())
+        b->failure = CTextBars::Message(
+            m_strPath, linesBefore + b->badLine,
+            b->otherLine ? CTextBars::RepeatedMinute(linesBefore + b->otherLine) : b->what);
     m_nLinesTaken += b->lines;
     // A stretch inside a long line ends before the line does.
     m_nDone = std::max(m_nDone, b->sourceDone);
     b->sourceDone = m_nDone;
     return b;
+}
+
+void CForeignConversion::JoinToBlockBefore(ConvertedBlock& b, std::uint64_t linesBefore) {
+    m_nSkipped += b.skipped;
+    if (b.records.empty()) return;
+    if (m_nLastBarLine &&
+        le::Load<std::int32_t>(b.records.data()) == le::Load<std::int32_t>(m_lastBar)) {
+        if (!CTextBars::SameBar(b.records.data(), m_lastBar)) {
+            b.failure = CTextBars::Message(m_strPath, linesBefore + b.firstBarLine,
+                                           CTextBars::RepeatedMinute(m_nLastBarLine));
+            return;
+        }
+        b.records.DropFront(BarRecord::kSize);
+        ++m_nSkipped;
+        if (b.records.empty()) return;
+    }
+    std::memcpy(m_lastBar, b.records.data() + b.records.size() - BarRecord::kSize, BarRecord::kSize);
+    m_nLastBarLine = linesBefore + b.lastBarLine;
 }
 
 void CForeignConversion::Release(ConvertedBlock* block) {
@@ -160,7 +191,11 @@ ConvertedBlock* CForeignConversion::Take(std::uint64_t index, std::stop_token st
     b.failure.clear();
     b.lines = 0;
     b.badLine = 0;
+    b.otherLine = 0;
     b.what.clear();
+    b.firstBarLine = 0;
+    b.lastBarLine = 0;
+    b.skipped = 0;
     return &b;
 }
 
@@ -184,6 +219,30 @@ void CForeignConversion::WorkerDone() {
 
 std::string CForeignConversion::Prefix() const {
     return "无法载入" + m_strPath + "：";
+}
+
+ssize_t CForeignConversion::ReadText(char* buf, std::size_t size, std::uint64_t offset) const {
+    const ssize_t n = ReadAt(m_fd.get(), buf, size, offset);
+    if (n <= 0 || !m_bLoneCr) return n;
+    const std::size_t got = static_cast<std::size_t>(n);
+    for (char* p = buf; (p = static_cast<char*>(std::memchr(p, '\r', buf + got - p)));) {
+        char next = '\0';
+        if (p + 1 < buf + got)
+            next = p[1];
+        else if (ReadAt(m_fd.get(), &next, 1, offset + got) < 0)
+            return -1;
+        if (next != '\n') *p = '\n';
+        ++p;
+    }
+    return n;
+}
+
+bool CForeignConversion::EndsLinesWithCr(const char* head, std::size_t got, bool atEnd) {
+    for (std::size_t i = 0; i < got; ++i) {
+        if (head[i] == '\n') return false;
+        if (head[i] == '\r') return i + 1 < got ? head[i + 1] != '\n' : atEnd;
+    }
+    return false;
 }
 
 void CForeignConversion::Run401(std::stop_token stop) {
@@ -265,7 +324,16 @@ void CForeignConversion::RunText(int worker, std::stop_token stop) {
 // stretches. Without a layout, block 0 says why (or that there is nothing).
 bool CForeignConversion::FindLayout(std::stop_token stop) {
     std::vector<char> buf;
-    CTextWindow text(m_fd.get(), 0, buf);
+    {
+        // How the lines end, from the first line end.
+        std::vector<char> head(CTextBars::kMaxLine + 8);
+        const ssize_t got = ReadAt(m_fd.get(), head.data(), head.size(), 0);
+        if (got > 0)
+            m_bLoneCr = EndsLinesWithCr(head.data(), static_cast<std::size_t>(got),
+                                        static_cast<std::size_t>(got) < head.size());
+    }
+    CTextWindow text([this](char* b, std::size_t n, std::uint64_t at) { return ReadText(b, n, at); },
+                     0, buf);
     auto fail = [&](std::string message) {
         if (ConvertedBlock* b = Take(0, stop)) {
             b->failure = std::move(message);
@@ -294,7 +362,7 @@ bool CForeignConversion::FindLayout(std::stop_token stop) {
     for (;;) {
         if (stop.stop_requested()) return false;
         std::size_t nl;
-        if (!text.FindNewline(at, nl)) return readFailed();
+        if (!text.FindNewline(at, CTextBars::kMaxLine + 1, nl)) return readFailed();
         const std::size_t end = nl == std::string_view::npos ? text.Have() : nl;
         if (at >= end && nl == std::string_view::npos) return nothing();
         if (!probe.Line(std::string_view(text.Data() + at, end - at), ++number))
@@ -333,6 +401,7 @@ void CForeignConversion::ParseStretches(int worker, std::stop_token stop) {
         if (!b) return;
         const std::uint64_t begin = dataStart + k * m_nStretch;
         bars.SetOutput(&b->records);
+        bars.Restart();
         const bool ok = ParseStretch(bars, begin, std::min(m_nSize, begin + m_nStretch), k == 0, buf, *b);
         b->last = k + 1 == stretches;
         Publish(k);
@@ -345,7 +414,6 @@ void CForeignConversion::ParseStretches(int worker, std::stop_token stop) {
 // while it is in the cache. `atLine`: a line starts at `begin`.
 bool CForeignConversion::ParseStretch(CTextBars& bars, std::uint64_t begin, std::uint64_t end,
                                       bool atLine, std::vector<char>& buf, ConvertedBlock& b) {
-    const int fd = m_fd.get();
     auto readFailed = [&] {
         b.failure = Prefix() + "读取失败（" + files::ErrorText(errno) + "）。" + kNothingWritten;
         return false;
@@ -356,7 +424,7 @@ bool CForeignConversion::ParseStretch(CTextBars& bars, std::uint64_t begin, std:
     bool eof = false;
     auto readMore = [&] {
         if (buf.size() < have + kPiece) buf.resize(std::max(buf.size() * 2, have + kPiece));
-        const ssize_t n = ReadAt(fd, buf.data() + have, kPiece, base + have);
+        const ssize_t n = ReadText(buf.data() + have, kPiece, base + have);
         if (n < 0) return false;
         have += static_cast<std::size_t>(n);
         eof = static_cast<std::size_t>(n) < kPiece;
@@ -395,10 +463,14 @@ bool CForeignConversion::ParseStretch(CTextBars& bars, std::uint64_t begin, std:
         std::uint64_t n = 0;
         const bool ok = bars.Lines(std::string_view(buf.data(), bytes), &n);
         if (!ok) {
-            b.badLine = lines + bars.BadLine();
+            b.badLine = bars.BadLine();
+            b.otherLine = bars.OtherLine();
             b.what = bars.What();
         }
         lines += n;
+        b.firstBarLine = bars.FirstBarLine();
+        b.lastBarLine = bars.LastBarLine();
+        b.skipped = bars.Skipped();
         return ok;
     };
     for (;;) {
@@ -427,6 +499,12 @@ bool CForeignConversion::ParseStretch(CTextBars& bars, std::uint64_t begin, std:
             std::memmove(buf.data(), buf.data() + whole, have - whole);
             have -= whole;
             base += whole;
+        }
+        // A line longer than any bar's is refused, read no further.
+        if (have > CTextBars::kMaxLine + 1) {
+            parse(have);
+            b.lines = lines;
+            return false;
         }
         if (!readMore()) return readFailed();
     }

@@ -29,10 +29,16 @@ struct ConvertedBlock {
     std::string failure;           // the source cannot be converted: what to tell the user
 
     // Filled by a text stretch's parser: its lines, and the line (counted
-    // from 1 within the stretch) that failed with what was wrong.
+    // from 1 within the stretch) that failed with what was wrong (and the
+    // earlier line it repeats the minute of); the lines of its first and
+    // last bar; the lines skipped as exact repeats of the bar before.
     std::uint64_t lines = 0;
     std::uint64_t badLine = 0;
+    std::uint64_t otherLine = 0;
     std::string what;
+    std::uint64_t firstBarLine = 0;
+    std::uint64_t lastBarLine = 0;
+    std::uint64_t skipped = 0;
 };
 
 class CForeignConversion {
@@ -63,6 +69,9 @@ public:
 
     // The header the records go under; known once Next gave a block.
     const HistoryHeader& Header() const { return m_header; }
+    // Lines of the blocks given so far that repeated the bar before them
+    // exactly and were left out.
+    std::uint64_t Skipped() const { return m_nSkipped; }
 
 private:
     // Blocks on the way, per worker: each can be this many ahead of the pass.
@@ -88,6 +97,15 @@ private:
     void Publish(std::uint64_t index);
     void WorkerDone();
     std::string Prefix() const;
+    // Reads like ReadAt; in a text whose lines end in a CR alone, such a CR
+    // reads as a newline.
+    ssize_t ReadText(char* buf, std::size_t size, std::uint64_t offset) const;
+    // Whether the lines of the text at `head` (`got` bytes) end in a CR alone.
+    static bool EndsLinesWithCr(const char* head, std::size_t got, bool atEnd);
+    // A block's bars after those of the block before (in the file's order):
+    // a first bar that repeats the last one before exactly is left out, one
+    // at the same minute with other prices is a failure.
+    void JoinToBlockBefore(ConvertedBlock& b, std::uint64_t linesBefore);
 
     Kind m_kind;
     files::UniqueFd m_fd;
@@ -105,6 +123,7 @@ private:
     std::uint64_t m_nStretches = 0;
     bool m_bLayoutDone = false;  // the first worker has looked (set under the mutex)
     bool m_bLayout = false;      // and found it: the fields above are known
+    bool m_bLoneCr = false;      // set with the layout: lines end in a CR alone
 
     std::mutex m_mutex;
     std::condition_variable_any m_cv;
@@ -112,6 +131,10 @@ private:
     std::uint64_t m_nNext = 0;       // the block Next gives next
     std::uint64_t m_nLinesTaken = 0;  // lines of the blocks given so far
     std::uint64_t m_nDone = 0;        // the furthest sourceDone given so far
+    std::uint64_t m_nSkipped = 0;     // repeated lines left out so far
+    // The last bar given so far (a 44-byte record) and its line; line 0: none.
+    unsigned char m_lastBar[44] = {};
+    std::uint64_t m_nLastBarLine = 0;
     int m_nWorkers = 0;
     int m_nWorkersDone = 0;
     std::stop_source m_stop;

@@ -33,6 +33,8 @@ struct ImportResult {
     // opened).
     std::string symbol;
     std::string message;  // what to tell the user; "" when there is nothing to say
+    // Lines of a text left out because they repeated the bar before exactly.
+    std::uint64_t skippedRepeats = 0;
 };
 
 using ImportProgressFn = std::function<void(const std::string& text)>;

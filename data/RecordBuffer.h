@@ -25,6 +25,12 @@ public:
         return at;
     }
     void Clear() { m_nSize = 0; }
+    // Without its first `bytes` (at most all of them).
+    void DropFront(std::size_t bytes) {
+        bytes = std::min(bytes, m_nSize);
+        if (bytes < m_nSize) std::memmove(m_data.get(), m_data.get() + bytes, m_nSize - bytes);
+        m_nSize -= bytes;
+    }
 
     const unsigned char* data() const { return m_data.get(); }
     std::size_t size() const { return m_nSize; }

@@ -66,22 +66,60 @@ ImportResult Cancelled() {
 
 }  // namespace
 
-SourceLayout DetectSourceLayout(const unsigned char* head, std::size_t got, std::uint64_t length) {
-    if (got >= 4 && length >= HistoryHeader::kSize &&
-        le::Load<std::int32_t>(head) == kHistoryVersion401 &&
+namespace {
+
+bool IsControl(unsigned char c) {
+    return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F;
+}
+bool IsSeparator(unsigned char c) {
+    return c == ',' || c == ';' || c == '\t';
+}
+
+// UTF-16 text: a byte order mark, or mostly ASCII with every other byte 0.
+bool LooksLikeUtf16(const unsigned char* head, std::size_t got) {
+    if (got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF)))
+        return true;
+    const std::size_t pairs = std::min<std::size_t>(got, 512) / 2;
+    if (pairs < 4) return false;
+    for (int zeroAt : {0, 1}) {
+        std::size_t ascii = 0;
+        for (std::size_t i = 0; i < pairs; ++i) {
+            const unsigned char z = head[2 * i + zeroAt], c = head[2 * i + 1 - zeroAt];
+            if (z == 0 && c >= 0x09 && c < 0x7F && !IsControl(c)) ++ascii;
+        }
+        if (ascii == pairs) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsTextFileName(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".csv" || ext == ".txt";
+}
+
+SourceLayout DetectSourceLayout(const unsigned char* head, std::size_t got, std::uint64_t length,
+                                bool textName) {
+    const std::int32_t version = got >= 4 ? le::Load<std::int32_t>(head) : 0;
+    if (version == kHistoryVersion401 && length >= HistoryHeader::kSize &&
         LooksLike60ByteRecords(head, got, length))
         return SourceLayout::kHistory401;
-    // Text: no NUL and no control byte but tab, CR and LF, and a digit in
-    // what was read.
+    if (LooksLikeUtf16(head, got)) return SourceLayout::kUtf16Text;
+    if (textName && version != 400 && version != kHistoryVersion401) return SourceLayout::kText;
     if (got == 0) return SourceLayout::kHistory;
-    bool digit = false;
+    // Clean text, or a first line of it: the reading names a later line
+    // that holds a NUL or another control byte.
+    bool digit = false, separator = false;
     for (std::size_t i = 0; i < got; ++i) {
         const unsigned char c = head[i];
-        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return SourceLayout::kHistory;
-        if (c == 0x7F) return SourceLayout::kHistory;
+        if (c == '\n' && separator) return SourceLayout::kText;
+        if (IsControl(c)) return SourceLayout::kHistory;
         digit = digit || IsDigit(static_cast<char>(c));
+        separator = separator || IsSeparator(c);
     }
-    return digit ? SourceLayout::kText : SourceLayout::kHistory;
+    return digit || separator ? SourceLayout::kText : SourceLayout::kHistory;
 }
 
 std::string SymbolFromFileName(const std::string& path, bool* known) {
@@ -130,8 +168,13 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
     if (in.get() >= 0) {
         unsigned char head[4096];
         const ssize_t got = ::pread(in.get(), head, sizeof head, 0);
-        if (got > 0) layout = DetectSourceLayout(head, static_cast<std::size_t>(got), opened.size);
+        if (got >= 0)
+            layout = DetectSourceLayout(head, static_cast<std::size_t>(got), opened.size,
+                                        IsTextFileName(sourcePath));
     }
+    if (layout == SourceLayout::kUtf16Text)
+        return BadSource(Prefix(sourcePath) +
+                         "文件是UTF-16编码的文本，请先另存为UTF-8编码再载入。" + kNothingWritten);
     // Anything that is not a foreign layout, and every file that cannot be
     // opened or is no regular file, gets the native import and its answers.
     if (layout == SourceLayout::kHistory) {
@@ -211,5 +254,10 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
         if (!block) return Cancelled();
         if (!block->failure.empty()) return BadSource(block->failure);
     }
-    return pass.Finish(m1);
+    result = pass.Finish(m1);
+    result.skippedRepeats = conversion.Skipped();
+    if (result.status == ImportResult::Status::kOk && result.skippedRepeats)
+        result.message = FormatString("有%llu行与上一行完全相同（同一分钟的重复数据），已跳过。",
+                                      static_cast<unsigned long long>(result.skippedRepeats));
+    return result;
 }

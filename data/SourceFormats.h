@@ -21,11 +21,18 @@ enum class SourceLayout {
     kHistory,     // a history file of 44-byte records (or anything else binary)
     kHistory401,  // a history file of 60-byte records
     kText,        // a text file of bars
+    kUtf16Text,   // text in UTF-16, which has to be saved as UTF-8 first
 };
 
 // Tells the layout from the first bytes of a file (`got` of them) of
-// `length` bytes.
-SourceLayout DetectSourceLayout(const unsigned char* head, std::size_t got, std::uint64_t length);
+// `length` bytes. A file named as text (`textName`: .csv or .txt) is taken
+// for text unless it starts like a history; otherwise text is known by its
+// content: no control bytes but tab, CR and LF and a digit or a separator,
+// or a first line like that.
+SourceLayout DetectSourceLayout(const unsigned char* head, std::size_t got, std::uint64_t length,
+                                bool textName = false);
+// Whether a file's name says it holds text (.csv, .txt in any letter case).
+bool IsTextFileName(const std::string& path);
 
 // The pair named in a file name: a token of six letters made of known
 // currency codes ("DAT_ASCII_EURUSD_M1_2020.csv" -> "EURUSD", "gbpjpy1.csv"

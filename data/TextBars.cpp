@@ -17,17 +17,40 @@ bool IsTrimmed(char c) {
 
 }  // namespace
 
+namespace {
+
+// What a price or a volume must lie within: prices above 0 and below 10^7
+// (no pair is quoted near either end), volumes whole counts a double keeps
+// exactly.
+constexpr double kPriceLimit = 1e7;
+constexpr double kVolumeLimit = 9007199254740992.0;  // 2^53
+
+bool PriceInRange(double v) {
+    return v > 0 && v < kPriceLimit;
+}
+bool VolumeInRange(double v) {
+    return v >= 0 && v <= kVolumeLimit;
+}
+
+}  // namespace
+
 bool CTextBars::Line(std::string_view line, std::uint64_t number) {
+    m_nLine = number;
+    if (line.size() > kMaxLine)
+        return Bad(number, FormatString("一行超过%zu个字节", kMaxLine));
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || ((line[0] == ' ' || line[0] == '\t') &&
                          line.find_first_not_of(" \t") == std::string_view::npos))
         return true;
+    if (std::memchr(line.data(), '\0', line.size())) return Bad(number, "含有NUL字节");
     if (!Started()) {
         if (!Start(line, number)) return false;
         if (m_bHeader) return true;
     }
     const int count = Fields(line);
     if (count < m_nNeeded) return Bad(number, "只有" + std::to_string(count) + "列");
+    if (count > m_nColumns)
+        return Bad(number, FormatString("有%d列，多于第一行的%d列", count, m_nColumns));
     std::int64_t t;
     const bool separate = m_cols.time >= 0;
     const std::string_view date = m_field[m_cols.date];
@@ -41,12 +64,51 @@ bool CTextBars::Line(std::string_view line, std::uint64_t number) {
         !ParseNumber(m_field[m_cols.low], l, m_bDecimalComma) ||
         !ParseNumber(m_field[m_cols.close], c, m_bDecimalComma))
         return Bad(number, "价格不是数字");
-    if (m_cols.volume >= 0 && m_cols.volume < count && !m_field[m_cols.volume].empty() &&
-        !ParseNumber(m_field[m_cols.volume], v, m_bDecimalComma))
-        return Bad(number, "成交量不是数字");
+    if (!PriceInRange(o) || !PriceInRange(h) || !PriceInRange(l) || !PriceInRange(c))
+        return Bad(number, "价格须大于0、小于10000000");
+    if (m_cols.volume >= 0 && m_cols.volume < count && !m_field[m_cols.volume].empty()) {
+        if (!ParseNumber(m_field[m_cols.volume], v, m_bDecimalComma))
+            return Bad(number, "成交量不是数字");
+        if (!VolumeInRange(v)) return Bad(number, "成交量须在0到2^53之间");
+    }
+    if (t == m_nLastTime) return Repeat(number, o, l, h, c, v);
     // The record keeps the low before the high.
     Append(static_cast<std::int32_t>(t), o, l, h, c, v);
     return true;
+}
+
+bool CTextBars::Repeat(std::uint64_t number, double open, double low, double high, double close,
+                       double volume) {
+    if (open == m_last[0] && low == m_last[1] && high == m_last[2] && close == m_last[3] &&
+        volume == m_last[4]) {
+        ++m_nSkipped;
+        return true;
+    }
+    m_nOtherLine = m_nLastBarLine;
+    return Bad(number, RepeatedMinute(m_nLastBarLine));
+}
+
+std::string CTextBars::RepeatedMinute(std::uint64_t otherLine) {
+    return FormatString("与第%llu行是同一分钟，价格却不同", static_cast<unsigned long long>(otherLine));
+}
+
+bool CTextBars::SameBar(const unsigned char* a, const unsigned char* b) {
+    if (le::Load<std::int32_t>(a) != le::Load<std::int32_t>(b)) return false;
+    for (int k = 0; k < 5; ++k)
+        if (le::Load<double>(a + 4 + 8 * k) != le::Load<double>(b + 4 + 8 * k)) return false;
+    return true;
+}
+
+void CTextBars::Restart() {
+    m_nLines = 0;
+    m_nLine = 0;
+    m_nLastTime = -1;
+    m_nFirstBarLine = 0;
+    m_nLastBarLine = 0;
+    m_nSkipped = 0;
+    m_nBadLine = 0;
+    m_nOtherLine = 0;
+    m_strWhat.clear();
 }
 
 int CTextBars::Fields(std::string_view line) {
@@ -58,11 +120,26 @@ int CTextBars::Fields(std::string_view line) {
             std::string_view f(b, static_cast<std::size_t>(p - b));
             if (!f.empty() && (IsTrimmed(f.front()) || IsTrimmed(f.back()))) f = Trim(f);
             m_field[count++] = f;
-            if (p == e || count > m_nLast) break;
+            if (p == e) break;
+            if (count > m_nLast) {
+                // Only counted from here on.
+                return count + 1 + static_cast<int>(std::count(p + 1, e, m_sep));
+            }
             b = p + 1;
         }
     }
     return count;
+}
+
+const char* CTextBars::RestOfLine(const char* p, const char* e, int fields) const {
+    for (; p < e && *p != '\n'; ++p) {
+        if (*p == m_sep) {
+            if (++fields > m_nColumns) return nullptr;
+        } else if (*p == '\0') {
+            return nullptr;
+        }
+    }
+    return p;
 }
 
 void CTextBars::Append(std::int32_t time, double open, double low, double high, double close,
@@ -75,20 +152,30 @@ void CTextBars::Append(std::int32_t time, double open, double low, double high, 
     le::Store<double>(r + 20, high);
     le::Store<double>(r + 28, close);
     le::Store<double>(r + 36, volume);
+    m_nLastTime = time;
+    m_last[0] = open;
+    m_last[1] = low;
+    m_last[2] = high;
+    m_last[3] = close;
+    m_last[4] = volume;
+    if (!m_nFirstBarLine) m_nFirstBarLine = m_nLine;
+    m_nLastBarLine = m_nLine;
 }
 
 bool CTextBars::Lines(std::string_view text, std::uint64_t* lines) {
     // Room for the records of the shortest lines ("YYYYMMDD,o,h,l,c"), so
     // that the output never moves while it grows.
     m_pOut->Reserve((text.size() / 16 + 1) * BarRecord::kSize);
-    std::uint64_t n = 0;
+    std::uint64_t n = m_nLines;
     const char* p = text.data();
     const char* const e = p + text.size();
     while (p < e) {
-        ++n;
+        m_nLine = ++n;
         const char* next = !Started() || !m_bOnePass ? nullptr
                            : m_bFixed             ? QuickLineFixed(p, e)
                                                   : QuickLine(p, e);
+        // A line read in one pass is short; a long one is named the general way.
+        if (next && static_cast<std::size_t>(next - p) > kMaxLine) next = nullptr;
         if (!next) {
             const char* nl = static_cast<const char*>(std::memchr(p, '\n', e - p));
             next = nl ? nl + 1 : e;
@@ -96,7 +183,8 @@ bool CTextBars::Lines(std::string_view text, std::uint64_t* lines) {
         }
         p = next;
     }
-    *lines = n;
+    *lines = n - m_nLines;
+    m_nLines = n;
     return m_strWhat.empty();
 }
 
@@ -115,6 +203,7 @@ bool CTextBars::Start(std::string_view line, std::uint64_t number) {
     m_bDecimalComma = m_sep != ',';
     std::vector<std::string_view> fields;
     Split(line, m_sep, fields);
+    m_nColumns = static_cast<int>(fields.size());
     if (fields.empty() || fields[0].empty() || !IsDigit(fields[0][0])) {
         if (!ColumnsFromHeader(fields, m_cols))
             return Bad(number, "标题行缺少日期、开盘、最高、最低或收盘列");
@@ -142,7 +231,8 @@ bool CTextBars::Start(std::string_view line, std::uint64_t number) {
     m_role[m_cols.close] = kClose;
     if (m_cols.volume >= 0) m_role[m_cols.volume] = kVolume;
     static const Role kFixed[] = {kDate, kTime, kOpen, kHigh, kLow, kClose, kVolume};
-    m_bFixed = std::equal(m_role.begin(), m_role.end(), std::begin(kFixed), std::end(kFixed));
+    m_bFixed = std::equal(m_role.begin(), m_role.end(), std::begin(kFixed), std::end(kFixed)) &&
+               m_nColumns >= 7;
     return true;
 }
 
@@ -299,11 +389,15 @@ struct CTextBars::QuickBar {
     if (p < e && *p == '\r') ++p;
     if (p < e && *p != '\n') return nullptr;
     const std::int64_t t = Moment(bar.y, bar.mo, bar.d, bar.h, bar.mi, bar.se);
-    if (t < 0) return nullptr;
+    // A minute like the one before goes the general way, which skips or names it.
+    if (t < 0 || t == m_nLastTime) return nullptr;
     // Two divisions at a time: the same quotients, in half the time.
     const Pair openHigh = Pair{bar.mant[0], bar.mant[1]} / Pair{bar.scale[0], bar.scale[1]};
     const Pair lowClose = Pair{bar.mant[2], bar.mant[3]} / Pair{bar.scale[2], bar.scale[3]};
     if (bar.volumeFrac) bar.volume /= kPow10[bar.volumeFrac];
+    if (!PriceInRange(openHigh[0]) || !PriceInRange(openHigh[1]) || !PriceInRange(lowClose[0]) ||
+        !PriceInRange(lowClose[1]) || !VolumeInRange(bar.volume))
+        return nullptr;
     Append(static_cast<std::int32_t>(t), openHigh[0], lowClose[0], openHigh[1], lowClose[1],
            bar.volume);
     return p < e ? p + 1 : e;
@@ -316,7 +410,8 @@ const char* CTextBars::QuickLine(const char* p, const char* e) {
     for (int col = 0;; ++col) {
         switch (m_role[col]) {
             case kSkip:
-                while (p < e && *p != sep && *p != '\n' && *p != '\r') ++p;
+                for (; p < e && *p != sep && *p != '\n' && *p != '\r'; ++p)
+                    if (*p == '\0') return nullptr;
                 break;
             case kDate:
                 if (!QuickDate(p, e, bar.y, bar.mo, bar.d)) return nullptr;
@@ -346,10 +441,12 @@ const char* CTextBars::QuickLine(const char* p, const char* e) {
         }
         if (p < e && *p == sep) {
             if (col < m_nLast) {
+                if (col + 2 > m_nColumns) return nullptr;
                 ++p;
                 continue;
             }
-            while (p < e && *p != '\n') ++p;  // columns no bar needs
+            p = RestOfLine(p, e, col + 1);  // columns no bar needs
+            if (!p) return nullptr;
         } else if (col + 1 < m_nNeeded) {
             return nullptr;
         }
@@ -379,8 +476,7 @@ const char* CTextBars::QuickLineFixed(const char* p, const char* e) {
         if (p < e && *p != sep && *p != '\n' && *p != '\r' &&
             !QuickNumber(p, e, comma, bar.volume, bar.volumeFrac))
             return nullptr;
-        if (p < e && *p == sep)
-            while (p < e && *p != '\n') ++p;  // columns no bar needs
+        if (p < e && *p == sep && !(p = RestOfLine(p, e, 7))) return nullptr;  // columns no bar needs
     }
     return EndLine(p, e, bar);
 }

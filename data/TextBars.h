@@ -14,6 +14,11 @@
 // records of its own, so that threads share the work.
 class CTextBars {
 public:
+    // The longest line read, without its newline: a longer one is refused
+    // as soon as this many bytes have been seen, so that memory stays flat
+    // whatever the file holds.
+    static constexpr std::size_t kMaxLine = 4096;
+
     explicit CTextBars(CRecordBuffer* out = nullptr) : m_pOut(out) {}
 
     bool Started() const { return m_sep != 0; }
@@ -27,12 +32,31 @@ public:
     bool Line(std::string_view line, std::uint64_t number);
 
     // Every line of `text`, the last one with or without its newline,
-    // numbered from 1; `*lines` is how many there were (up to a failure).
+    // numbered on from the lines read since the start (or Restart);
+    // `*lines` is how many there were (up to a failure).
     bool Lines(std::string_view text, std::uint64_t* lines);
+
+    // A new stretch of lines, numbered from 1 again, whose bar before is
+    // not known here (the layout stays).
+    void Restart();
 
     // After a failure: the line (numbered as given) and what is wrong with it.
     std::uint64_t BadLine() const { return m_nBadLine; }
     const std::string& What() const { return m_strWhat; }
+    // With a minute that repeats the one before at other prices: the line
+    // of that earlier bar, else 0.
+    std::uint64_t OtherLine() const { return m_nOtherLine; }
+    static std::string RepeatedMinute(std::uint64_t otherLine);
+
+    // Lines skipped since the start because they repeat the bar before
+    // exactly (an export that wrote a minute twice).
+    std::uint64_t Skipped() const { return m_nSkipped; }
+    // The lines of the first and the last bar taken since the start, 0 for
+    // none.
+    std::uint64_t FirstBarLine() const { return m_nFirstBarLine; }
+    std::uint64_t LastBarLine() const { return m_nLastBarLine; }
+    // Whether two records hold the same bar (time, prices and volume).
+    static bool SameBar(const unsigned char* a, const unsigned char* b);
     // Whether the line that set the layout was a header row.
     bool HasHeader() const { return m_bHeader; }
     // What the user is told about line `number` of the file `path`.
@@ -60,10 +84,18 @@ private:
     // the same; -1 when it is no valid moment.
     std::int64_t Moment(int y, int m, int d, int h, int mi, int se);
     bool Bad(std::uint64_t number, const std::string& what);
-    // The fields up to the last one a bar needs; how many the line has up
-    // to there (all of them when it has fewer).
+    // The fields up to the last one a bar needs; how many the line has in
+    // all.
     int Fields(std::string_view line);
+    // What a one-pass reading finds after the last column it reads (`p` at
+    // its separator, `fields` the columns so far): where the line ends, or
+    // nullptr when it has more columns than the layout or a NUL byte.
+    const char* RestOfLine(const char* p, const char* e, int fields) const;
     void Append(std::int32_t time, double open, double low, double high, double close,
+                double volume);
+    // The line's bar when its minute is that of the bar before: true when
+    // it repeats that bar exactly (skipped), else the failure.
+    bool Repeat(std::uint64_t number, double open, double low, double high, double close,
                 double volume);
 
     CRecordBuffer* m_pOut;
@@ -74,11 +106,23 @@ private:
     bool m_bFixed = false;  // the columns QuickLineFixed reads
     textfields::Columns m_cols;
     int m_nNeeded = 0;  // columns a line must have
+    int m_nColumns = 0;  // columns a line may have: those of the line that set the layout
     int m_nLast = 0;    // the last column read
     std::vector<std::string_view> m_field;  // room for the columns up to m_nLast
     std::vector<Role> m_role;               // index = column, up to m_nLast
     int m_nDay = -1;                        // the last day seen, as y * 10000 + m * 100 + d
     std::int64_t m_nDayStart = -1;
     std::uint64_t m_nBadLine = 0;
+    std::uint64_t m_nOtherLine = 0;
     std::string m_strWhat;
+
+    // Lines read since the start, the line being read, and the bar taken
+    // last (its time -1 before the first).
+    std::uint64_t m_nLines = 0;
+    std::uint64_t m_nLine = 0;
+    std::int64_t m_nLastTime = -1;
+    double m_last[5] = {};  // open, low, high, close, volume
+    std::uint64_t m_nFirstBarLine = 0;
+    std::uint64_t m_nLastBarLine = 0;
+    std::uint64_t m_nSkipped = 0;
 };

@@ -175,6 +175,8 @@ void CTarvelloWindow::OnImportFinished(const ImportResult& result) {
     if (m_comboCurrency.FindString(-1, result.symbol) < 0) m_comboCurrency.AddString(result.symbol);
     if (m_comboCurrency.GetCount() == 1) m_comboCurrency.SetCurSel(0);
     m_port.StateChanged(CWindowPort::kCurrencyList);
+    // What the import left out (repeated lines of a text).
+    if (result.status == Status::kOk && !result.message.empty()) m_port.MessageBox(result.message);
 }
 
 void CTarvelloWindow::OnOK() {

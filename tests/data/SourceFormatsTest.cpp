@@ -250,12 +250,36 @@ TEST(SourceFormatsTest, BadForeignFilesWriteNothingAndNameTheirFault) {
          "标题行"},
         {"a time past 2038", "EURUSD.csv", "2040.01.01,00:00,1.2,1.3,1.1,1.2,1\n", "第1行"},
         {"times that go back", "EURUSD.csv",
-         "Date,Time,O,H,L,C\n2005.01.01,00:05,1.2,1.3,1.1,1.2,1\n\n2005.01.01,00:04,1.2,1.3,1.1,1.2,1\n",
+         "Date,Time,O,H,L,C\n2005.01.01,00:05,1.2,1.3,1.1,1.2\n\n2005.01.01,00:04,1.2,1.3,1.1,1.2\n",
          "第2条记录（第2根K线）"},
         {"a low above the high", "EURUSD.csv", "2005.01.01,00:05,1.2,1.1,1.3,1.2,1\n",
          "第1条记录（第1根K线）"},
         {"no pair in the file name", "2005.csv", good + "\n", "货币名称"},
         {"a header and no bars", "EURUSD.csv", "Date;Time;Open;High;Low;Close;Vol2\n\n", "没有一行"},
+        {"a header alone", "EURUSD.csv", "Date,Time,Open,High,Low,Close\n", "没有一行"},
+        {"an empty file", "EURUSD.csv", "", "没有一行"},
+        {"a minute repeated at other prices", "EURUSD.csv",
+         "2005.01.01,00:00,1.2,1.3,1.1,1.2,1\n2005.01.01,00:01,1.2,1.3,1.1,1.2,1\n"
+         "2005.01.01,00:02,1.2,1.3,1.1,1.2,1\n2005.01.01,00:02,1.2,1.3,1.1,1.25,1\n",
+         "第4行不能读作一分钟数据（与第3行是同一分钟"},
+        {"a price of 1e308", "EURUSD.csv", good + "\n2005.01.01,00:01,1e308,1.3,1.1,1.2,1\n",
+         "第2行不能读作一分钟数据（价格"},
+        {"a volume of -5", "EURUSD.csv", good + "\n2005.01.01,00:01,1.2,1.3,1.1,1.2,-5\n",
+         "第2行不能读作一分钟数据（成交量"},
+        {"a volume of 1e308", "EURUSD.csv", good + "\n2005.01.01,00:01,1.2,1.3,1.1,1.2,1e308\n",
+         "第2行不能读作一分钟数据（成交量"},
+        {"more fields than the layout", "EURUSD.csv", good + "\n" + good + ",1,2,3\n",
+         "第2行不能读作一分钟数据（有10列，多于第一行的7列"},
+        {"a million columns", "EURUSD.csv", good + "\n" + good + std::string(2000000, ',') + "\n",
+         "第2行不能读作一分钟数据（一行超过4096个字节"},
+        {"a NUL byte in a line", "EURUSD.csv",
+         good + "\n" + std::string("2005.01.01,00:01,1.2,1.3\0,1.1,1.2,1\n", 36), "第2行不能读作一分钟数据（含有NUL字节"},
+        {"a NUL byte in a text not named so", "EURUSD.dat",
+         good + "\n" + std::string("2005.01.01,00:01,1.2,1.3\0,1.1,1.2,1\n", 36), "第2行"},
+        {"UTF-16 with a byte order mark", "EURUSD.csv",
+         std::string("\xFF\xFE" "2\0" "0\0" "0\0" "5\0" ".\0", 12), "UTF-16"},
+        {"UTF-16 without one", "EURUSD.txt",
+         std::string("2\0" "0\0" "0\0" "5\0" ".\0" "0\0" "1\0" ".\0" "0\0" "1\0", 20), "UTF-16"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,6 +345,35 @@ TEST(SourceFormatsTest, SymbolsFromFileNames) {
     ImportResult r = ImportHistorySource(dir / "2020.csv", dir / "history/", nullptr, {}, "AUDCAD");
     ASSERT_EQ(r.status, ImportResult::Status::kOk) << r.message;
     EXPECT_EQ(GetBarCount(dir / "history/", "AUDCAD", period::M1), 1u);
+}
+
+// An export that wrote minutes twice imports once each and says how many
+// lines it left out; lines ended by a CR alone import like any others.
+TEST(SourceFormatsTest, RepeatsAreLeftOutAndCounted) {
+    TempDir dir;
+    const std::vector<BarRecord> bars = ExportedBars(300);
+    std::string twice, cr;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const std::string row = Layouts()[0].row(bars[i]);
+        twice += row + "\n" + (i % 3 == 0 ? row + "\n" : "");
+        cr += row + "\r";
+    }
+    WriteHst(dir / "ref.hst", "EURUSD", bars);
+    ASSERT_EQ(BuildPeriodFiles(dir / "ref.hst", dir / "ref/", nullptr).status,
+              ImportResult::Status::kOk);
+    for (const auto& [text, skipped] : {std::pair{twice, 100u}, std::pair{cr, 0u}}) {
+        WriteFileBytes(dir / "EURUSD.csv", text);
+        ImportResult r = ImportHistorySource(dir / "EURUSD.csv", dir / "history/", nullptr);
+        ASSERT_EQ(r.status, ImportResult::Status::kOk) << r.message;
+        EXPECT_EQ(r.skippedRepeats, skipped);
+        EXPECT_EQ(r.message.empty(), skipped == 0) << r.message;
+        if (skipped) {
+            EXPECT_NE(r.message.find("有100行"), std::string::npos) << r.message;
+        }
+        for (int per = 0; per < period::kCount; ++per)
+            EXPECT_EQ(Records(PeriodFilePath(dir / "history/", "EURUSD", per)),
+                      Records(PeriodFilePath(dir / "ref/", "EURUSD", per)));
+    }
 }
 
 }  // namespace

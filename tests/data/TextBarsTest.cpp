@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,33 +24,48 @@ std::vector<BarRecord> Decode(const CRecordBuffer& records) {
 }
 
 // The one-pass reading of plain lines gives exactly what the general reader
-// (and strtod) gives, however the digits fall.
+// (and strtod) gives, however the digits fall; a number out of a price's or
+// a volume's range is refused by both alike.
 TEST(TextBarsTest, NumbersReadAsTheGeneralReaderReadsThem) {
     const char* const numbers[] = {
         "1.10000",          "0.5",         ".5",      "1.",     "-1.25",          "00001.0000100",
         "123456.789012345", "99999999.9",  "1.2345678", "12345678.12345", "123456789012345",
-        "1234567890123456", "1.234567890123456789", "1e-3",   "+1.5",   "147.123",
+        "1234567890123456", "1.234567890123456789", "1e-3",   "+1.5",   "147.123", "9999999.99",
+        "0",                "1e308",       "inf",     "nan",    "9007199254740993",
     };
     for (const char* n : numbers) {
         SCOPED_TRACE(n);
-        // A bar with the number as its open and its low, and what follows
-        // a price in every position of the line.
-        const std::string line = std::string("2020.01.02,10:00,") + n + ",1e9," + n + ",2," + n;
-        CRecordBuffer out;
-        CTextBars bars(&out);
-        std::uint64_t lines = 0;
-        ASSERT_TRUE(bars.Lines(line + "\n" + line, &lines)) << bars.What();
-        EXPECT_EQ(lines, 2u);
-        const std::vector<BarRecord> got = Decode(out);
-        ASSERT_EQ(got.size(), 2u);
-        const double expected = std::strtod(n, nullptr);
-        for (const BarRecord& bar : got) {
-            EXPECT_EQ(bar.time, 1577959200);
-            EXPECT_EQ(bar.open, expected);
-            EXPECT_EQ(bar.low, expected);
-            EXPECT_EQ(bar.volume, expected);
-            EXPECT_EQ(bar.high, 1e9);
-            EXPECT_EQ(bar.close, 2.0);
+        const double v = std::strtod(n, nullptr);
+        // As the open and the low, and what follows a price in every
+        // position of the line; then as the volume.
+        for (bool volume : {false, true}) {
+            const std::string line =
+                volume ? std::string("2020.01.02,10:00,1,2,1,2,") + n
+                       : std::string("2020.01.02,10:00,") + n + ",9e6," + n + ",2,7";
+            const bool inRange = volume ? v >= 0 && v <= 9007199254740992.0 : v > 0 && v < 1e7;
+            for (bool onePass : {true, false}) {
+                CRecordBuffer out;
+                CTextBars bars(&out);
+                bars.SetOnePass(onePass);
+                std::uint64_t lines = 0;
+                const std::string text = "2020.01.02,09:59,1,1,1,1,1\n" + line + "\n";
+                ASSERT_EQ(bars.Lines(text, &lines), inRange) << bars.What();
+                if (!inRange) {
+                    EXPECT_EQ(bars.BadLine(), 2u);
+                    EXPECT_NE(bars.What().find(volume ? "成交量" : "价格"), std::string::npos);
+                    continue;
+                }
+                const std::vector<BarRecord> got = Decode(out);
+                ASSERT_EQ(got.size(), 2u);
+                EXPECT_EQ(got[1].time, 1577959200);
+                EXPECT_EQ(volume ? got[1].volume : got[1].open, v);
+                if (!volume) {
+                    EXPECT_EQ(got[1].low, v);
+                    EXPECT_EQ(got[1].high, 9e6);
+                    EXPECT_EQ(got[1].close, 2.0);
+                    EXPECT_EQ(got[1].volume, 7.0);
+                }
+            }
         }
     }
 }
@@ -56,8 +73,9 @@ TEST(TextBarsTest, NumbersReadAsTheGeneralReaderReadsThem) {
 // Lines the one-pass reading leaves to the general one, and lines it takes,
 // side by side: the same bars, the same faults.
 TEST(TextBarsTest, OddLinesGoTheGeneralWay) {
+    using namespace std::string_literals;
     struct Case {
-        const char* line;
+        std::string line;
         bool ok;
         double open;
     } cases[] = {
@@ -67,7 +85,12 @@ TEST(TextBarsTest, OddLinesGoTheGeneralWay) {
         {"2020.1.2,10:00,1.5,2,1,1.5,7", true, 1.5},
         {"2020.01.02,10:00,1.5,2,1,1.5", true, 1.5},
         {"2020.01.02,10:00,1.5,2,1,1.5,", true, 1.5},
-        {"2020.01.02,10:00,1.5,2,1,1.5,7,extra,columns", true, 1.5},
+        {"2020.01.02,10:00,1.5,2,1,1.5,7,extra,columns", false, 0},
+        {"2020.01.02,10:00,1.5,2,1,1.5,7,", false, 0},
+        {"2020.01.02,10:00,1.5,2,1,1.5,7\0"s, false, 0},
+        {"2020.01.02,10:00,1.5,2,1,1.5,\0"s, false, 0},
+        {"2020.01.02,10:00,1.5,2,1\0,1.5,7"s, false, 0},
+        {"2020.01.02,10:00,1.5,2,1,1.5,7" + std::string(5000, ' '), false, 0},
         {"2020.01.02,10:00,1.5,2,1,1.5,7\r", true, 1.5},
         {"2020.01.02,24:00,1.5,2,1,1.5,7", false, 0},
         {"2020.02.30,10:00,1.5,2,1,1.5,7", false, 0},
@@ -77,21 +100,24 @@ TEST(TextBarsTest, OddLinesGoTheGeneralWay) {
         {"2020.01.021,10:00,1.5,2,1,1.5,7", false, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        CRecordBuffer out;
-        CTextBars bars(&out);
-        std::uint64_t lines = 0;
-        // The first line sets the layout the way a file's first line does.
-        const std::string text = std::string("2020.01.02,09:59,1,1,1,1,1\n") + c.line + "\n";
-        EXPECT_EQ(bars.Lines(text, &lines), c.ok) << bars.What();
-        const std::vector<BarRecord> got = Decode(out);
-        if (c.ok) {
-            ASSERT_EQ(got.size(), 2u);
-            EXPECT_EQ(got[1].time, 1577959200);
-            EXPECT_EQ(got[1].open, c.open);
-        } else {
-            EXPECT_EQ(bars.BadLine(), 2u);
-            EXPECT_FALSE(bars.What().empty());
+        for (bool onePass : {true, false}) {
+            SCOPED_TRACE(c.line + (onePass ? " (one pass)" : " (general)"));
+            CRecordBuffer out;
+            CTextBars bars(&out);
+            bars.SetOnePass(onePass);
+            std::uint64_t lines = 0;
+            // The first line sets the layout the way a file's first line does.
+            const std::string text = std::string("2020.01.02,09:59,1,1,1,1,1\n") + c.line + "\n";
+            EXPECT_EQ(bars.Lines(text, &lines), c.ok) << bars.What();
+            const std::vector<BarRecord> got = Decode(out);
+            if (c.ok) {
+                ASSERT_EQ(got.size(), 2u);
+                EXPECT_EQ(got[1].time, 1577959200);
+                EXPECT_EQ(got[1].open, c.open);
+            } else {
+                EXPECT_EQ(bars.BadLine(), 2u);
+                EXPECT_FALSE(bars.What().empty());
+            }
         }
     }
     // With semicolons a comma is a decimal point: a close of "1.5,3" is no
@@ -108,11 +134,12 @@ struct Converted {
     std::string failure;
     std::uint64_t done = 0;
     int blocks = 0;
+    std::uint64_t skipped = 0;
 };
 
 Converted Convert(const std::string& path, std::uint64_t stretch) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const std::uint64_t size = ReadFileBytes(path).size();
+    const std::uint64_t size = std::filesystem::file_size(path);
     CForeignConversion conversion(CForeignConversion::Kind::kText, fd, size, path, "EURUSD", {},
                                   stretch);
     Converted out;
@@ -127,6 +154,7 @@ Converted Convert(const std::string& path, std::uint64_t stretch) {
         conversion.Release(b);
         if (last) break;
     }
+    out.skipped = conversion.Skipped();
     return out;
 }
 
@@ -187,6 +215,112 @@ TEST(TextBarsTest, StretchesGiveTheBarsOfOnePass) {
         SCOPED_TRACE(stretch);
         const Converted cut = Convert(dir / "EURUSD.csv", stretch);
         EXPECT_NE(cut.failure.find("第156行"), std::string::npos) << cut.failure;
+    }
+}
+
+// An export that wrote a minute twice: the exact repeat is left out and
+// counted, the same minute at other prices is refused naming both lines,
+// wherever the stretches are cut.
+TEST(TextBarsTest, RepeatedMinutesAreSkippedOrNamed) {
+    auto row = [](int i, double close) {
+        return FormatString("2020.01.02,%02d:%02d,1.1,1.5,1.0,%.5f,%d", 10 + i / 60, i % 60, close, i);
+    };
+    {
+        CRecordBuffer out;
+        CTextBars bars(&out);
+        std::uint64_t lines = 0;
+        const std::string text = row(0, 1.2) + "\n" + row(1, 1.2) + "\n" + row(1, 1.2) + "\n" + row(2, 1.2);
+        ASSERT_TRUE(bars.Lines(text, &lines)) << bars.What();
+        EXPECT_EQ(Decode(out).size(), 3u);
+        EXPECT_EQ(bars.Skipped(), 1u);
+        CRecordBuffer out2;
+        CTextBars other(&out2);
+        EXPECT_FALSE(other.Lines(row(0, 1.2) + "\n" + row(1, 1.2) + "\n" + row(1, 1.3), &lines));
+        EXPECT_EQ(other.BadLine(), 3u);
+        EXPECT_EQ(other.OtherLine(), 2u);
+        EXPECT_NE(other.What().find("第2行"), std::string::npos) << other.What();
+    }
+    TempDir dir;
+    std::string text = "Date,Time,Open,High,Low,Close,Volume\n", once;
+    for (int i = 0; i < 150; ++i) {
+        text += row(i, 1.2) + "\n" + row(i, 1.2) + "\n";  // every minute twice
+        once += row(i, 1.2) + "\n";
+    }
+    WriteFileBytes(dir / "EURUSD.csv", once);
+    const Converted reference = Convert(dir / "EURUSD.csv", 1u << 30);
+    ASSERT_EQ(reference.bars.size(), 150u);
+    WriteFileBytes(dir / "EURUSD.csv", text);
+    for (std::uint64_t stretch : {1u, 7u, 64u, 1000u, 1u << 30}) {
+        SCOPED_TRACE(stretch);
+        const Converted got = Convert(dir / "EURUSD.csv", stretch);
+        EXPECT_EQ(got.failure, "");
+        EXPECT_EQ(got.bars, reference.bars);
+        EXPECT_EQ(got.skipped, 150u);
+    }
+    // Bar 100's second line (line 202 after the header) at another close.
+    const std::string twice = row(100, 1.2) + "\n" + row(100, 1.2) + "\n";
+    const std::size_t at = text.find(twice);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, twice.size(), row(100, 1.2) + "\n" + row(100, 1.25) + "\n");
+    WriteFileBytes(dir / "EURUSD.csv", text);
+    for (std::uint64_t stretch : {1u, 7u, 64u, 1000u, 1u << 30}) {
+        SCOPED_TRACE(stretch);
+        const Converted got = Convert(dir / "EURUSD.csv", stretch);
+        EXPECT_NE(got.failure.find("第203行"), std::string::npos) << got.failure;
+        EXPECT_NE(got.failure.find("与第202行是同一分钟"), std::string::npos) << got.failure;
+    }
+}
+
+// Old Mac texts end their lines in a CR alone: they are lines as well.
+TEST(TextBarsTest, LinesEndedByACrAloneAreLines) {
+    TempDir dir;
+    std::string lf, cr;
+    for (int i = 0; i < 120; ++i) {
+        const std::string row = FormatString("2020.01.02,%02d:%02d,1.1,1.5,1.0,1.2,%d", 10 + i / 60, i % 60, i);
+        lf += row + "\n";
+        cr += row + (i % 50 == 7 ? "\r\r" : "\r");  // a blank line here and there
+    }
+    WriteFileBytes(dir / "EURUSD.csv", lf);
+    const Converted reference = Convert(dir / "EURUSD.csv", 1u << 30);
+    ASSERT_EQ(reference.bars.size(), 120u);
+    WriteFileBytes(dir / "EURUSD.csv", cr);
+    for (std::uint64_t stretch : {1u, 5u, 64u, 1000u, 1u << 30}) {
+        SCOPED_TRACE(stretch);
+        const Converted got = Convert(dir / "EURUSD.csv", stretch);
+        EXPECT_EQ(got.failure, "");
+        EXPECT_EQ(got.bars, reference.bars);
+    }
+}
+
+// The peak memory of the process (reset by `Reset`), in KiB.
+long PeakKib(bool reset) {
+    if (reset) std::ofstream("/proc/self/clear_refs") << "5";
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// A line longer than a bar's is refused once the bound is passed: a file of
+// one long line (or a long second line) 1 GiB in size is not read into
+// memory to find its end.
+TEST(TextBarsTest, ALongLineIsRefusedWithFlatMemory) {
+    TempDir dir;
+    for (const char* start : {"2020.01.02,10:00,", "2020.01.02,10:00,1,1,1,1\n2020.01.02,10:01,1"}) {
+        SCOPED_TRACE(start);
+        {
+            // The rest of the gigabyte is a hole: digits would take as long to write.
+            std::ofstream(dir / "EURUSD.csv") << start << std::string(8000, '1');
+            std::filesystem::resize_file(dir / "EURUSD.csv", std::uint64_t{1} << 30);
+        }
+        const long before = PeakKib(true);
+        const Converted got = Convert(dir / "EURUSD.csv", CForeignConversion::kStretch);
+        const long peak = PeakKib(false);
+        EXPECT_NE(got.failure.find("超过4096个字节"), std::string::npos) << got.failure;
+        EXPECT_NE(got.failure.find(got.bars.empty() ? "第1行" : "第2行"), std::string::npos);
+        if (before > 0) {
+            EXPECT_LT(peak - before, 64 * 1024) << "KiB";
+        }
     }
 }
 

@@ -17,6 +17,7 @@ namespace {
 struct Outcome {
     std::string records;
     std::string failure;
+    std::uint64_t skipped = 0;
 };
 
 Outcome Convert(const std::string& path, std::size_t size, std::uint64_t stretch) {
@@ -31,6 +32,7 @@ Outcome Convert(const std::string& path, std::size_t size, std::uint64_t stretch
         conversion.Release(b);
         if (last) break;
     }
+    out.skipped = conversion.Skipped();
     return out;
 }
 
@@ -52,13 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     std::filesystem::remove_all(history, ec);
 
-    // Wherever the cuts fall, the bars (up to a bad line) and the message
-    // are those of one pass.
+    // Wherever the cuts fall, the bars (up to a bad line), the repeated lines
+    // left out and the message are those of one pass.
     if (size > 0) {
         const Outcome whole = Convert(source, size, 1u << 30);
         const Outcome cut = Convert(source, size, 1 + data[size - 1] % 61);
         if (cut.failure != whole.failure ||
-            (whole.failure.empty() && cut.records != whole.records))
+            (whole.failure.empty() &&
+             (cut.records != whole.records || cut.skipped != whole.skipped)))
             __builtin_trap();
     }
     return 0;
