@@ -19,9 +19,10 @@
 
 namespace {
 
-// Below the trade panel's lowest boxes, above the chart.
-constexpr int kTop = 86;
-constexpr int kHeight = 14;
+// Below the trade panel's lowest boxes (the loss count ends at 87), above
+// the chart (at 100).
+constexpr int kTop = 87;
+constexpr int kHeight = 13;
 constexpr const char* kRunFilter = "训练文件 (*.tvrun);;All Files (*)";
 
 double LevelOf(const QLineEdit* edit) {
@@ -40,6 +41,8 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
     : QObject(window), m_pWindow(window), m_logic(logic) {
     m_pPanel = new QWidget(window);
     m_pPanel->setObjectName(QStringLiteral("deskBar"));
+    // Readable over any background picture.
+    m_pPanel->setAutoFillBackground(true);
     QFont font = window->font();
     font.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * 0.85 : 8.0);
     m_pPanel->setFont(font);
@@ -120,13 +123,13 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
     Update();
 }
 
-int CDeskBar::Place() {
+int CDeskBar::Place(int preferredLeft) {
     const Rect& chart = m_logic.m_rcChart;
-    // From the chart's right edge leftwards, but not past the middle of the
-    // window, where the background picture's half ends.
+    // Always as wide as its controls; from where it is wanted, but within
+    // the chart's width.
     const int width = m_pPanel->sizeHint().width();
-    const int left = std::max(chart.right - width, m_pWindow->width() / 2 + 4);
-    m_pPanel->setGeometry(left, kTop, std::max(0, chart.right - left), kHeight);
+    const int left = std::max(chart.left, std::min(preferredLeft, chart.right - width));
+    m_pPanel->setGeometry(left, kTop, width, kHeight);
     m_pPanel->raise();
     return left;
 }

@@ -26,9 +26,10 @@ public:
 
     // Mirrors the levels and the spread; refills the journal when shown.
     void Update();
-    // Right-aligned to the chart, below the trade panel.
-    // Where the strip starts, from the left.
-    int Place();
+    // Below the trade panel, from `preferredLeft` (right after the read-out)
+    // but within the chart's width, never narrower than its controls.
+    // Where the strip starts.
+    int Place(int preferredLeft);
     void ShowJournal();
 
     QLineEdit* StopLoss() const { return m_pStopLoss; }

@@ -36,6 +36,10 @@ using W = CTarvelloWindow;
 // The window's template: 626 x 511 units.
 constexpr int kTemplateWidth = 626;
 constexpr int kTemplateHeight = 511;
+// The smallest window in which every control shows whole: the read-out, the
+// desk strip and the lists beside each other.
+constexpr int kMinWidth = 1024;
+constexpr int kMinHeight = 700;
 constexpr int kBackgroundSize = 400;
 
 struct ButtonTemplate {
@@ -106,7 +110,9 @@ CTarvelloDlg::CTarvelloDlg(const std::string& programFolder, QWidget* parent)
     pal.setColor(QPalette::Window, QtCanvas::ToQColor(W::kDialogColor));
     setPalette(pal);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    resize(DluToPixels(kTemplateWidth), DluToPixels(kTemplateHeight));
+    setMinimumSize(kMinWidth, kMinHeight);
+    resize(std::max(DluToPixels(kTemplateWidth), kMinWidth),
+           std::max(DluToPixels(kTemplateHeight), kMinHeight));
     CreateControls();
     CreateToolBar();
     CreateMenus();
@@ -375,6 +381,12 @@ bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
                                  (m_pBalanceCurvDlg && widget->window() == m_pBalanceCurvDlg));
     if (!ours || (modal && modal != this)) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    // Enter in the lot box confirms the lot; it is not the default button's.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (watched == m_pComboLots || watched == m_pComboLots->lineEdit())) {
+        if (type == QEvent::KeyPress) m_logic.OnLotsEntered();
+        return true;
+    }
     // Letters by their key, with or without Shift.
     void (CTarvelloWindow::*action)() = nullptr;
     switch (key->key()) {
@@ -450,10 +462,12 @@ void CTarvelloDlg::StateChanged(unsigned changes) {
             box->setText(ToQString(m_logic.GetStatText(id)));
     if (changes & kCaption) setWindowTitle(ToQString(m_logic.m_strCaption));
     if (changes & kLayout) PlaceLists();
-    if (changes & kLayout) {
-        // The read-out ends where the desk strip begins.
-        const int deskLeft = m_pDeskBar ? m_pDeskBar->Place() : width();
-        if (m_pTrainerBar) m_pTrainerBar->Place(width(), deskLeft - 4);
+    if ((changes & kLayout) && m_pTrainerBar && m_pDeskBar) {
+        // The desk strip right after the longest read-out, which ends where
+        // the strip begins.
+        const int deskLeft =
+            m_pDeskBar->Place(m_logic.m_rcChart.left + m_pTrainerBar->ReadoutWidth() + 8);
+        m_pTrainerBar->Place(width(), deskLeft - 4);
     }
     if ((changes & (kTrainer | kToolbar | kChart)) && m_pTrainerBar) m_pTrainerBar->Update();
     if ((changes & (kDesk | kOrderList | kStatistics)) && m_pDeskBar) m_pDeskBar->Update();

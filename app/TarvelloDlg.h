@@ -63,6 +63,8 @@ public:
     std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                        const std::string& initial) override;
     void SetPlayTimer(int intervalMs) override;
+    std::optional<int> ChooseRow(const std::string& title, const std::vector<std::string>& columns,
+                                 const std::vector<std::vector<std::string>>& rows) override;
     bool DoModalIndicateProperty(CIndicatePropertyData& data) override;
     // The indicator property dialog, kept for the run.
     CDlgIndicateProperty* IndicatePropertyDialog() const { return m_pDlgIndicateProperty; }
@@ -88,6 +90,9 @@ protected:
     // "" when cancelled.
     virtual QString GetOpenFileName(const QStringList& filters, const QString& defaultSuffix);
     virtual void ShowAboutBox();
+    // The list of rows to pick one from; -1 when cancelled.
+    virtual int ShowRowChooser(const std::string& title, const std::vector<std::string>& columns,
+                               const std::vector<std::vector<std::string>>& rows);
     virtual void ShowHelpDialog();
     // Shows a popup menu at a global position.
     virtual void PopupMenu(QMenu* menu, const QPoint& globalPos);

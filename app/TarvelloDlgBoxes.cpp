@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "app/AboutDlg.h"
+#include "app/ChooseRowDlg.h"
 #include "app/DlgHelp.h"
 #include "app/DlgIndicateProperty.h"
 #include "app/ImportFileDialog.h"
@@ -94,6 +95,19 @@ QString CTarvelloDlg::GetOpenFileName(const QStringList& filters, const QString&
     CImportFileDialog dialog(this, filters, defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
+}
+
+std::optional<int> CTarvelloDlg::ChooseRow(const std::string& title,
+                                           const std::vector<std::string>& columns,
+                                           const std::vector<std::vector<std::string>>& rows) {
+    const int row = ShowRowChooser(title, columns, rows);
+    return row >= 0 ? std::optional<int>(row) : std::nullopt;
+}
+
+int CTarvelloDlg::ShowRowChooser(const std::string& title, const std::vector<std::string>& columns,
+                                 const std::vector<std::vector<std::string>>& rows) {
+    CChooseRowDlg dialog(title, columns, rows, this);
+    return dialog.exec() == QDialog::Accepted ? dialog.Chosen() : -1;
 }
 
 void CTarvelloDlg::ShowAboutBox() {

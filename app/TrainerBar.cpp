@@ -15,6 +15,9 @@
 #include <functional>
 
 #include "app/GotoDlg.h"
+#include "data/Period.h"
+#include "trainer/ReadOut.h"
+#include "trainer/TrainerTime.h"
 #include "trainer/TrainerCommands.h"
 #include "window/TarvelloWindow.h"
 
@@ -68,9 +71,9 @@ QIcon TrainerIcon(int id) {
 }
 
 // The strip between the controls and the chart.
-constexpr int kReadoutTop = 84;
+constexpr int kReadoutTop = 87;
 constexpr int kToolbarHeight = 21;
-constexpr int kReadoutHeight = 16;
+constexpr int kReadoutHeight = 13;
 
 }  // namespace
 
@@ -102,9 +105,6 @@ CTrainerBar::CTrainerBar(QDialog* window, CTarvelloWindow& logic)
     m_pSpeed = new QLabel(window);
     m_pSpeed->setObjectName(QStringLiteral("trainerSpeed"));
     m_pSpeed->setAlignment(Qt::AlignCenter);
-    // Opaque, in the colour of the statistics labels: it may cover the end
-    // of the read-out.
-    m_pSpeed->setStyleSheet(QStringLiteral("background-color: rgb(128, 184, 223);"));
     m_pSpeed->hide();
 
     m_pTimer = new QTimer(this);
@@ -130,15 +130,19 @@ void CTrainerBar::Place(int clientWidth, int textRight) {
     PlaceSpeed();
 }
 
+int CTrainerBar::ReadoutWidth() const {
+    // Digits are as wide as each other; the longest period name.
+    const QString longest =
+        ToQString(FormatBarReadout(period::M30, BarRecord{}) + "  至 " + FormatBarTime(0));
+    return m_pReadout->fontMetrics().horizontalAdvance(longest) + 4;
+}
+
 void CTrainerBar::PlaceSpeed() {
-    // Right after the read-out's text, or over its end where the strip
-    // beside it leaves no room.
-    const QFontMetrics metrics = m_pSpeed->fontMetrics();
-    const int width = metrics.horizontalAdvance(m_pSpeed->text()) + 8;
-    const int left = m_logic.m_rcChart.left;
-    const int x = std::max(left, std::min(left + metrics.horizontalAdvance(m_pReadout->text()) + 12,
-                                          m_nTextRight - width));
-    m_pSpeed->setGeometry(x, kReadoutTop, std::min(width, m_nTextRight - x), kReadoutHeight);
+    // On the top row, left of the trainer's tool bar: the row above the
+    // chart holds the read-out and the desk strip.
+    const int width = m_pSpeed->fontMetrics().horizontalAdvance(m_pSpeed->text()) + 8;
+    const QRect bar = m_pToolBar->geometry();
+    m_pSpeed->setGeometry(bar.left() - width - 4, 2, width, kToolbarHeight - 4);
     m_pSpeed->raise();
 }
 

@@ -23,9 +23,12 @@ public:
 
     // Mirrors the switches, the read-out and the speed.
     void Update();
-    // The tool bar at the top right of a client area this wide, the read-out and the speed
-    // over the chart's top, up to `textRight` (where the desk strip starts).
+    // The tool bar at the top right of a client area this wide, the playing
+    // speed left of it, the read-out over the chart's top up to `textRight`
+    // (where the desk strip starts).
     void Place(int clientWidth, int textRight);
+    // The width the longest read-out takes: a forming bar's, with its minute.
+    int ReadoutWidth() const;
     void SetPlayTimer(int intervalMs);
     // The jump dialog, modal; virtual so that tests can answer it.
     virtual std::optional<std::string> AskDateTime(const std::string& initial);

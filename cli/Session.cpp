@@ -46,6 +46,8 @@ public:
         m_port.m_onPopupMenu = [this](int resource) { m_out << "menu " << resource << "\n"; };
         m_window.OnInitDialog();
         m_window.LayoutControls(kDefaultClientWidth, kDefaultClientHeight);
+        // A script's retrains do not push the user's saved runs aside.
+        m_window.m_bAutoSave = false;
         // Every script starts in the plain replay, whatever the user chose.
         m_window.SetHonestReplay(false, false);
         // and without a spread.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct CIndicatePropertyData;
 
@@ -82,6 +83,14 @@ public:
     // the command, read back on OK); false when cancelled. Without a dialog
     // the presets are confirmed as they stand.
     virtual bool DoModalIndicateProperty(CIndicatePropertyData& /*data*/) { return true; }
+    // A modal list of `rows` under `columns` to pick one from; the row
+    // chosen, nullopt when cancelled. Without a dialog the first row is
+    // taken.
+    virtual std::optional<int> ChooseRow(const std::string& /*title*/,
+                                         const std::vector<std::string>& /*columns*/,
+                                         const std::vector<std::vector<std::string>>& rows) {
+        return rows.empty() ? std::nullopt : std::optional<int>(0);
+    }
     // Auto-play's timer: the window's OnPlayTimer every `intervalMs`
     // milliseconds; 0 stops it.
     virtual void SetPlayTimer(int /*intervalMs*/) {}

@@ -2,17 +2,12 @@
 // ends. The file format lives in desk/SavedRun; this file takes the run out
 // of the window and puts it back.
 #include "desk/RunCheck.h"
+#include "desk/RunHistory.h"
 #include "desk/SavedRun.h"
 #include "desk/TextFile.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "window/TarvelloWindow.h"
-
-namespace {
-
-constexpr const char* kLastRunName = "last-run.tvrun";
-
-}  // namespace
 
 CSavedRun CTarvelloWindow::TakeRun() const {
     CSavedRun run;
@@ -174,27 +169,42 @@ void CTarvelloWindow::ApplyRun(const CSavedRun& run, int symbolIndex) {
     ReportPeriodFiles();
 }
 
-std::string CTarvelloWindow::LastRunPath() const {
+std::string CTarvelloWindow::RunFolder() const {
     // Beside the history folder: the program folder, or the user's data folder.
     std::string folder = m_strHistoryFolder.substr(0, m_strHistoryFolder.size() - 1);
     const auto slash = folder.rfind('/');
-    folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-    return folder + kLastRunName;
+    return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+}
+
+std::string CTarvelloWindow::LastRunPath() const {
+    return run_history::PathOf(RunFolder(), 0);
 }
 
 bool CTarvelloWindow::SaveLastRun() {
     // A run with nothing in it keeps the last one that had something.
-    if (GetSelectedSymbol().empty() ||
+    if (!m_bAutoSave || GetSelectedSymbol().empty() ||
         (m_barIndex.GetIndex() < 0 && m_kbar.m_order.GetOpenOrderCount() == 0 &&
          m_kbar.m_order.GetHstOrderCount() == 0))
         return false;
-    return SaveRun(LastRunPath());
+    // The runs saved before move down the list rather than being overwritten.
+    std::string error;
+    if (!run_history::Push(RunFolder(), EncodeRun(TakeRun()), &error)) {
+        m_port.MessageBox("保存训练到 " + LastRunPath() + " 失败：" + error);
+        return false;
+    }
+    return true;
 }
 
 bool CTarvelloWindow::LoadLastRun() {
-    if (!files::Exists(LastRunPath())) {
+    const std::vector<run_history::Entry> runs = run_history::List(RunFolder());
+    if (runs.empty()) {
         m_port.MessageBox("没有上次训练的记录!");
         return false;
     }
-    return LoadRun(LastRunPath());
+    std::vector<std::vector<std::string>> rows;
+    for (const run_history::Entry& e : runs) rows.push_back(run_history::Cells(e));
+    const std::optional<int> chosen =
+        m_port.ChooseRow("继续上次训练", run_history::Columns(), rows);
+    if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(runs.size())) return false;
+    return LoadRun(runs[*chosen].strPath);
 }

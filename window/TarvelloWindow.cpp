@@ -85,9 +85,12 @@ void CTarvelloWindow::LayoutControls(int clientWidth, int clientHeight) {
     m_nChartWidth = w - 200;
     m_nChartHeight = h;
     m_rcChart = Rect{10, 100, 10 + (w - 200), 100 + h * 3 / 4};
+    // The lists keep their places but end 10 pixels above the client's
+    // bottom, as the chart's area does: no part of them lies outside.
     const int listTop = 100 + h * 3 / 4 + 5;
-    m_rcOrderList = Rect{10, listTop, 10 + (w - 200), listTop + h / 3};
-    m_rcAdList = Rect{w - 185, 120, w - 185 + 180, 120 + h};
+    const int bottom = std::max(clientHeight - 10, 0);
+    m_rcOrderList = Rect{10, listTop, 10 + (w - 200), std::max(listTop, bottom)};
+    m_rcAdList = Rect{w - 185, 120, w - 185 + 180, std::max(120, bottom)};
     m_nClientWidth = clientWidth;
     m_nClientHeight = clientHeight;
     m_kbar.SetChartArea(clientWidth, clientHeight, 10, 100, w - 200, h * 3 / 4);

@@ -136,6 +136,9 @@ public:
     // The lot size the next order gets: the selected entry, or the typed
     // text when it is a lot size an order may have (trade/LotSize.h).
     bool GetLotSize(double* lots) const;
+    // Enter in the lot box: the typed size is checked (and picks its entry
+    // when there is one), nothing else happens.
+    void OnLotsEntered();
 
     // --- trainer (window/TrainerHandlers.cpp) ---
     // The honest replay's switch; OnHonestReplay toggles and remembers it.
@@ -186,7 +189,10 @@ public:
     // cannot be used is refused with a message and changes nothing.
     bool SaveRun(const std::string& path);
     bool LoadRun(const std::string& path);
-    // The run saved when the program ends, and its restoration.
+    // The runs saved when the program ends or a run is retrained (the ten
+    // newest are kept), and the restoration of one of them, picked from
+    // their list.
+    std::string RunFolder() const;
     std::string LastRunPath() const;
     bool SaveLastRun();
     bool LoadLastRun();
@@ -301,6 +307,8 @@ public:
 
     CTrainer m_trainer;
     CDesk m_desk;
+    // Whether closing and retraining save the run among the last ones.
+    bool m_bAutoSave = true;
 
 private:
     enum class StepResult { kStepped, kNoSymbol, kAtEnd };

@@ -11,6 +11,20 @@ bool CTarvelloWindow::GetLotSize(double* lots) const {
     return ParseLotSize(sel >= 0 ? m_comboLots.GetLBText(sel) : m_comboLots.GetEditText(), lots);
 }
 
+void CTarvelloWindow::OnLotsEntered() {
+    double lots = 0.0;
+    if (!GetLotSize(&lots)) return m_port.MessageBox(LotRangeMessage());
+    // A typed size that is one of the entries selects it.
+    for (int i = 0; i < m_comboLots.GetCount(); ++i) {
+        double entry = 0.0;
+        if (ParseLotSize(m_comboLots.GetLBText(i), &entry) && entry == lots) {
+            m_comboLots.SetCurSel(i);
+            m_port.StateChanged(CWindowPort::kLots);
+            return;
+        }
+    }
+}
+
 void CTarvelloWindow::OpenOrder(int direction) {
     if (m_comboCurrency.GetCount() == 0) return;
     // Before the run's first bar there is no price to trade at.
@@ -50,6 +64,8 @@ void CTarvelloWindow::OnCloseOrder() {
 }
 
 void CTarvelloWindow::OnRetrain() {
+    // The run that is wiped stays among the saved ones.
+    SaveLastRun();
     m_kbar.ResetChart();
     m_kbar.m_order.Reset();
     m_barIndex.ResetIndex();

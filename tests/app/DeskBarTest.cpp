@@ -24,8 +24,16 @@ public:
     using CTarvelloDlg::CTarvelloDlg;
     QStringList m_messages;
 
+    QList<int> m_chooserRows;  // rows offered by each list of saved runs
+
 protected:
     void ShowMessageBox(const QString& text) override { m_messages.append(text); }
+    // The newest saved run is picked from the list.
+    int ShowRowChooser(const std::string&, const std::vector<std::string>&,
+                       const std::vector<std::vector<std::string>>& rows) override {
+        m_chooserRows.append(static_cast<int>(rows.size()));
+        return 0;
+    }
 };
 
 struct ProgramFolder {
@@ -117,6 +125,7 @@ void TestDeskBar::stopsFromTheFieldsJournalAndARunThatLasts() {
     QAction* resume = again->findChild<QAction*>(QStringLiteral("deskLoadLastRun"));
     QVERIFY(resume);
     resume->trigger();
+    QCOMPARE(again->m_chooserRows, QList<int>{1});
     QVERIFY(again->m_messages.isEmpty());
     QCOMPARE(Stats(next), stats);
     QCOMPARE(next.m_balanceCurve.m_arrBalance, curve);

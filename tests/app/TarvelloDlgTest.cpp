@@ -1,4 +1,6 @@
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -26,10 +28,12 @@
 #include "app/MyButton.h"
 #include "app/TarvelloApp.h"
 #include "app/TarvelloDlg.h"
+#include "app/TrainerBar.h"
 #include "data/BarRecord.h"
 #include "data/HistoryHeader.h"
 #include "data/PeriodConverter.h"
 #include "data/SampleHistory.h"
+#include "trade/LotSize.h"
 
 namespace {
 
@@ -156,6 +160,8 @@ private slots:
     void controlsAtTemplatePlaces();
     void layoutFollowsClientSize_data();
     void layoutFollowsClientSize();
+    void everyControlInsideAndApart_data();
+    void everyControlInsideAndApart();
     void backgroundAndControlColours_data();
     void backgroundAndControlColours();
     void progressLineBlackOnWhite();
@@ -174,6 +180,7 @@ private slots:
     void helpDialogShowsItsTextOnce();
     void colourButtonShowsItsColour();
     void mouseDrawsSelectsAndDeletesLines();
+    void lotBoxEnterConfirmsTheLot();
 };
 
 void TestTarvelloDlg::startState_data() {
@@ -252,7 +259,8 @@ void TestTarvelloDlg::controlsAtTemplatePlaces() {
     QFETCH(QRect, place);
     ProgramFolder folder;
     auto dlg = StartDialog(folder);
-    QCOMPARE(dlg->size(), QSize(939, 766));
+    // The template's height, and the smallest width that shows every control.
+    QCOMPARE(dlg->size(), QSize(1024, 766));
     auto* widget = Child<QWidget>(*dlg, name);
     QVERIFY(widget);
     QCOMPARE(widget->pos(), place.topLeft());
@@ -270,12 +278,15 @@ void TestTarvelloDlg::layoutFollowsClientSize_data() {
     QTest::addColumn<QSize>("client");
     QTest::addColumn<QRect>("orderList");
     QTest::addColumn<QRect>("adList");
-    // H = height - 110; the order list starts 5 below three quarters of H.
-    QTest::newRow("1000x700") << QSize(1000, 700) << QRect(10, 547, 800, 196)
-                              << QRect(815, 120, 180, 590);
-    QTest::newRow("template size")
-        << QSize(939, 766) << QRect(10, 597, 739, 218) << QRect(754, 120, 180, 656);
-    QTest::newRow("H = 0") << QSize(400, 110) << QRect(10, 105, 200, 0) << QRect(215, 120, 180, 0);
+    // H = height - 110; the order list starts 5 below three quarters of H;
+    // both lists end 10 above the bottom. The window is no smaller than
+    // 1024 x 700.
+    QTest::newRow("1024x700") << QSize(1024, 700) << QRect(10, 547, 824, 143)
+                              << QRect(839, 120, 180, 570);
+    QTest::newRow("template height")
+        << QSize(1024, 766) << QRect(10, 597, 824, 159) << QRect(839, 120, 180, 636);
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << QRect(10, 832, 1720, 238)
+                               << QRect(1735, 120, 180, 950);
 }
 
 void TestTarvelloDlg::layoutFollowsClientSize() {
@@ -293,6 +304,63 @@ void TestTarvelloDlg::layoutFollowsClientSize() {
     const Rect chart = dlg->Logic().m_rcChart;
     QCOMPARE(QRect(chart.left, chart.top, chart.Width(), chart.Height()),
              QRect(10, 100, client.width() - 200, (client.height() - 110) * 3 / 4));
+}
+
+void TestTarvelloDlg::everyControlInsideAndApart_data() {
+    QTest::addColumn<QSize>("client");
+    for (const QSize size : {QSize(1024, 700), QSize(1280, 1024), QSize(1600, 1000),
+                             QSize(1920, 1080)})
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())))
+            << size;
+}
+
+// With everything showing (a forming bar's read-out, auto-play's speed, an
+// order in the list), every control lies inside the client area, none
+// covers another, and each shows its whole text.
+void TestTarvelloDlg::everyControlInsideAndApart() {
+    QFETCH(QSize, client);
+    ProgramFolder folder;
+    QVERIFY(folder.ImportSample(240 * 300));
+    auto dlg = StartDialog(folder);
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+    dlg->resize(client);
+    QTRY_COMPARE(dlg->size(), client);
+    CTarvelloWindow& logic = dlg->Logic();
+    logic.SetHonestReplay(true, false);
+    logic.OnPeriod(0);
+    for (int i = 0; i < 30; ++i) logic.OnNextBar();
+    logic.OnPeriod(5);  // H4 forming at minute 30: the read-out adds its minute
+    logic.OnBuy();
+    logic.OnPlay();
+    QApplication::processEvents();
+    const QString readout = dlg->TrainerBar()->Readout()->text();
+    QVERIFY2(readout.contains(QStringLiteral("至")), qPrintable(readout));
+
+    QList<QWidget*> shown;
+    for (QWidget* w : dlg->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->isVisible()) shown.append(w);
+    QVERIFY(shown.size() > 30);
+    const QRect area = dlg->rect();
+    for (QWidget* w : shown) {
+        QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
+        for (QWidget* other : shown)
+            if (other != w && w->geometry().intersects(other->geometry()))
+                QFAIL(qPrintable(w->objectName() + " covers " + other->objectName()));
+        // Texts shown whole: labels and buttons (also those of the strip).
+        QList<QWidget*> parts = w->findChildren<QWidget*>();
+        parts.append(w);
+        for (QWidget* part : parts) {
+            QString text;
+            if (auto* b = qobject_cast<QAbstractButton*>(part)) text = b->text();
+            if (auto* l = qobject_cast<QLabel*>(part)) text = l->text();
+            if (text.isEmpty() || !part->isVisible()) continue;
+            text.remove(QLatin1Char('&'));
+            QVERIFY2(part->fontMetrics().horizontalAdvance(text) <= part->width(),
+                     qPrintable(part->objectName() + ": " + text));
+        }
+    }
+    logic.StopPlay();
 }
 
 void TestTarvelloDlg::backgroundAndControlColours_data() {
@@ -392,6 +460,8 @@ void TestTarvelloDlg::closing_data() {
     QTest::newRow("Enter on 取消 presses it") << "id2" << int(Qt::Key_Return) << 2;
     QTest::newRow("Enter on 下根K线 presses it, not 确定") << "id1008" << int(Qt::Key_Return) << -1;
     QTest::newRow("close box") << "" << 0 << 2;
+    QTest::newRow("Enter in the lot box confirms the lot") << "id1015" << int(Qt::Key_Return) << -1;
+    QTest::newRow("keypad Enter in the lot box") << "id1015" << int(Qt::Key_Enter) << -1;
 }
 
 void TestTarvelloDlg::closing() {
@@ -805,6 +875,31 @@ void TestTarvelloDlg::mouseDrawsSelectsAndDeletesLines() {
     QCOMPARE(int(lines.size()), 1);
     QCOMPARE(lines[0].GetLineType(), 2);
     QVERIFY(dlg->m_messages.isEmpty());
+}
+
+// A lot typed and confirmed with Enter picks its entry (or is refused with
+// the lot message); the program stays open either way.
+void TestTarvelloDlg::lotBoxEnterConfirmsTheLot() {
+    ProgramFolder folder;
+    auto dlg = StartDialog(folder);
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    auto* lots = Child<QComboBox>(*dlg, "id1015");
+    lots->lineEdit()->setFocus();
+    QTRY_VERIFY(lots->lineEdit()->hasFocus());
+    lots->lineEdit()->selectAll();
+    QTest::keyClicks(lots->lineEdit(), "0.3");
+    QTest::keyClick(lots->lineEdit(), Qt::Key_Return);
+    QCOMPARE(dlg->m_nEndResult, -1);
+    QVERIFY(dlg->isVisible());
+    QCOMPARE(dlg->Logic().m_comboLots.GetCurSel(), 2);
+    QCOMPARE(lots->currentText(), QString("0.3"));
+    QVERIFY(dlg->m_messages.isEmpty());
+    lots->lineEdit()->selectAll();
+    QTest::keyClicks(lots->lineEdit(), "0.35");
+    QTest::keyClick(lots->lineEdit(), Qt::Key_Enter);
+    QCOMPARE(dlg->m_nEndResult, -1);
+    QCOMPARE(dlg->m_messages, QStringList{QString::fromStdString(LotRangeMessage())});
 }
 
 TARVELLO_OFFSCREEN_TEST_MAIN(TestTarvelloDlg)

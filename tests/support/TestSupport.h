@@ -50,6 +50,13 @@ public:
         return m_onIndicateProperty ? m_onIndicateProperty(data) : true;
     }
 
+    std::optional<int> ChooseRow(const std::string& title, const std::vector<std::string>& columns,
+                                 const std::vector<std::vector<std::string>>& rows) override {
+        m_arrChooserRows = rows;
+        return m_onChooseRow ? m_onChooseRow(rows)
+                             : CWindowPort::ChooseRow(title, columns, rows);
+    }
+
     // Runs the queued hand-offs on the calling thread; returns how many ran.
     int Drain();
 
@@ -64,6 +71,8 @@ public:
     std::function<void(const std::string&)> m_onMessage;  // runs inside the "modal" box
     std::function<bool(CIndicatePropertyData&)> m_onIndicateProperty;  // answers the dialog
     int m_nPropertyDialogs = 0;
+    std::vector<std::vector<std::string>> m_arrChooserRows;  // the last list offered
+    std::function<std::optional<int>(const std::vector<std::vector<std::string>>&)> m_onChooseRow;
 
 private:
     std::mutex m_mutex;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "desk/SavedRun.h"
+
+// The runs saved on their own (when the program ends, before a retrain):
+// the newest as "last-run.tvrun", the nine before it as "last-run.1.tvrun"
+// to "last-run.9.tvrun", so that no ending and no retrain loses a run.
+namespace run_history {
+
+constexpr int kKept = 10;
+
+// The file of the k-th newest run (0: the newest) in `folder` (ending in "/").
+std::string PathOf(const std::string& folder, int k);
+
+// Saves `bytes` as the newest run, the others moving one place older and the
+// oldest of ten dropped. A run written exactly as the newest already is
+// keeps its place. False, with the reason in *error, when it cannot be
+// written.
+bool Push(const std::string& folder, const std::string& bytes, std::string* error);
+
+// What the list of saved runs shows of one.
+struct Entry {
+    std::string strPath;
+    bool bReadable = false;  // the rest is known only when it could be read
+    std::string strSymbol;
+    std::int64_t nTime = -1;  // where the replay stands (UTC), -1 before the first bar
+    int nTrades = 0;          // closed orders
+    double fNetProfit = 0.0;
+    std::int64_t nSavedAt = 0;  // seconds since 1970
+};
+
+// The saved runs there are, newest first.
+std::vector<Entry> List(const std::string& folder);
+
+// The list's columns and one entry's cells.
+std::vector<std::string> Columns();
+std::vector<std::string> Cells(const Entry& entry);
+
+}  // namespace run_history
