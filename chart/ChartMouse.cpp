@@ -206,6 +206,23 @@ bool CChartMouse::DeleteLine() {
     return true;
 }
 
+std::optional<LineSettings> CChartMouse::CurLineSettings() const {
+    const std::vector<CLine>& lines = m_chart.m_arrDrawing;
+    const int k = m_state.nCurLine;
+    if (k < 0 || k >= static_cast<int>(lines.size())) return std::nullopt;
+    return lines[static_cast<std::size_t>(k)].GetSettings();
+}
+
+bool CChartMouse::SetCurLineSettings(const LineSettings& settings) {
+    std::vector<CLine>& lines = m_chart.m_arrDrawing;
+    const int k = m_state.nCurLine;
+    if (k < 0 || k >= static_cast<int>(lines.size()) || !settings.IsValid()) return false;
+    CLine line = lines[static_cast<std::size_t>(k)];
+    line.SetSettings(settings);
+    lines[static_cast<std::size_t>(k)] = line;
+    return true;
+}
+
 void CChartMouse::DeleteAllLines() {
     m_chart.m_arrDrawing.clear();
     m_state.nCurLine = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "chart/Kbar.h"
@@ -45,6 +46,11 @@ public:
     // Removes the object nCurLine names; false (nothing removed) when it names none.
     bool DeleteLine();
     void DeleteAllLines();
+    // The pen of the object nCurLine names; nullopt when it names none.
+    std::optional<LineSettings> CurLineSettings() const;
+    // Gives that object `settings`; false (nothing changed) when it names
+    // none or the settings are none the dialog offers.
+    bool SetCurLineSettings(const LineSettings& settings);
     // The Delete key: removes every selected object; returns how many.
     int DeleteSelectedLines();
     // The period switch: every object's bar indices into the new period.

@@ -5,6 +5,7 @@
 #include <string>
 
 struct CIndicatePropertyData;
+struct LineSettings;
 
 // What the window logic needs from the windowing system. The Qt dialog
 // implements it with real widgets; tests and the command-line tool implement
@@ -82,6 +83,10 @@ public:
     // the command, read back on OK); false when cancelled. Without a dialog
     // the presets are confirmed as they stand.
     virtual bool DoModalIndicateProperty(CIndicatePropertyData& /*data*/) { return true; }
+    // The drawing object's property dialog, modal, on `settings` (the
+    // object's colour, style and width, read back on OK); false when
+    // cancelled. Without a dialog nothing is chosen: it counts as cancelled.
+    virtual bool DoModalLineProperty(LineSettings& /*settings*/) { return false; }
     // Auto-play's timer: the window's OnPlayTimer every `intervalMs`
     // milliseconds; 0 stops it.
     virtual void SetPlayTimer(int /*intervalMs*/) {}

@@ -93,12 +93,12 @@ TEST_F(LineSessionTest, LineCommandsByTheirIds) {
     std::istringstream lines(out);
     std::vector<std::string> got;
     for (std::string line; std::getline(lines, line);) got.push_back(line);
-    ASSERT_EQ(got.size(), 5u) << out;
+    // 32807 opens the line's dialog, which nobody answers: nothing changes.
+    ASSERT_EQ(got.size(), 4u) << out;
     EXPECT_EQ(got[0], "menu 140");
-    EXPECT_EQ(got[1], "message: property");
-    EXPECT_EQ(got[2].rfind("line 0 0 5 0 anchors 1 18 ", 0), 0u) << got[2];
+    EXPECT_EQ(got[1].rfind("line 0 0 5 0 anchors 1 18 ", 0), 0u) << got[1];
+    EXPECT_EQ(got[2].rfind("error: ", 0), 0u);
     EXPECT_EQ(got[3].rfind("error: ", 0), 0u);
-    EXPECT_EQ(got[4].rfind("error: ", 0), 0u);
 }
 
 TEST_F(LineSessionTest, MalformedCommandsAreErrors) {

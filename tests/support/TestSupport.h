@@ -49,6 +49,10 @@ public:
         ++m_nPropertyDialogs;
         return m_onIndicateProperty ? m_onIndicateProperty(data) : true;
     }
+    bool DoModalLineProperty(LineSettings& settings) override {
+        ++m_nLineDialogs;
+        return m_onLineProperty ? m_onLineProperty(settings) : false;
+    }
 
     // Runs the queued hand-offs on the calling thread; returns how many ran.
     int Drain();
@@ -64,6 +68,8 @@ public:
     std::function<void(const std::string&)> m_onMessage;  // runs inside the "modal" box
     std::function<bool(CIndicatePropertyData&)> m_onIndicateProperty;  // answers the dialog
     int m_nPropertyDialogs = 0;
+    std::function<bool(LineSettings&)> m_onLineProperty;  // answers the line dialog
+    int m_nLineDialogs = 0;
 
 private:
     std::mutex m_mutex;

@@ -348,12 +348,34 @@ TEST_F(ChartMouseTest, RightClickMenusAndTheLineCommands) {
     RightClick(180, 1.15);
     EXPECT_EQ(m_wnd.m_nCurIndicator, 0);
 
-    // "当前线条属性" only says "property".
+    // "当前线条属性" opens the dialog on the chosen object's pen; OK gives it
+    // the chosen one, Cancel keeps it.
+    const LineSettings chosen{RGB(0, 128, 255), kPenDashDot, 3};
+    std::vector<LineSettings> shown;
+    for (bool ok : {false, true}) {
+        m_port.m_onLineProperty = [&](LineSettings& settings) {
+            shown.push_back(settings);
+            settings = chosen;
+            return ok;
+        };
+        m_port.m_nChanges = 0;
+        m_wnd.OnCommand(ID_LINE_PROPERTY);
+        EXPECT_EQ(Lines()[1].GetSettings(), ok ? chosen : LineSettings{});
+        EXPECT_EQ(static_cast<bool>(m_port.m_nChanges & CWindowPort::kChart), ok);
+    }
+    EXPECT_EQ(shown, (std::vector<LineSettings>{LineSettings{}, LineSettings{}}));
+    EXPECT_EQ(Lines()[0].GetSettings(), LineSettings{});
+    EXPECT_TRUE(m_port.m_arrMessages.empty());
+    // A pen the dialog does not offer is not taken.
+    m_port.m_onLineProperty = [](LineSettings& settings) {
+        settings.nWidth = 6;
+        return true;
+    };
     m_wnd.OnCommand(ID_LINE_PROPERTY);
-    EXPECT_EQ(m_port.m_arrMessages, std::vector<std::string>{"property"});
+    EXPECT_EQ(Lines()[1].GetSettings(), chosen);
     ASSERT_EQ(Lines().size(), 2u);
 
-    // The first "删除所有线条" of menu 140 removes the chosen object only, once.
+    // "删除当前线条", the first item of menu 140, removes the chosen object only, once.
     m_wnd.OnCommand(ID_LINE_DELETE);
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0].GetLineType(), kLineHorizontal);
@@ -368,6 +390,9 @@ TEST_F(ChartMouseTest, RightClickMenusAndTheLineCommands) {
     Lines() = {unselected};
     m_wnd.OnCommand(ID_LINE_DELETE);  // the chosen object is gone
     EXPECT_EQ(Lines().size(), 1u);
+    const int dialogs = m_port.m_nLineDialogs;
+    m_wnd.OnCommand(ID_LINE_PROPERTY);  // nor has it a dialog
+    EXPECT_EQ(m_port.m_nLineDialogs, dialogs);
 }
 
 TEST_F(ChartMouseTest, DoubleClickOnAnIndicatorChoosesIt) {
