@@ -18,12 +18,13 @@
 #include <algorithm>
 
 #include "app/AppIcon.h"
-#include "app/DeskBar.h"
 #include "app/BalanceCurvDlg.h"
 #include "app/ChartMouseFilter.h"
+#include "app/DeskBar.h"
 #include "app/DialogUnits.h"
 #include "app/DlgHelp.h"
 #include "app/DlgIndicateProperty.h"
+#include "app/DlgLineProperty.h"
 #include "app/ListAdvertisementView.h"
 #include "app/QtCanvas.h"
 #include "app/ToolbarImages.h"
@@ -118,6 +119,7 @@ CTarvelloDlg::CTarvelloDlg(const std::string& programFolder, QWidget* parent)
     CreateMenus();
     m_pDlgHelp = new CDlgHelp(this);
     m_pDlgIndicateProperty = new CDlgIndicateProperty(this);
+    m_pDlgLineProperty = new CDlgLineProperty(this);
     new CChartMouseFilter(this, m_logic);
     m_pTrainerBar = new CTrainerBar(this, m_logic);
     m_pDeskBar = new CDeskBar(this, m_logic);
@@ -297,7 +299,8 @@ void CTarvelloDlg::CreateMenus() {
         m_mapMenus[resource] = menu;
     };
     make(140, "LINE",
-         {{ID_LINE_DELETE, "删除所有线条"}, {ID_LINE_PROPERTY, "当前线条属性"},
+         {{ID_LINE_DELETE, "删除当前线条"},
+          {ID_LINE_PROPERTY, "当前线条属性"},
           {ID_LINE_DELETE_ALL, "删除所有线条"}});
     make(147, "指标",
          {{ID_ADD_MA, "Moving Average"}, {ID_ADD_KDJ, "KDJ"}, {ID_ADD_MACD, "MACD"},

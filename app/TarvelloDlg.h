@@ -14,6 +14,7 @@ class CBalanceCurvDlg;
 class CDeskBar;
 class CDlgHelp;
 class CDlgIndicateProperty;
+class CDlgLineProperty;
 class CTrainerBar;
 class QAction;
 class QMenu;
@@ -68,6 +69,9 @@ public:
     bool DoModalIndicateProperty(CIndicatePropertyData& data) override;
     // The indicator property dialog, kept for the run.
     CDlgIndicateProperty* IndicatePropertyDialog() const { return m_pDlgIndicateProperty; }
+    bool DoModalLineProperty(LineSettings& settings) override;
+    // The drawing objects' property dialog, kept for the run.
+    CDlgLineProperty* LinePropertyDialog() const { return m_pDlgLineProperty; }
     CTrainerBar* TrainerBar() const { return m_pTrainerBar; }
     CDeskBar* DeskBar() const { return m_pDeskBar; }
 
@@ -133,6 +137,7 @@ private:
     QMessageBox* m_pWaitBox = nullptr;  // while a wait box is shown
     CDlgHelp* m_pDlgHelp = nullptr;
     CDlgIndicateProperty* m_pDlgIndicateProperty = nullptr;
+    CDlgLineProperty* m_pDlgLineProperty = nullptr;
     CTrainerBar* m_pTrainerBar = nullptr;
     CDeskBar* m_pDeskBar = nullptr;
     std::map<int, QMenu*> m_mapMenus;

@@ -1,6 +1,6 @@
 // The main window's modal boxes and dialogs: messages, the wait box, the
-// file dialog, about, help, the jump and text dialogs, the indicator
-// properties.
+// file dialog, about, help, the jump and text dialogs, the indicator and
+// line properties.
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -11,6 +11,7 @@
 #include "app/ChooseRowDlg.h"
 #include "app/DlgHelp.h"
 #include "app/DlgIndicateProperty.h"
+#include "app/DlgLineProperty.h"
 #include "app/ImportFileDialog.h"
 #include "app/TarvelloDlg.h"
 #include "app/TrainerBar.h"
@@ -132,4 +133,8 @@ std::optional<std::string> CTarvelloDlg::AskText(const std::string& title,
 
 bool CTarvelloDlg::DoModalIndicateProperty(CIndicatePropertyData& data) {
     return m_pDlgIndicateProperty->DoModal(data);
+}
+
+bool CTarvelloDlg::DoModalLineProperty(LineSettings& settings) {
+    return m_pDlgLineProperty->DoModal(settings);
 }

@@ -16,6 +16,11 @@ std::int32_t AddBars(std::int32_t bar, std::int32_t delta) {
                                      static_cast<std::uint32_t>(delta));
 }
 
+void Shift(BarPoint& point, std::int32_t dBar, double dPrice) {
+    point.nIndex = AddBars(point.nIndex, dBar);
+    point.fValue += dPrice;
+}
+
 // Anchor 1 of an object being drawn becomes `pt`.
 void SetSecondAnchor(CLine& line, const BarPoint& pt) {
     std::vector<BarPoint> anchors;
@@ -46,6 +51,7 @@ CChartMouse::Outcome CChartMouse::LButtonDown(int x, int y, int period) {
         m_state.ptDragAnchor = pt;
     }
     m_state.bLButtonDown = 1;
+    ReleaseGrab();
     return out;
 }
 
@@ -60,30 +66,51 @@ CChartMouse::Outcome CChartMouse::MouseMove(int x, int y) {
         lines.back() = line;
         out.redraw = true;
     }
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        const BarPoint pt = m_chart.PointToBarPoint(x, y);
-        CLine line = lines[k];
-        if (!line.IsSelected() || line.HitTest(m_state.ptDragAnchor) != 1) continue;
-        if (!DragObject(line, pt)) continue;
-        lines[k] = line;
+    // The selected objects under the press are grabbed at the first move and
+    // held until the release: moved by the pointer's movement, they are not
+    // hit-tested again, since rounding prices to points could let one go.
+    const BarPoint from = m_state.ptDragAnchor;
+    const BarPoint pt = m_chart.PointToBarPoint(x, y);
+    if (!m_bGrabbed) {
+        m_bGrabbed = true;
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            if (lines[k].IsSelected() && lines[k].HitTest(from) == 1)
+                m_arrGrabbed.push_back({k, lines[k].m_arrAnchor});
+    }
+    bool moved = false;
+    for (Grab& grab : m_arrGrabbed) {
+        // An object changed or removed by anything but the drag is let go.
+        if (grab.index >= lines.size()) continue;
+        CLine line = lines[grab.index];
+        if (!line.IsSelected() || line.m_arrAnchor != grab.anchors) continue;
+        if (!DragObject(line, from, pt)) continue;
+        lines[grab.index] = line;
+        grab.anchors = line.m_arrAnchor;
+        moved = true;
+    }
+    if (moved) {
+        // The drag now stands where the pointer is.
+        m_state.ptDragAnchor = pt;
         out.redraw = true;
     }
     return out;
 }
 
-bool CChartMouse::DragObject(CLine& line, const BarPoint& pt) {
-    if (line.GetLineType() == kLineVertical || line.GetLineType() == kLineHorizontal) {
-        // The line jumps to the mouse.
-        line.SetAnchors({pt});
-        m_state.ptDragAnchor = pt;
-        return true;
-    }
+bool CChartMouse::DragObject(CLine& line, const BarPoint& from, const BarPoint& pt) {
+    // A whole object moves by the pointer's movement, not to the pointer, so
+    // the point that was grabbed stays under it.
+    const std::int32_t dBar = AddBars(pt.nIndex, -from.nIndex);
+    const double dPrice = pt.fValue - from.fValue;
     std::vector<BarPoint> a, h;
     line.GetAnchors(a);
+    if (line.GetLineType() == kLineVertical || line.GetLineType() == kLineHorizontal) {
+        for (BarPoint& anchor : a) Shift(anchor, dBar, dPrice);
+        line.SetAnchors(a);
+        return true;
+    }
     line.GetHandles(h);
     // An object whose handles were never set has nothing to grab.
     if (a.size() < 2 || h.size() < 3) return false;
-    m_state.ptDragAnchor = pt;
     const double db = static_cast<double>(static_cast<std::int64_t>(pt.nIndex) - h[2].nIndex);
     const double dp = pt.fValue - h[2].fValue;
     if (std::sqrt(db * db + dp * dp) < 10.0) {
@@ -92,18 +119,17 @@ bool CChartMouse::DragObject(CLine& line, const BarPoint& pt) {
         h[2] = a[1];
         h[1] = CLine::MidPoint(a[0], a[1]);
     } else {
-        // Elsewhere the whole object moves with its first anchor under the mouse.
-        const std::int32_t dBar = AddBars(pt.nIndex, -a[0].nIndex);
-        const double dPrice = pt.fValue - a[0].fValue;
-        for (int i = 0; i < 2; ++i) {
-            a[i].nIndex = AddBars(a[i].nIndex, dBar);
-            a[i].fValue += dPrice;
-        }
+        for (int i = 0; i < 2; ++i) Shift(a[i], dBar, dPrice);
         h = CLine::HandlesOf(a);
     }
     line.SetAnchors(a);
     line.SetHandles(h);
     return true;
+}
+
+void CChartMouse::ReleaseGrab() {
+    m_bGrabbed = false;
+    m_arrGrabbed.clear();
 }
 
 CChartMouse::Outcome CChartMouse::LButtonUp(int x, int y) {
@@ -113,6 +139,7 @@ CChartMouse::Outcome CChartMouse::LButtonUp(int x, int y) {
     const bool pressed = m_state.bLButtonDown != 0;
     m_state.bLButtonDown = 0;
     m_state.ptDragAnchor = BarPoint{0, 0.0};
+    ReleaseGrab();
     std::vector<CLine>& lines = m_chart.m_arrDrawing;
     if (pressed && IsTwoPointTool(m_state.nLineTool) && !lines.empty()) {
         // The release finishes the object and the tool falls back to the pointer.
@@ -176,6 +203,23 @@ bool CChartMouse::DeleteLine() {
     lines.erase(lines.begin() + k);
     // The index would now name the next object: it names none until the next right click.
     m_state.nCurLine = -1;
+    return true;
+}
+
+std::optional<LineSettings> CChartMouse::CurLineSettings() const {
+    const std::vector<CLine>& lines = m_chart.m_arrDrawing;
+    const int k = m_state.nCurLine;
+    if (k < 0 || k >= static_cast<int>(lines.size())) return std::nullopt;
+    return lines[static_cast<std::size_t>(k)].GetSettings();
+}
+
+bool CChartMouse::SetCurLineSettings(const LineSettings& settings) {
+    std::vector<CLine>& lines = m_chart.m_arrDrawing;
+    const int k = m_state.nCurLine;
+    if (k < 0 || k >= static_cast<int>(lines.size()) || !settings.IsValid()) return false;
+    CLine line = lines[static_cast<std::size_t>(k)];
+    line.SetSettings(settings);
+    lines[static_cast<std::size_t>(k)] = line;
     return true;
 }
 

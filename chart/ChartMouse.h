@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <vector>
+
 #include "chart/Kbar.h"
 #include "indicators/BarPoint.h"
 
@@ -42,15 +46,34 @@ public:
     // Removes the object nCurLine names; false (nothing removed) when it names none.
     bool DeleteLine();
     void DeleteAllLines();
+    // The pen of the object nCurLine names; nullopt when it names none.
+    std::optional<LineSettings> CurLineSettings() const;
+    // Gives that object `settings`; false (nothing changed) when it names
+    // none or the settings are none the dialog offers.
+    bool SetCurLineSettings(const LineSettings& settings);
     // The Delete key: removes every selected object; returns how many.
     int DeleteSelectedLines();
     // The period switch: every object's bar indices into the new period.
     void RescaleLines(int period);
 
 private:
-    // Drags a selected object found at the drag position to `pt`.
-    bool DragObject(CLine& line, const BarPoint& pt);
+    // Drags a selected object found at the drag position `from` to the
+    // pointer at `pt`; false when it cannot be dragged.
+    bool DragObject(CLine& line, const BarPoint& from, const BarPoint& pt);
+
+    // The drag lets go of what it holds: at every press and release.
+    void ReleaseGrab();
+
+    // An object a drag holds: its place in the list and the anchors the drag
+    // left it with.
+    struct Grab {
+        std::size_t index;
+        std::vector<BarPoint> anchors;
+    };
 
     CKbar& m_chart;
     State m_state;
+    // Set at the first move after a press: the objects under the press.
+    bool m_bGrabbed = false;
+    std::vector<Grab> m_arrGrabbed;
 };

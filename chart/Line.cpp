@@ -26,6 +26,7 @@ CLine& CLine::Assign(const CLine& other) {
     m_bSelected = other.m_bSelected;
     m_arrAnchor.assign(other.m_arrAnchor.begin(), other.m_arrAnchor.end());
     m_arrHandle.assign(other.m_arrHandle.begin(), other.m_arrHandle.end());
+    m_settings = other.m_settings;
     return *this;
 }
 
@@ -34,13 +35,21 @@ void CLine::SetLine(int type, const std::vector<BarPoint>& anchors, int period, 
     m_arrAnchor = anchors;
     m_nAnchorPeriod = period;
     m_bSelected = selected;
+    m_settings = DefaultSettings(type);
 }
 
 void CLine::AssignWithPeriod(const CLine& other, int period) {
     m_nLineType = other.m_nLineType;
     m_arrAnchor = other.m_arrAnchor;
     m_bSelected = other.m_bSelected;
+    m_settings = other.m_settings;
     m_nAnchorPeriod = period;
+}
+
+LineSettings CLine::DefaultSettings(int type) {
+    LineSettings settings;
+    if (type == kLineFibonacci) settings.clrLine = RGB(255, 255, 0);
+    return settings;
 }
 
 int CLine::AnchorsNeeded(int type) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "chart/LineSettings.h"
 #include "indicators/BarPoint.h"
 
 // Line types; the same values as the window's drawing-tool mode.
@@ -28,13 +29,21 @@ public:
     // 1 when the chart position lies on the object, 0 otherwise.
     virtual int HitTest(const BarPoint& pos) const;
     virtual int GetLineType() const { return m_nLineType; }
-    // Type, anchors, period and selection; the handles stay.
+    // Type, anchors, period and selection, and the type's own pen: a new
+    // object looks as every object of its type did before it was given one.
+    // The handles stay.
     virtual void SetLine(int type, const std::vector<BarPoint>& anchors, int period, int selected);
-    // Type, anchors and selection of `other` with the given period; the handles stay.
+    // Type, anchors, selection and pen of `other` with the given period; the
+    // handles stay.
     virtual void AssignWithPeriod(const CLine& other, int period);
+    const LineSettings& GetSettings() const { return m_settings; }
+    void SetSettings(const LineSettings& settings) { m_settings = settings; }
 
     CLine& Assign(const CLine& other);
 
+    // The pen a new object of `type` is drawn with: red, solid, width 1, and
+    // yellow for the Fibonacci levels.
+    static LineSettings DefaultSettings(int type);
     // Anchors an object of `type` needs to be drawn or hit.
     static int AnchorsNeeded(int type);
     // The handle rule's midpoint: bar (b0 + b1) / 2 as an unsigned 32-bit sum,
@@ -48,4 +57,5 @@ public:
     int m_bSelected = 0;
     std::vector<BarPoint> m_arrAnchor;
     std::vector<BarPoint> m_arrHandle;
+    LineSettings m_settings;
 };

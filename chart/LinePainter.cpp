@@ -8,7 +8,7 @@ namespace {
 
 constexpr Color kRed = RGB(255, 0, 0);
 constexpr Color kWhite = RGB(255, 255, 255);
-constexpr Color kYellow = RGB(255, 255, 0);
+constexpr LineSettings kLayerPen{kRed, kPenSolid, 1};
 
 // A 6 x 6 handle square around (x, y).
 void Square(Canvas& dc, int x, int y) {
@@ -35,16 +35,22 @@ void CLinePainter::Draw(Canvas& dc, const std::vector<CLine>& lines, const Geome
     for (const CLine& line : lines) {
         if (static_cast<int>(line.m_arrAnchor.size()) < CLine::AnchorsNeeded(line.m_nLineType))
             continue;
-        // Every object starts from the layer's pen and brush.
-        dc.SetPen(kPenSolid, 1, kRed);
+        // Every object is drawn with its own pen and the layer's brush.
+        const LineSettings& pen = line.GetSettings();
+        dc.SetPen(pen.nStyle, pen.nWidth, pen.clrLine);
         dc.SetBrush(kWhite);
         const bool selected = line.m_bSelected != 0;
+        // The handle squares keep the layer's red pen, whatever the object's.
+        const auto squarePen = [&dc, &pen] {
+            if (!(pen == kLayerPen)) dc.SetPen(kLayerPen.nStyle, kLayerPen.nWidth, kRed);
+        };
         const Point a0 = g.toPoint(line.m_arrAnchor[0]);
         switch (line.m_nLineType) {
             case kLineVertical:
                 dc.MoveTo(a0.x, 0);
                 dc.LineTo(a0.x, p);
                 if (selected) {
+                    squarePen();
                     dc.Rectangle(a0.x - 3, 10, a0.x + 3, 16);
                     dc.Rectangle(a0.x - 3, p - 16, a0.x + 3, p - 10);
                 }
@@ -54,6 +60,7 @@ void CLinePainter::Draw(Canvas& dc, const std::vector<CLine>& lines, const Geome
                 dc.LineTo(w, a0.y);
                 Label(dc, w - m - 60, a0.y - 13, CKbar::PriceText(line.m_arrAnchor[0].fValue));
                 if (selected) {
+                    squarePen();
                     dc.Rectangle(10, a0.y - 3, 16, a0.y + 3);
                     dc.Rectangle(w - 106, a0.y - 3, w - 100, a0.y + 3);
                 }
@@ -70,15 +77,20 @@ void CLinePainter::Draw(Canvas& dc, const std::vector<CLine>& lines, const Geome
                 } else {
                     dc.LineTo(a0.x, a1.y > a0.y ? p : 0);
                 }
-                if (selected) HandleSquares(dc, line, g);
+                if (selected) {
+                    squarePen();
+                    HandleSquares(dc, line, g);
+                }
                 break;
             }
             case kLineFibonacci: {
                 const Point a1 = g.toPoint(line.m_arrAnchor[1]);
-                dc.SetPen(kPenDot, 1, kYellow);
+                // The diagonal is a thin dotted guide in the levels' colour,
+                // gone with them when they are drawn with no line.
+                dc.SetPen(pen.nStyle == kPenNull ? kPenNull : kPenDot, 1, pen.clrLine);
                 dc.MoveTo(a0.x, a0.y);
                 dc.LineTo(a1.x, a1.y);
-                dc.SetPen(kPenSolid, 1, kYellow);
+                dc.SetPen(pen.nStyle, pen.nWidth, pen.clrLine);
                 for (double level : kFibLevels) {
                     const int y = TruncToInt(a0.y + static_cast<double>(a1.y - a0.y) * level);
                     dc.MoveTo(0, y);

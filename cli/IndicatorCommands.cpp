@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/SessionArgs.h"
 #include "indicators/IndicateDefaults.h"
 #include "indicators/IndicatePropertyData.h"
 #include "platform/Format.h"
@@ -14,15 +15,6 @@
 namespace {
 
 constexpr const char* kKindNames[] = {"MA", "KDJ", "RSI", "MACD", "BOLLIN", "MAX", "MIN"};
-
-bool ParseRange(const std::string& text, int lo, int hi, int* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (*end || v < lo || v > hi) return false;
-    *value = static_cast<int>(v);
-    return true;
-}
 
 // What the user types and chooses in the dialog.
 struct DialogInput {
@@ -40,20 +32,6 @@ int LineField(const std::string& arg, const std::string& name, std::string* valu
     if (k < '1' || k > '3' || arg[name.size() + 1] != '=') return -1;
     *value = arg.substr(name.size() + 2);
     return k - '1';
-}
-
-bool ParseColor(const std::string& text, Color* color) {
-    int rgb[3];
-    std::size_t start = 0;
-    for (int i = 0; i < 3; ++i) {
-        const std::size_t comma = i < 2 ? text.find(',', start) : text.size();
-        if (comma == std::string::npos ||
-            !ParseRange(text.substr(start, comma - start), 0, 255, &rgb[i]))
-            return false;
-        start = comma + 1;
-    }
-    *color = RGB(rgb[0], rgb[1], rgb[2]);
-    return true;
 }
 
 // Fields from args[first] on; "" or the message for the first bad one.

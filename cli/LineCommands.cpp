@@ -1,10 +1,13 @@
 #include "cli/LineCommands.h"
 
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 
+#include "cli/SessionArgs.h"
 #include "platform/Format.h"
 #include "window/Commands.h"
+#include "window/HeadlessPort.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
@@ -33,10 +36,54 @@ void PrintPoints(std::ostream& out, const char* what, const std::vector<BarPoint
         out << " " << pt.nIndex << " " << FormatString("%.17g", pt.fValue);
 }
 
+// `line property K [color=R,G,B] [style=N] [width=N] [cancel]`: the property
+// command on object K, its dialog answered with the given values; "" or what
+// is wrong (then the dialog is not opened).
+std::string LineProperty(CTarvelloWindow& window, CHeadlessPort& port,
+                         const std::vector<std::string>& a) {
+    const int count = static_cast<int>(window.m_kbar.m_arrDrawing.size());
+    int k = 0;
+    if (a.size() < 3) return "line property takes a line number";
+    if (!ParseRange(a[2], 0, count - 1, &k)) return "no line " + a[2];
+    std::optional<Color> color;
+    std::optional<int> style, width;
+    bool cancel = false;
+    for (std::size_t i = 3; i < a.size(); ++i) {
+        const std::string& arg = a[i];
+        int n = 0;
+        Color c = 0;
+        if (arg == "cancel") {
+            cancel = true;
+        } else if (arg.rfind("color=", 0) == 0) {
+            if (!ParseColor(arg.substr(6), &c)) return "bad " + arg + " (R,G,B from 0 to 255)";
+            color = c;
+        } else if (arg.rfind("style=", 0) == 0) {
+            if (!ParseRange(arg.substr(6), 0, 5, &n)) return "bad " + arg + " (0 to 5)";
+            style = n;
+        } else if (arg.rfind("width=", 0) == 0) {
+            if (!ParseRange(arg.substr(6), 0, 5, &n)) return "bad " + arg + " (0 to 5)";
+            width = n;
+        } else {
+            return "line property takes color=R,G,B, style=N, width=N and cancel, not '" + arg +
+                   "'";
+        }
+    }
+    port.m_onLineProperty = [&](LineSettings& settings) {
+        if (color) settings.clrLine = *color;
+        if (style) settings.nStyle = *style;
+        if (width) settings.nWidth = *width;
+        return !cancel;
+    };
+    window.m_nCurLine = k;
+    window.OnCommand(ID_LINE_PROPERTY);
+    port.m_onLineProperty = nullptr;
+    return "";
+}
+
 }  // namespace
 
-bool RunLineCommand(CTarvelloWindow& window, const std::vector<std::string>& a, std::ostream& out,
-                    std::string* error) {
+bool RunLineCommand(CTarvelloWindow& window, CHeadlessPort& port, const std::vector<std::string>& a,
+                    std::ostream& out, std::string* error) {
     const std::string& cmd = a[0];
     if (cmd == "tool") {
         const int id = a.size() == 2 ? ToolCommand(a[1]) : 0;
@@ -74,6 +121,10 @@ bool RunLineCommand(CTarvelloWindow& window, const std::vector<std::string>& a, 
             *error = "key takes delete";
         return true;
     }
+    if (cmd == "line" && a.size() >= 2 && a[1] == "property") {
+        *error = LineProperty(window, port, a);
+        return true;
+    }
     if (cmd == "print" && a.size() == 2 && a[1] == "lines") {
         const std::vector<CLine>& lines = window.m_kbar.m_arrDrawing;
         for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -82,7 +133,9 @@ bool RunLineCommand(CTarvelloWindow& window, const std::vector<std::string>& a, 
                 << (line.IsSelected() ? 1 : 0);
             PrintPoints(out, "anchors", line.m_arrAnchor);
             PrintPoints(out, "handles", line.m_arrHandle);
-            out << "\n";
+            const LineSettings& pen = line.GetSettings();
+            out << " pen " << GetRValue(pen.clrLine) << "," << GetGValue(pen.clrLine) << ","
+                << GetBValue(pen.clrLine) << "/" << pen.nStyle << "/" << pen.nWidth << "\n";
         }
         return true;
     }

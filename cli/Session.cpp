@@ -192,7 +192,7 @@ private:
             if (!error.empty()) Error(error);
             return;
         }
-        if (std::string error; RunLineCommand(m_window, a, m_out, &error)) {
+        if (std::string error; RunLineCommand(m_window, m_port, a, m_out, &error)) {
             if (!error.empty()) Error(error);
             return;
         }

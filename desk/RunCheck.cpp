@@ -141,6 +141,14 @@ public:
             Require(std::isfinite(p.fValue), "画线锚点的价格", Num(p.fValue), "应为有限数");
         for (const BarPoint& p : line.arrHandle)
             Require(std::isfinite(p.fValue), "画线控制点的价格", Num(p.fValue), "应为有限数");
+        const LineSettings& pen = line.settings;
+        Require(pen.clrLine <= LineSettings::kMaxColor, "画线的颜色",
+                FormatString("%u", static_cast<unsigned>(pen.clrLine)),
+                "应为0到16777215之间的RGB颜色");
+        Require(pen.nStyle >= 0 && pen.nStyle <= LineSettings::kMaxStyle, "画线的线型",
+                FormatString("%d", pen.nStyle), "应在0到5之间");
+        Require(pen.nWidth >= 0 && pen.nWidth <= LineSettings::kMaxWidth, "画线的线宽",
+                FormatString("%d", pen.nWidth), "应在0到5之间");
     }
 
 private:

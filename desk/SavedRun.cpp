@@ -244,6 +244,8 @@ std::string EncodeRun(const CSavedRun& run) {
         w.Word("line").Int(line.nType).Int(line.nPeriod).Int(line.bSelected);
         PutPoints(w, "anchors", line.arrAnchor);
         PutPoints(w, "handles", line.arrHandle);
+        w.Word("pen").Int(line.settings.clrLine).Int(line.settings.nStyle);
+        w.Int(line.settings.nWidth);
         w.End();
     }
     w.Word("next").Num(run.fNextStopLoss).Num(run.fNextTakeProfit).End();
@@ -330,7 +332,16 @@ RunFileError DecodeRun(const std::string& bytes, CSavedRun* out, int* version) {
         CSavedRun::Drawing line;
         ok = r.Line("line") && r.Int(&line.nType, 0, 3) && r.Int(&line.nPeriod, 0, 8) &&
              r.Int(&line.bSelected, 0, 1) && GetPoints(r, "anchors", &line.arrAnchor) &&
-             GetPoints(r, "handles", &line.arrHandle) && r.Done();
+             GetPoints(r, "handles", &line.arrHandle);
+        // Files from before objects had a pen of their own draw them as then.
+        line.settings = CLine::DefaultSettings(line.nType);
+        if (ok && !r.Done()) {
+            std::string word;
+            ok = r.Text(&word) && word == "pen" && r.Int(&line.settings.clrLine, 0, 0xFFFFFFFFLL) &&
+                 r.Int(&line.settings.nStyle, kMinInt, kMaxInt) &&
+                 r.Int(&line.settings.nWidth, kMinInt, kMaxInt);
+        }
+        ok = ok && r.Done();
         run.arrLines.push_back(line);
     }
     ok = ok && r.Line("next") && r.Num(&run.fNextStopLoss) && r.Num(&run.fNextTakeProfit) &&

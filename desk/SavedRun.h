@@ -16,7 +16,8 @@
 // the order list, the indicators with their settings, the drawing objects,
 // the honest-replay switch, the spread and the next order's levels.
 struct CSavedRun {
-    static constexpr int kVersion = 1;
+    // 2: a drawing object's pen (version 1 files load with the types' pens).
+    static constexpr int kVersion = 2;
 
     std::string strSymbol;
     int nPeriod = 5;
@@ -65,6 +66,7 @@ struct CSavedRun {
         int bSelected = 0;
         std::vector<BarPoint> arrAnchor;
         std::vector<BarPoint> arrHandle;
+        LineSettings settings;
     };
     std::vector<Drawing> arrLines;
 

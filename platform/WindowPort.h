@@ -6,6 +6,7 @@
 #include <vector>
 
 struct CIndicatePropertyData;
+struct LineSettings;
 
 // What the window logic needs from the windowing system. The Qt dialog
 // implements it with real widgets; tests and the command-line tool implement
@@ -91,6 +92,10 @@ public:
                                          const std::vector<std::vector<std::string>>& rows) {
         return rows.empty() ? std::nullopt : std::optional<int>(0);
     }
+    // The drawing object's property dialog, modal, on `settings` (the
+    // object's colour, style and width, read back on OK); false when
+    // cancelled. Without a dialog nothing is chosen: it counts as cancelled.
+    virtual bool DoModalLineProperty(LineSettings& /*settings*/) { return false; }
     // Auto-play's timer: the window's OnPlayTimer every `intervalMs`
     // milliseconds; 0 stops it.
     virtual void SetPlayTimer(int /*intervalMs*/) {}

@@ -36,6 +36,10 @@ public:
     bool DoModalIndicateProperty(CIndicatePropertyData& data) override {
         return m_onIndicateProperty ? m_onIndicateProperty(data) : true;
     }
+    // Unanswered, the line dialog keeps the object's values, as Cancel does.
+    bool DoModalLineProperty(LineSettings& settings) override {
+        return m_onLineProperty ? m_onLineProperty(settings) : false;
+    }
 
     // Runs the queued hand-offs on the calling thread.
     void Drain() {
@@ -55,6 +59,8 @@ public:
     std::function<void(int)> m_onPopupMenu;
     // Answers the property dialog: fills in the fields, returns OK or Cancel.
     std::function<bool(CIndicatePropertyData&)> m_onIndicateProperty;
+    // Answers the line property dialog: sets the values, returns OK or Cancel.
+    std::function<bool(LineSettings&)> m_onLineProperty;
 
 private:
     std::mutex m_mutex;

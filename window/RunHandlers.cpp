@@ -41,7 +41,7 @@ CSavedRun CTarvelloWindow::TakeRun() const {
                                      ind.m_arrStyle, ind.m_arrWidth});
     for (const CLine& line : m_kbar.m_arrDrawing)
         run.arrLines.push_back({line.m_nLineType, line.m_nAnchorPeriod, line.m_bSelected,
-                                line.m_arrAnchor, line.m_arrHandle});
+                                line.m_arrAnchor, line.m_arrHandle, line.GetSettings()});
     run.fNextStopLoss = m_desk.m_fNextStopLoss;
     run.fNextTakeProfit = m_desk.m_fNextTakeProfit;
     return run;
@@ -141,6 +141,7 @@ void CTarvelloWindow::ApplyRun(const CSavedRun& run, int symbolIndex) {
         line.m_bSelected = saved.bSelected;
         line.m_arrAnchor = saved.arrAnchor;
         line.m_arrHandle = saved.arrHandle;
+        line.SetSettings(saved.settings);
         m_kbar.m_arrDrawing.push_back(line);
     }
     // The book as saved, after the rebuild has valued the present one.

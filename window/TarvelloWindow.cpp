@@ -513,7 +513,9 @@ void CTarvelloWindow::OnDeleteAllLines() {
 }
 
 void CTarvelloWindow::OnLineProperty() {
-    m_port.MessageBox("property");
+    std::optional<LineSettings> settings = m_chartMouse.CurLineSettings();
+    if (!settings || !m_port.DoModalLineProperty(*settings)) return;
+    if (m_chartMouse.SetCurLineSettings(*settings)) RedrawChart();
 }
 
 // --- painting ---

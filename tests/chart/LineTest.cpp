@@ -139,8 +139,14 @@ TEST(LineModel, HandlesSetLineAssignAndConstruction) {
     EXPECT_EQ(line.m_nAnchorPeriod, period::D1);
     EXPECT_EQ(line.IsSelected(), 1);
 
+    // A new object takes its type's pen; copies keep whatever it was given.
+    EXPECT_EQ(line.GetSettings(), (LineSettings{RGB(255, 255, 0), kPenSolid, 1}));
+    EXPECT_EQ(fresh.GetSettings(), (LineSettings{RGB(255, 0, 0), kPenSolid, 1}));
+    line.SetSettings({RGB(1, 2, 3), kPenDash, 4});
+
     CLine other;
     other.AssignWithPeriod(line, period::M15);
+    EXPECT_EQ(other.GetSettings(), line.GetSettings());
     EXPECT_EQ(other.GetLineType(), kLineFibonacci);
     EXPECT_EQ(other.m_arrAnchor, line.m_arrAnchor);
     EXPECT_EQ(other.m_nAnchorPeriod, period::M15);
@@ -149,6 +155,7 @@ TEST(LineModel, HandlesSetLineAssignAndConstruction) {
     CLine copy;
     copy.Assign(line);
     EXPECT_EQ(copy.m_arrHandle, line.m_arrHandle);
+    EXPECT_EQ(copy.GetSettings(), line.GetSettings());
     EXPECT_EQ(copy.m_nAnchorPeriod, period::D1);
     std::vector<CLine> list{line};
     list[0].m_arrAnchor[0].nIndex = 99;  // a copy, not a reference
@@ -170,7 +177,7 @@ protected:
 
 TEST_F(LinePainterTest, FibonacciLevelsAndLabels) {
     const auto calls = Paint({Make(kLineFibonacci, {{200, 100}, {300, 200}})});
-    const std::vector<std::string> expected = {"SetPen 0 1 0x0000ff", "SetBrush 0xffffff",
+    const std::vector<std::string> expected = {"SetPen 0 1 0x00ffff", "SetBrush 0xffffff",
                                                "SetPen 2 1 0x00ffff", "MoveTo 200 100",
                                                "LineTo 300 200",      "SetPen 0 1 0x00ffff"};
     ASSERT_GE(calls.size(), expected.size());
@@ -233,6 +240,49 @@ TEST_F(LinePainterTest, RaysEndsSquaresAndLabels) {
             calls.erase(calls.begin(), calls.begin() + 2);
         }
         EXPECT_EQ(calls, c.calls) << c.what;
+    }
+}
+
+TEST_F(LinePainterTest, ObjectsAreDrawnWithTheirChosenPen) {
+    const LineSettings blue{RGB(0, 0, 255), kPenDashDot, 3};
+    const LineSettings none{RGB(0, 255, 0), kPenNull, 2};
+    const auto with = [](CLine line, const LineSettings& pen) {
+        line.SetSettings(pen);
+        line.SetHandles(CLine::HandlesOf(line.m_arrAnchor));
+        return line;
+    };
+    const struct {
+        const char* what;
+        CLine line;
+        std::vector<std::string> pens;  // every pen set, in order
+    } cases[] = {
+        {"vertical", with(Make(kLineVertical, {{77, 123}}), blue), {"SetPen 3 3 0xff0000"}},
+        {"selected horizontal: its squares in the red pen",
+         with(Make(kLineHorizontal, {{5, 50}}, 1), blue),
+         {"SetPen 3 3 0xff0000", "SetPen 0 1 0x0000ff"}},
+        {"selected trend",
+         with(Make(kLineTrend, {{100, 300}, {200, 250}}, 1), blue),
+         {"SetPen 3 3 0xff0000", "SetPen 0 1 0x0000ff"}},
+        {"Fibonacci: a thin dotted diagonal in its colour, the levels in its pen",
+         with(Make(kLineFibonacci, {{100, 300}, {200, 250}}), blue),
+         {"SetPen 3 3 0xff0000", "SetPen 2 1 0xff0000", "SetPen 3 3 0xff0000",
+          "SetPen 0 1 0x0000ff"}},
+        {"Fibonacci without lines: no diagonal either",
+         with(Make(kLineFibonacci, {{100, 300}, {200, 250}}), none),
+         {"SetPen 5 2 0x00ff00", "SetPen 5 1 0x00ff00", "SetPen 5 2 0x00ff00",
+          "SetPen 0 1 0x0000ff"}},
+        // What every object was drawn with before it had a pen of its own.
+        {"a new trend", Make(kLineTrend, {{100, 300}, {200, 250}}, 1), {"SetPen 0 1 0x0000ff"}},
+        {"a new Fibonacci set",
+         Make(kLineFibonacci, {{100, 300}, {200, 250}}),
+         {"SetPen 0 1 0x00ffff", "SetPen 2 1 0x00ffff", "SetPen 0 1 0x00ffff",
+          "SetPen 0 1 0x0000ff"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> pens;
+        for (const auto& call : Paint({c.line}))
+            if (call.rfind("SetPen", 0) == 0) pens.push_back(call);
+        EXPECT_EQ(pens, c.pens) << c.what;
     }
 }
 

@@ -29,6 +29,23 @@ const char* const kPrints =
     "print journal\n"
     "print report\n";
 
+// A horizontal line drawn with `pen`, appended to the run's objects.
+void AddLine(CSavedRun& run, const LineSettings& pen) {
+    CSavedRun::Drawing line;
+    line.nType = kLineHorizontal;
+    line.arrAnchor = {{3, 1.2}};
+    line.settings = pen;
+    run.arrLines.push_back(line);
+}
+
+// The file with its body changed by `edit` and a checksum that fits again,
+// as another program or an editor would leave it.
+std::string Rewritten(const std::string& file, const std::function<void(std::string&)>& edit) {
+    std::string body = file.substr(0, file.rfind('\n', file.size() - 2) + 1);
+    edit(body);
+    return body + RunChecksumLine(body);
+}
+
 class SavedRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,10 +68,14 @@ TEST_F(SavedRunTest, SaveThenLoadGivesTheSameRun) {
                                 "next 30\nsl 1.2\ntp 1.5\nbuy\nsell\nnext 20\nselect 1\nclose\n"
                                 "buy\nsl 0 1.1\ntp 1 0\nnext 7\n"
                                 "tool horizontal\nmouse down 300 200\nmouse up 300 200\n"
+                                "tool fibonacci\nmouse down 100 300\nmouse up 200 250\n"
+                                "line property 0 color=0,128,255 style=3 width=4\n"
                                 "sl 1.0\n";
         const std::string before = RunScript(History(), run + kPrints + "save " + file + "\n");
         EXPECT_EQ(before.find("error"), std::string::npos) << before;
         EXPECT_NE(before.find(" Close\n"), std::string::npos);  // the journal has the close
+        EXPECT_NE(before.find(" pen 0,128,255/3/4\n"), std::string::npos) << before;
+        EXPECT_NE(before.find(" pen 255,255,0/0/1\n"), std::string::npos) << before;
         // Another session, as after a restart: only the file carries the run.
         const std::string after = RunScript(History(), "load " + file + "\n" + kPrints);
         EXPECT_EQ(after, before);
@@ -76,7 +97,7 @@ TEST_F(SavedRunTest, BadFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(run.arrOpenOrders.size(), 1u);
 
     std::string newer = whole;
-    newer.replace(newer.find(" 1\n"), 3, " 2\n");
+    newer.replace(0, newer.find('\n'), "TARVELLO-RUN " + std::to_string(CSavedRun::kVersion + 1));
     std::string flipped = whole;
     flipped[flipped.size() / 2] ^= 1;
     std::string otherPair = EncodeRun([&] {
@@ -93,7 +114,7 @@ TEST_F(SavedRunTest, BadFilesAreRefusedAndChangeNothing) {
         {"truncated", whole.substr(0, whole.size() * 2 / 3), "已损坏或不完整"},
         {"last byte gone", whole.substr(0, whole.size() - 1), "已损坏或不完整"},
         {"one bit", flipped, "已损坏或不完整"},
-        {"newer", newer, "来自更新的版本(版本 2)"},
+        {"newer", newer, "来自更新的版本(版本 3)"},
         {"not a run", "hello\n", "不是训练文件"},
         {"pair not imported", otherPair, "的货币 USDJPY 没有载入"},
     };
@@ -110,6 +131,54 @@ TEST_F(SavedRunTest, BadFilesAreRefusedAndChangeNothing) {
         // Without its message line the output is that of a session that loaded nothing.
         const auto eol = out.find('\n', message);
         EXPECT_EQ(out.substr(0, message) + out.substr(eol + 1), untouched);
+    }
+}
+
+TEST_F(SavedRunTest, LinesOfAFileFromBeforeTheirPenAreDrawnAsThen) {
+    const std::string file = m_dir / "run.tvrun";
+    const std::string draw =
+        "symbol EURUSD\nnext 30\n"
+        "tool vertical\nmouse down 400 200\nmouse up 400 200\n"
+        "tool fibonacci\nmouse down 100 300\nmouse up 200 250\n"
+        "line property 0 color=0,0,255 width=2\nline property 1 style=1\n";
+    RunScript(History(), draw + "save " + file + "\n");
+    const std::string whole = ReadFileBytes(file);
+    ASSERT_EQ(whole.rfind("TARVELLO-RUN 2\n", 0), 0u);
+    // A line's pen closes its line: version 1 wrote none.
+    const auto without = [](const std::string& from) {
+        return [from](std::string& body) {
+            body.replace(0, body.find('\n'), "TARVELLO-RUN 1");
+            for (std::size_t at = 0; (at = body.find(" pen ", at)) != std::string::npos;) {
+                body.replace(at, body.find('\n', at) - at, from);
+                at += from.size();
+            }
+        };
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* printed;  // by `print lines` after loading, the pens only; "" when refused
+    } cases[] = {
+        {"as saved", whole, "pen 0,0,255/0/2 pen 255,255,0/1/1"},
+        {"version 1, no pen", Rewritten(whole, without("")), "pen 255,0,0/0/1 pen 255,255,0/0/1"},
+        {"a pen cut short", Rewritten(whole, without(" pen 255 0")), ""},
+        {"a pen of words", Rewritten(whole, without(" pen red 0 1")), ""},
+        {"something else", Rewritten(whole, without(" pan 255 0 1")), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_dir / "old.tvrun";
+        WriteFileBytes(path, c.bytes);
+        const std::string out = RunScript(History(), "load " + path + "\nprint lines\n");
+        if (*c.printed == '\0') {
+            EXPECT_EQ(out, "message: 训练文件 " + path + " 已损坏或不完整，训练没有改变。\n");
+            continue;
+        }
+        std::istringstream lines(out);
+        std::string pens;
+        for (std::string line; std::getline(lines, line);)
+            pens += (pens.empty() ? "" : " ") + line.substr(line.find(" pen ") + 1);
+        EXPECT_EQ(pens, c.printed) << out;
     }
 }
 
@@ -131,6 +200,10 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
     struct Case {
         const char* expected;
         Edit edit;
+    };
+    // A line drawn with `pen` added.
+    const auto drawn = [](LineSettings pen) {
+        return Edit([pen](CSavedRun& r) { AddLine(r, pen); });
     };
     const Case cases[] = {
         {"第8行的订单的手数（-5）", [](CSavedRun& r) { r.arrOpenOrders[0].fOrderSize = -5; }},
@@ -171,6 +244,10 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
              r.arrIndicators.push_back(ma);
          }},
         {"第18行的下一单的止盈价（nan）", [&](CSavedRun& r) { r.fNextTakeProfit = nan; }},
+        {"第18行的画线的线型（6）", drawn({RGB(1, 2, 3), 6, 1})},
+        {"第18行的画线的线宽（-1）", drawn({RGB(1, 2, 3), 0, -1})},
+        {"第18行的画线的线宽（6）", drawn({RGB(1, 2, 3), 0, 6})},
+        {"第18行的画线的颜色（16777216）", drawn({0x1000000, 0, 1})},
     };
     const std::string start = "symbol EURUSD\nnext 5\nsell\n";
     const std::string untouched = RunScript(History(), start + kPrints);

@@ -49,6 +49,10 @@ public:
         ++m_nPropertyDialogs;
         return m_onIndicateProperty ? m_onIndicateProperty(data) : true;
     }
+    bool DoModalLineProperty(LineSettings& settings) override {
+        ++m_nLineDialogs;
+        return m_onLineProperty ? m_onLineProperty(settings) : false;
+    }
 
     std::optional<int> ChooseRow(const std::string& title, const std::vector<std::string>& columns,
                                  const std::vector<std::vector<std::string>>& rows) override {
@@ -73,6 +77,8 @@ public:
     int m_nPropertyDialogs = 0;
     std::vector<std::vector<std::string>> m_arrChooserRows;  // the last list offered
     std::function<std::optional<int>(const std::vector<std::vector<std::string>>&)> m_onChooseRow;
+    std::function<bool(LineSettings&)> m_onLineProperty;  // answers the line dialog
+    int m_nLineDialogs = 0;
 
 private:
     std::mutex m_mutex;

@@ -197,71 +197,125 @@ TEST_F(ChartMouseTest, DoubleClicksToggleEveryObjectUnderThePoint) {
     EXPECT_EQ(dc.CallsStartingWith("Rectangle").size(), 2u);
 }
 
-TEST_F(ChartMouseTest, DraggingASelectedTrendLine) {
-    // Grabbed far from its second anchor: the whole object moves with its
-    // first anchor under the mouse.
-    AddSelectedTrend({100, 1.20}, {140, 1.24});
-    Down(110, 1.21);
-    Move(150, 1.15);
-    ExpectPoints(Lines()[0].m_arrAnchor, {{150, 1.15}, {190, 1.19}}, "moved whole");
-    ExpectPoints(Lines()[0].m_arrHandle, {{150, 1.15}, {170, 1.17}, {190, 1.19}}, "handles");
-    // The mouse now lies on the first anchor, so the drag goes on.
-    Move(155, 1.16);
-    ExpectPoints(Lines()[0].m_arrAnchor, {{155, 1.16}, {195, 1.20}}, "moved again");
-    Up(155, 1.16);
-    EXPECT_EQ(m_wnd.m_ptDragAnchor, (BarPoint{0, 0.0}));
-    Move(170, 1.25);  // the button is up: nothing follows
-    ExpectPoints(Lines()[0].m_arrAnchor, {{155, 1.16}, {195, 1.20}}, "after the release");
-
-    // Grabbed within nine bars of its second anchor: only that anchor moves.
-    Lines().clear();
-    AddSelectedTrend({100, 1.20}, {140, 1.24});
-    Down(135, 1.235);
-    Move(145, 1.22);
-    ExpectPoints(Lines()[0].m_arrAnchor, {{100, 1.20}, {145, 1.22}}, "second anchor");
-    ExpectPoints(Lines()[0].m_arrHandle, {{100, 1.20}, {122, 1.21}, {145, 1.22}}, "its handles");
-    Up(145, 1.22);
-
-    // Anchors five bars apart, grabbed between them: the second anchor is
-    // pulled to the mouse and, moved in small steps, the object never moves whole.
-    Lines().clear();
-    AddSelectedTrend({100, 1.20}, {105, 1.205});
-    Down(102, 1.202);
-    for (int bar = 102; bar <= 160; bar += 4) Move(bar, 1.25);
-    ExpectPoints(Lines()[0].m_arrAnchor, {{100, 1.20}, {158, 1.25}}, "pulled");
-    Up(158, 1.25);
-
-    // Unselected objects stay where they are.
-    Lines().clear();
-    AddSelectedTrend({100, 1.20}, {140, 1.24});
-    Lines()[0].SetSelected(0);
-    Down(110, 1.21);
-    Move(150, 1.15);
-    ExpectPoints(Lines()[0].m_arrAnchor, {{100, 1.20}, {140, 1.24}}, "unselected");
-    Up(150, 1.15);
+TEST_F(ChartMouseTest, DraggingMovesObjectsByThePointersMovement) {
+    // One pixel is 0.0005 in price, ten pixels a bar.
+    const auto make = [](int type, std::vector<BarPoint> anchors, int selected = 1,
+                         bool handles = true) {
+        CLine line;
+        line.SetLine(type, anchors, period::H4, selected);
+        if (handles) line.SetHandles(CLine::HandlesOf(anchors));
+        return line;
+    };
+    const struct {
+        const char* what;
+        std::vector<CLine> objects;
+        BarPoint grab;
+        std::vector<BarPoint> moves;
+        std::vector<std::vector<BarPoint>> anchors;  // of each object after the moves
+    } cases[] = {
+        {"trend grabbed away from its first anchor, 50 pixels straight down",
+         {make(kLineTrend, {{100, 1.20}, {140, 1.24}})},
+         {110, 1.21},
+         {{110, 1.185}},
+         {{{100, 1.175}, {140, 1.215}}}},
+        {"trend, on and on",
+         {make(kLineTrend, {{100, 1.20}, {140, 1.24}})},
+         {110, 1.21},
+         {{110, 1.185}, {160, 1.15}, {115, 1.19}},
+         {{{105, 1.18}, {145, 1.22}}}},
+        {"Fibonacci grabbed between its anchors",
+         {make(kLineFibonacci, {{100, 1.20}, {140, 1.24}})},
+         {120, 1.22},
+         {{125, 1.25}, {90, 1.20}},
+         {{{70, 1.18}, {110, 1.22}}}},
+        {"trend grabbed within nine bars of its second anchor: only that one moves",
+         {make(kLineTrend, {{100, 1.20}, {140, 1.24}})},
+         {135, 1.235},
+         {{145, 1.22}},
+         {{{100, 1.20}, {145, 1.22}}}},
+        {"Fibonacci grabbed near its second anchor",
+         {make(kLineFibonacci, {{100, 1.20}, {140, 1.24}})},
+         {138, 1.238},
+         {{145, 1.15}, {148, 1.16}},
+         {{{100, 1.20}, {148, 1.16}}}},
+        {"vertical line",
+         {make(kLineVertical, {{150, 1.2}}, 1, false)},
+         {151, 1.15},
+         {{160, 1.15}, {170, 1.16}},
+         {{{169, 1.21}}}},
+        {"horizontal line",
+         {make(kLineHorizontal, {{120, 1.28}}, 1, false)},
+         {130, 1.28},
+         {{150, 1.26}},
+         {{{140, 1.26}}}},
+        {"two selected objects under the press move together",
+         {make(kLineVertical, {{150, 1.2}}, 1, false),
+          make(kLineHorizontal, {{120, 1.2}}, 1, false)},
+         {150, 1.2},
+         {{155, 1.25}, {145, 1.23}},
+         {{{145, 1.23}}, {{115, 1.23}}}},
+        {"a selected object is not picked up on the way",
+         {make(kLineVertical, {{110, 1.2}}, 1, false), make(kLineVertical, {{130, 1.2}}, 1, false)},
+         {110, 1.2},
+         {{130, 1.2}, {140, 1.2}},
+         {{{140, 1.2}}, {{130, 1.2}}}},
+        {"unselected: stays",
+         {make(kLineTrend, {{100, 1.20}, {140, 1.24}}, 0)},
+         {110, 1.21},
+         {{150, 1.15}},
+         {{{100, 1.20}, {140, 1.24}}}},
+        {"selected but never released: no handles to grab",
+         {make(kLineTrend, {{110, 1.12}, {130, 1.14}}, 1, false)},
+         {120, 1.13},
+         {{180, 1.2}},
+         {{{110, 1.12}, {130, 1.14}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lines() = c.objects;
+        Down(c.grab.nIndex, c.grab.fValue);
+        for (const BarPoint& pt : c.moves) Move(pt.nIndex, pt.fValue);
+        const BarPoint end = c.moves.back();
+        Up(end.nIndex, end.fValue);
+        EXPECT_EQ(m_wnd.m_ptDragAnchor, (BarPoint{0, 0.0}));
+        for (std::size_t k = 0; k < c.objects.size(); ++k) {
+            const CLine& line = Lines()[k];
+            ExpectPoints(line.m_arrAnchor, c.anchors[k], "anchors");
+            if (!c.objects[k].m_arrHandle.empty())
+                ExpectPoints(line.m_arrHandle, CLine::HandlesOf(line.m_arrAnchor), "handles");
+        }
+        // The button is up: nothing follows.
+        Move(end.nIndex + 20, end.fValue - 0.03);
+        for (std::size_t k = 0; k < c.objects.size(); ++k)
+            ExpectPoints(Lines()[k].m_arrAnchor, c.anchors[k], "after the release");
+    }
 }
 
-TEST_F(ChartMouseTest, DraggingSelectedVerticalAndHorizontalLinesAndObjectsWithoutHandles) {
-    CLine vertical, horizontal, handleless;
-    vertical.SetLine(kLineVertical, {{150, 1.2}}, period::H4, 1);
-    horizontal.SetLine(kLineHorizontal, {{120, 1.28}}, period::H4, 1);
-    // Selected but never released: it has no handles to grab.
-    handleless.SetLine(kLineTrend, {{110, 1.12}, {130, 1.14}}, period::H4, 1);
-    Lines() = {vertical, horizontal, handleless};
-    Down(151, 1.15);
-    Move(160, 1.15);
-    Move(170, 1.16);  // the drag goes on from where it stands
-    ExpectPoints(Lines()[0].m_arrAnchor, {{170, 1.16}}, "vertical");
-    Up(170, 1.16);
-    Down(130, 1.28);
-    Move(130, 1.26);
-    ExpectPoints(Lines()[1].m_arrAnchor, {{130, 1.26}}, "horizontal");
-    Up(130, 1.26);
-    Down(120, 1.13);
-    Move(180, 1.2);
-    Up(180, 1.2);
-    ExpectPoints(Lines()[2].m_arrAnchor, {{110, 1.12}, {130, 1.14}}, "without handles");
-    EXPECT_TRUE(Lines()[2].m_arrHandle.empty());
+TEST_F(ChartMouseTest, ADraggedObjectIsNotLostToRoundingPricesToPoints) {
+    // A fine price scale: 0.025 points a pixel. A horizontal line grabbed 2.5
+    // points above it lies at the edge of its hit band, which rounding to
+    // points crosses now and then as it moves.
+    CKbar& chart = m_wnd.m_kbar;
+    chart.ClearBars();
+    BarRecord low, high;
+    low.open = low.close = low.low = 1.2000;
+    low.high = 1.2005;
+    high.open = high.close = high.high = 1.2010;
+    high.low = 1.2005;
+    chart.AddBar(low);
+    chart.AddBar(high);
+    chart.SetLastIndex(199);
+    CLine line;
+    line.SetLine(kLineHorizontal, {chart.PointToBarPoint(300, 300)}, period::H4, 1);
+    Lines() = {line};
+    const BarPoint grab = chart.PointToBarPoint(300, 200);
+    ASSERT_EQ(Lines()[0].HitTest(grab), 1);
+    m_wnd.OnLButtonDown(300, 200);
+    for (int y = 199; y >= 100; --y) m_wnd.OnMouseMove(300, y);
+    const BarPoint end = chart.PointToBarPoint(300, 100);
+    m_wnd.OnLButtonUp(300, 100);
+    EXPECT_NEAR(Lines()[0].m_arrAnchor[0].fValue,
+                line.m_arrAnchor[0].fValue + end.fValue - grab.fValue, 1e-12);
 }
 
 TEST_F(ChartMouseTest, RightClickMenusAndTheLineCommands) {
@@ -294,12 +348,34 @@ TEST_F(ChartMouseTest, RightClickMenusAndTheLineCommands) {
     RightClick(180, 1.15);
     EXPECT_EQ(m_wnd.m_nCurIndicator, 0);
 
-    // "当前线条属性" only says "property".
+    // "当前线条属性" opens the dialog on the chosen object's pen; OK gives it
+    // the chosen one, Cancel keeps it.
+    const LineSettings chosen{RGB(0, 128, 255), kPenDashDot, 3};
+    std::vector<LineSettings> shown;
+    for (bool ok : {false, true}) {
+        m_port.m_onLineProperty = [&](LineSettings& settings) {
+            shown.push_back(settings);
+            settings = chosen;
+            return ok;
+        };
+        m_port.m_nChanges = 0;
+        m_wnd.OnCommand(ID_LINE_PROPERTY);
+        EXPECT_EQ(Lines()[1].GetSettings(), ok ? chosen : LineSettings{});
+        EXPECT_EQ(static_cast<bool>(m_port.m_nChanges & CWindowPort::kChart), ok);
+    }
+    EXPECT_EQ(shown, (std::vector<LineSettings>{LineSettings{}, LineSettings{}}));
+    EXPECT_EQ(Lines()[0].GetSettings(), LineSettings{});
+    EXPECT_TRUE(m_port.m_arrMessages.empty());
+    // A pen the dialog does not offer is not taken.
+    m_port.m_onLineProperty = [](LineSettings& settings) {
+        settings.nWidth = 6;
+        return true;
+    };
     m_wnd.OnCommand(ID_LINE_PROPERTY);
-    EXPECT_EQ(m_port.m_arrMessages, std::vector<std::string>{"property"});
+    EXPECT_EQ(Lines()[1].GetSettings(), chosen);
     ASSERT_EQ(Lines().size(), 2u);
 
-    // The first "删除所有线条" of menu 140 removes the chosen object only, once.
+    // "删除当前线条", the first item of menu 140, removes the chosen object only, once.
     m_wnd.OnCommand(ID_LINE_DELETE);
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0].GetLineType(), kLineHorizontal);
@@ -314,6 +390,9 @@ TEST_F(ChartMouseTest, RightClickMenusAndTheLineCommands) {
     Lines() = {unselected};
     m_wnd.OnCommand(ID_LINE_DELETE);  // the chosen object is gone
     EXPECT_EQ(Lines().size(), 1u);
+    const int dialogs = m_port.m_nLineDialogs;
+    m_wnd.OnCommand(ID_LINE_PROPERTY);  // nor has it a dialog
+    EXPECT_EQ(m_port.m_nLineDialogs, dialogs);
 }
 
 TEST_F(ChartMouseTest, DoubleClickOnAnIndicatorChoosesIt) {
