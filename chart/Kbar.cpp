@@ -6,6 +6,7 @@
 
 #include "chart/IndicatePainter.h"
 #include "chart/LinePainter.h"
+#include "chart/PriceLabels.h"
 #include "platform/Format.h"
 #include "platform/Numeric.h"
 
@@ -208,13 +209,17 @@ void CKbar::DrawPriceGrid(Canvas& dc) {
     dc.SetPen(kPenDot, 1, RGB(128, 128, 128));
     dc.SetTextColor(RGB(0, 255, 255));
     dc.SetBkOpaque(false);
+    // Without bars the range is no price at all: no labels, only how to start.
+    const bool labels = !m_arrBar.empty();
     const int step = p / 10;
     for (int i = 0; i <= 10; ++i) {
         const int y = i * step;
         dc.MoveTo(0, y);
         dc.LineTo(w - m, y);
+        if (!labels) continue;
         dc.TextOut(w - m - 60, y - 13, PriceText(m_fViewMax - (m_fViewMax - m_fViewMin) / 10 * i));
     }
+    if (!labels) CPriceLabels::PaintStartHint(dc, w - m, p);
 }
 
 void CKbar::DrawLastPrice(Canvas& dc) {
