@@ -211,13 +211,22 @@ void CKbar::DrawPriceGrid(Canvas& dc) {
     dc.SetBkOpaque(false);
     // Without bars the range is no price at all: no labels, only how to start.
     const bool labels = !m_arrBar.empty();
+    // The current price's label is drawn later in the same column and wins.
+    Rect current;
+    if (labels) {
+        const double close = m_arrBar.back().close;
+        current = CPriceLabels::TextRect(dc, w - m - 60, PriceToY(close) - 13, PriceText(close));
+    }
     const int step = p / 10;
     for (int i = 0; i <= 10; ++i) {
         const int y = i * step;
         dc.MoveTo(0, y);
         dc.LineTo(w - m, y);
         if (!labels) continue;
-        dc.TextOut(w - m - 60, y - 13, PriceText(m_fViewMax - (m_fViewMax - m_fViewMin) / 10 * i));
+        const std::string text = PriceText(m_fViewMax - (m_fViewMax - m_fViewMin) / 10 * i);
+        if (CPriceLabels::Overlap(CPriceLabels::TextRect(dc, w - m - 60, y - 13, text), current))
+            continue;
+        dc.TextOut(w - m - 60, y - 13, text);
     }
     if (!labels) CPriceLabels::PaintStartHint(dc, w - m, p);
 }
@@ -236,16 +245,31 @@ void CKbar::DrawLastPrice(Canvas& dc) {
 
 void CKbar::DrawOrders(Canvas& dc) {
     if (m_arrBar.empty() || m_order.GetOpenOrderCount() <= 0) return;
+    const int count = m_order.GetOpenOrderCount();
+    // Labels at one height stack downwards.
+    std::vector<int> tops;
+    int height = 0;
+    for (int i = 0; i < count; ++i) {
+        const double price = m_order.GetOpenOrder(i).fOpenPrice;
+        tops.push_back(PriceToY(price) - 13);
+        height = std::max(height, dc.GetTextExtent(PriceText(price)).cy);
+    }
+    tops = CPriceLabels::Stack(tops, height);
+
     dc.SetPen(kPenDashDot, 1, RGB(255, 0, 0));
-    dc.SetTextColor(RGB(255, 0, 255));
-    dc.SetBkOpaque(false);
-    for (int i = 0; i < m_order.GetOpenOrderCount(); ++i) {
-        const OrderRecord order = m_order.GetOpenOrder(i);
-        const int y = PriceToY(order.fOpenPrice);
+    for (int i = 0; i < count; ++i) {
+        const int y = PriceToY(m_order.GetOpenOrder(i).fOpenPrice);
         dc.MoveTo(0, y);
         dc.LineTo(m_nWidth, y);
-        dc.TextOut(10, y - 13, PriceText(order.fOpenPrice));
     }
+    // Over all the lines and on black: a stacked label may lie on another
+    // order's line.
+    dc.SetTextColor(RGB(255, 0, 255));
+    dc.SetBkColor(RGB(0, 0, 0));
+    dc.SetBkOpaque(true);
+    for (int i = 0; i < count; ++i)
+        dc.TextOut(10, tops[i], PriceText(m_order.GetOpenOrder(i).fOpenPrice));
+    dc.SetBkOpaque(false);
 }
 
 void CKbar::DrawLines(Canvas& dc) {

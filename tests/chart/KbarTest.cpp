@@ -213,9 +213,10 @@ TEST(KbarDraw, OrderLineLiesOverTheCurrentPrice) {
     ASSERT_LT(lastPrice, static_cast<long>(calls.size()));
     EXPECT_LT(lastPrice, orders);
     EXPECT_LT(orders, bars);
-    EXPECT_EQ(calls[orders + 3], "MoveTo 0 " + std::to_string(y));
-    EXPECT_EQ(calls[orders + 4], "LineTo 750 " + std::to_string(y));
-    EXPECT_EQ(calls[orders + 5], "TextOut 10 " + std::to_string(y - 13) + " 1.25000");
+    EXPECT_EQ(calls[orders + 1], "MoveTo 0 " + std::to_string(y));
+    EXPECT_EQ(calls[orders + 2], "LineTo 750 " + std::to_string(y));
+    EXPECT_NE(at("TextOut 10 " + std::to_string(y - 13) + " 1.25000"),
+              static_cast<long>(calls.size()));
     EXPECT_NE(at("TextOut 688 " + std::to_string(y - 13) + " 1.25000"),
               static_cast<long>(calls.size()));
 }
