@@ -52,6 +52,7 @@ CIndicatePainter::PaneScale CIndicatePainter::ScaleOf(const CIndicate& ind, Poin
         const double half = std::max(std::fabs(mid) * 0.001, 1e-6);
         lo = mid - half;
         hi = mid + half;
+        ps.flat = true;
     }
     ps.lo = lo;
     ps.hi = hi;

@@ -26,6 +26,8 @@ public:
         double lo = 0.0;
         double hi = 0.0;
         double scale = 0.0;  // pixels per unit
+        // All values were equal: the range is a made-up one around them.
+        bool flat = false;
         int Y(double v) const;
         // False for a pane without values.
         bool HasRange() const { return hi > lo; }

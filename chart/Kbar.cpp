@@ -198,6 +198,19 @@ void CKbar::DrawImage(Canvas& image) {
     DrawLines(image);
     DrawIndicates(image);
     DrawBars(image);
+    DrawCaptions(image);
+}
+
+int CKbar::PriceDecimals() const {
+    if (m_arrBar.empty()) return 5;
+    const std::string text = PriceText(m_arrBar.back().close);
+    const auto dot = text.find('.');
+    return dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
+}
+
+CPaneCaptions::Geometry CKbar::CaptionGeometry() const {
+    return CPaneCaptions::Geometry{m_nWidth, m_nPriceHeight, m_nRightMargin, m_ptOrigin,
+                                   PriceDecimals()};
 }
 
 void CKbar::DrawPriceGrid(Canvas& dc) {
@@ -270,6 +283,11 @@ void CKbar::DrawOrders(Canvas& dc) {
     for (int i = 0; i < count; ++i)
         dc.TextOut(10, tops[i], PriceText(m_order.GetOpenOrder(i).fOpenPrice));
     dc.SetBkOpaque(false);
+}
+
+void CKbar::DrawCaptions(Canvas& dc) {
+    RecalcLayout();  // the panes' rectangles
+    CPaneCaptions::Paint(dc, m_arrIndicate, CaptionGeometry());
 }
 
 void CKbar::DrawLines(Canvas& dc) {

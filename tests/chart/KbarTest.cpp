@@ -128,7 +128,8 @@ TEST(KbarDraw, EmptyChartSaysHowToStartInsteadOfAScale) {
         RecordingCanvas canvas;
         chart.DrawImage(canvas);
         auto texts = canvas.CallsStartingWith("TextOut");
-        ASSERT_EQ(texts.size(), 1u);
+        // Each pane's caption is its name alone: it has no values yet.
+        ASSERT_EQ(texts.size(), 1u + panes);
         const std::string hint = CPriceLabels::kStartHint;
         EXPECT_NE(hint.find("空格"), std::string::npos);
         EXPECT_NE(hint.find("下根K线"), std::string::npos);

@@ -98,6 +98,35 @@ TEST(PriceLabels, OrderLabelsAtOneHeightStack) {
     EXPECT_EQ(labels[3].y, 287);
     EXPECT_EQ(labels[0].text, "300.000");
     EXPECT_EQ(labels[2].text, "305.000");
+
+    // An indicator's caption at the top left leaves an order's label by its
+    // line, and stands clear of it.
+    CKbar top = ChartClosingAt(250);
+    CIndicate ma;
+    ma.m_nType = kIndicateMA;
+    ma.m_arrParam = {12};
+    ma.m_arrColor = {RGB(255, 255, 0)};
+    ma.m_arrLine[0].push_back(BarPoint{0, 300.0});
+    top.AddIndicate(ma);
+    OrderRecord order;
+    order.nDirection = -1;
+    order.fOrderSize = 1;
+    order.fOpenPrice = 470;  // y 30, its label at 17 on the caption's row 20 to 32
+    top.m_order.AddOpenOrder(order);
+    RecordingCanvas withCaption;
+    top.DrawImage(withCaption);
+    const auto texts = Texts(withCaption);
+    const auto at = [&](const std::string& text) {
+        return std::find_if(texts.begin(), texts.end(), [&](const Label& l) {
+            return l.text == text && l.y != 19 && l.y != 21;
+        });
+    };
+    ASSERT_NE(at("470.000"), texts.end());
+    ASSERT_NE(at("MA(12)"), texts.end());
+    EXPECT_EQ(at("470.000")->x, 10);
+    EXPECT_EQ(at("470.000")->y, 17);
+    EXPECT_EQ(at("MA(12)")->y, 20);
+    EXPECT_GE(at("MA(12)")->x, 10 + 7 * 6);
 }
 
 TEST(PriceLabels, StackPutsLabelsAtOneHeightBelowEachOther) {
