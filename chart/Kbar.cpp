@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "chart/IndicatePainter.h"
 #include "chart/LinePainter.h"
+#include "chart/PriceLabels.h"
 #include "platform/Format.h"
 #include "platform/Numeric.h"
 
@@ -196,6 +198,19 @@ void CKbar::DrawImage(Canvas& image) {
     DrawLines(image);
     DrawIndicates(image);
     DrawBars(image);
+    DrawCaptions(image);
+}
+
+int CKbar::PriceDecimals() const {
+    if (m_arrBar.empty()) return 5;
+    const std::string text = PriceText(m_arrBar.back().close);
+    const auto dot = text.find('.');
+    return dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
+}
+
+CPaneCaptions::Geometry CKbar::CaptionGeometry() const {
+    return CPaneCaptions::Geometry{m_nWidth, m_nPriceHeight, m_nRightMargin, m_ptOrigin,
+                                   PriceDecimals()};
 }
 
 void CKbar::DrawPriceGrid(Canvas& dc) {
@@ -207,13 +222,26 @@ void CKbar::DrawPriceGrid(Canvas& dc) {
     dc.SetPen(kPenDot, 1, RGB(128, 128, 128));
     dc.SetTextColor(RGB(0, 255, 255));
     dc.SetBkOpaque(false);
+    // Without bars the range is no price at all: no labels, only how to start.
+    const bool labels = !m_arrBar.empty();
+    // The current price's label is drawn later in the same column and wins.
+    Rect current;
+    if (labels) {
+        const double close = m_arrBar.back().close;
+        current = CPriceLabels::TextRect(dc, w - m - 60, PriceToY(close) - 13, PriceText(close));
+    }
     const int step = p / 10;
     for (int i = 0; i <= 10; ++i) {
         const int y = i * step;
         dc.MoveTo(0, y);
         dc.LineTo(w - m, y);
-        dc.TextOut(w - m - 60, y - 13, PriceText(m_fViewMax - (m_fViewMax - m_fViewMin) / 10 * i));
+        if (!labels) continue;
+        const std::string text = PriceText(m_fViewMax - (m_fViewMax - m_fViewMin) / 10 * i);
+        if (CPriceLabels::Overlap(CPriceLabels::TextRect(dc, w - m - 60, y - 13, text), current))
+            continue;
+        dc.TextOut(w - m - 60, y - 13, text);
     }
+    if (!labels) CPriceLabels::PaintStartHint(dc, w - m, p);
 }
 
 void CKbar::DrawLastPrice(Canvas& dc) {
@@ -230,16 +258,36 @@ void CKbar::DrawLastPrice(Canvas& dc) {
 
 void CKbar::DrawOrders(Canvas& dc) {
     if (m_arrBar.empty() || m_order.GetOpenOrderCount() <= 0) return;
+    const int count = m_order.GetOpenOrderCount();
+    // Labels at one height stack downwards.
+    std::vector<int> tops;
+    int height = 0;
+    for (int i = 0; i < count; ++i) {
+        const double price = m_order.GetOpenOrder(i).fOpenPrice;
+        tops.push_back(PriceToY(price) - 13);
+        height = std::max(height, dc.GetTextExtent(PriceText(price)).cy);
+    }
+    tops = CPriceLabels::Stack(tops, height);
+
     dc.SetPen(kPenDashDot, 1, RGB(255, 0, 0));
-    dc.SetTextColor(RGB(255, 0, 255));
-    dc.SetBkOpaque(false);
-    for (int i = 0; i < m_order.GetOpenOrderCount(); ++i) {
-        const OrderRecord order = m_order.GetOpenOrder(i);
-        const int y = PriceToY(order.fOpenPrice);
+    for (int i = 0; i < count; ++i) {
+        const int y = PriceToY(m_order.GetOpenOrder(i).fOpenPrice);
         dc.MoveTo(0, y);
         dc.LineTo(m_nWidth, y);
-        dc.TextOut(10, y - 13, PriceText(order.fOpenPrice));
     }
+    // Over all the lines and on black: a stacked label may lie on another
+    // order's line.
+    dc.SetTextColor(RGB(255, 0, 255));
+    dc.SetBkColor(RGB(0, 0, 0));
+    dc.SetBkOpaque(true);
+    for (int i = 0; i < count; ++i)
+        dc.TextOut(10, tops[i], PriceText(m_order.GetOpenOrder(i).fOpenPrice));
+    dc.SetBkOpaque(false);
+}
+
+void CKbar::DrawCaptions(Canvas& dc) {
+    RecalcLayout();  // the panes' rectangles
+    CPaneCaptions::Paint(dc, m_arrIndicate, CaptionGeometry());
 }
 
 void CKbar::DrawLines(Canvas& dc) {
@@ -257,143 +305,17 @@ void CKbar::DrawLines(Canvas& dc) {
     CLinePainter::Draw(dc, m_arrDrawing, geometry);
 }
 
-namespace {
-
-struct PenOf {
-    const CIndicate& ind;
-    void Select(Canvas& dc, std::size_t k) const {
-        if (k >= ind.m_arrColor.size() || k >= ind.m_arrStyle.size() || k >= ind.m_arrWidth.size())
-            return;
-        const int style = std::clamp(ind.m_arrStyle[k], 0, 5);
-        const int width = std::clamp(ind.m_arrWidth[k], 0, 5);
-        dc.SetPen(style, width, ind.m_arrColor[k]);
-    }
-};
-
-}  // namespace
-
 void CKbar::DrawIndicates(Canvas& dc) {
     // The layout cannot change while drawing: one RecalcLayout serves every point.
     RecalcLayout();
     const int s = m_nBarSpacing;
     const int body = Trunc(s * 0.8);
     const int first = FirstVisibleIndex();
-    auto toPoint = [&](const BarPoint& pt) {
+    CIndicatePainter::Geometry geometry{m_nWidth, s, m_ptOrigin, nullptr};
+    geometry.toPoint = [&](const BarPoint& pt) {
         return Point{(pt.nIndex - first) * s + body / 2, PriceToY(pt.fValue)};
     };
-    for (const CIndicate& ind : m_arrIndicate) {
-        const PenOf pen{ind};
-        auto polylineOverPrice = [&](const std::vector<BarPoint>& line, std::size_t count) {
-            for (std::size_t j = 0; j < std::min(count, line.size()); ++j) {
-                const Point p = toPoint(line[j]);
-                if (j == 0)
-                    dc.MoveTo(p.x, p.y);
-                else
-                    dc.LineTo(p.x, p.y);
-            }
-        };
-        switch (ind.m_nType) {
-            case kIndicateMA:
-            case kIndicateMAX:
-            case kIndicateMIN:
-                pen.Select(dc, 0);
-                polylineOverPrice(ind.m_arrLine[0], ind.m_arrLine[0].size());
-                continue;
-            case kIndicateBOLLIN:
-                pen.Select(dc, 0);
-                for (int k = 0; k < 3; ++k)
-                    polylineOverPrice(ind.m_arrLine[k], ind.m_arrLine[0].size());
-                continue;
-            default:
-                break;
-        }
-        if (ind.m_bOwnPane != 1) continue;
-        const Rect r{ind.m_rcPane.left - m_ptOrigin.x, ind.m_rcPane.top - m_ptOrigin.y,
-                     ind.m_rcPane.right - m_ptOrigin.x, ind.m_rcPane.bottom - m_ptOrigin.y};
-        dc.Draw3dRect(r, RGB(255, 0, 0), RGB(0, 255, 0));
-        double hi = -1000.0, lo = 1000.0;
-        auto widen = [&](const std::vector<BarPoint>& line, std::size_t count) {
-            for (std::size_t j = 0; j < std::min(count, line.size()); ++j) {
-                if (line[j].fValue > hi) hi = line[j].fValue;
-                if (line[j].fValue < lo) lo = line[j].fValue;
-            }
-        };
-        std::size_t n = 0;
-        if (ind.m_nType == kIndicateKDJ) {
-            n = ind.m_arrLine[1].size();
-            widen(ind.m_arrLine[1], n);
-        } else if (ind.m_nType == kIndicateRSI) {
-            widen(ind.m_arrLine[0], ind.m_arrLine[0].size());
-        } else if (ind.m_nType == kIndicateMACD) {
-            n = ind.m_arrLine[1].size();
-            for (int k = 0; k < 3; ++k) widen(ind.m_arrLine[k], n);
-        }
-        // All values equal (RSI on flat prices), or apart only by rounding
-        // (MACD's averages of flat prices): the range is widened around them as
-        // a flat price range is, so that they run through the middle.
-        if (hi >= lo && hi - lo <= 1e-12 * std::max({1.0, std::fabs(hi), std::fabs(lo)})) {
-            const double mid = (hi + lo) / 2;
-            const double half = std::max(std::fabs(mid) * 0.001, 1e-6);
-            lo = mid - half;
-            hi = mid + half;
-        }
-        double scale = r.Height() / (hi - lo);
-        if (!std::isfinite(scale)) scale = 0.0;
-        auto yOf = [&](double v) { return r.bottom - Trunc((v - lo) * scale); };
-        auto xOf = [&](std::size_t j) { return static_cast<int>(j) * s + s / 2; };
-        auto polyline = [&](const std::vector<BarPoint>& line, std::size_t count) {
-            for (std::size_t j = 0; j < std::min(count, line.size()); ++j) {
-                if (j == 0)
-                    dc.MoveTo(xOf(j), yOf(line[j].fValue));
-                else
-                    dc.LineTo(xOf(j), yOf(line[j].fValue));
-            }
-        };
-        auto bars = [&](const std::vector<BarPoint>& line, std::size_t count, int y0) {
-            for (std::size_t j = 0; j < std::min(count, line.size()); ++j) {
-                dc.MoveTo(xOf(j), yOf(line[j].fValue));
-                dc.LineTo(xOf(j), y0);
-            }
-        };
-        if (ind.m_nType == kIndicateKDJ) {
-            for (int k = 0; k < 3; ++k) {
-                pen.Select(dc, k);
-                polyline(ind.m_arrLine[k], n);
-            }
-        } else if (ind.m_nType == kIndicateRSI) {
-            dc.SetBkOpaque(false);
-            for (std::size_t k = 1; k <= 3 && k < ind.m_arrParam.size(); ++k) {
-                const double level = ind.m_arrParam[k];
-                const int y = yOf(level);
-                pen.Select(dc, 1);
-                dc.MoveTo(0, y);
-                dc.LineTo(r.Width(), y);
-                if (ind.m_arrColor.size() > 1) dc.SetTextColor(ind.m_arrColor[1]);
-                dc.TextOut(r.Width() - 40, y - 15, FormatString("%.0f", level));
-            }
-            pen.Select(dc, 0);
-            polyline(ind.m_arrLine[0], ind.m_arrLine[0].size());
-        } else if (ind.m_nType == kIndicateMACD) {
-            const int y0 = yOf(0.0);
-            dc.SetPen(kPenDot, 1, RGB(128, 128, 128));
-            dc.MoveTo(0, y0);
-            dc.LineTo(m_nWidth, y0);
-            const int mode = ind.m_arrOption.empty() ? 0 : ind.m_arrOption[0];
-            if (mode == 0) {
-                pen.Select(dc, 0);
-                bars(ind.m_arrLine[0], n, y0);
-                pen.Select(dc, 1);
-                polyline(ind.m_arrLine[1], n);
-            } else if (mode == 1) {
-                pen.Select(dc, 0);
-                polyline(ind.m_arrLine[0], n);
-                pen.Select(dc, 1);
-                polyline(ind.m_arrLine[1], n);
-                pen.Select(dc, 2);
-                bars(ind.m_arrLine[2], n, y0);
-            }
-        }
-    }
+    CIndicatePainter::Draw(dc, m_arrIndicate, geometry);
 }
 
 void CKbar::DrawBars(Canvas& dc) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chart/Line.h"
+#include "chart/PaneCaptions.h"
 #include "data/BarRecord.h"
 #include "indicators/BarPoint.h"
 #include "indicators/Indicate.h"
@@ -61,6 +62,9 @@ public:
     virtual void DrawLines(Canvas& dc);
     virtual void DrawIndicates(Canvas& dc);
     virtual void DrawBars(Canvas& dc);
+    // What each indicator shows, and the own panes' scales: over the
+    // finished chart.
+    void DrawCaptions(Canvas& dc);
     virtual void ExtendRange(const BarRecord& bar);
 
     BarRecord GetLastBar() const { return m_lastBar; }
@@ -79,6 +83,10 @@ public:
     int FirstVisibleIndex() const;
     // Chart y of a price in the price area.
     int PriceToY(double price) const;
+
+    // Decimals of the newest close as its price label shows it.
+    int PriceDecimals() const;
+    CPaneCaptions::Geometry CaptionGeometry() const;
 
     // A price label: "%f" cut to its first seven characters.
     static std::string PriceText(double price);

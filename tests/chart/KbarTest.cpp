@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "chart/PriceLabels.h"
 #include "platform/RecordingCanvas.h"
 
 namespace {
@@ -116,24 +118,39 @@ TEST(Kbar, FlatRangeStaysFiniteInTheMiddle) {
     for (const auto& call : canvas.Calls()) EXPECT_EQ(call.find("nan"), std::string::npos) << call;
 }
 
-TEST(KbarDraw, EmptyChartGrid) {
-    CKbar chart;
-    chart.SetChartArea(1000, 1000, 10, 100, 750, 400);
-    RecordingCanvas canvas;
-    chart.DrawImage(canvas);
-    auto texts = canvas.CallsStartingWith("TextOut");
-    ASSERT_EQ(texts.size(), 11u);
-    EXPECT_EQ(texts[0], "TextOut 688 -13 0.00000");
-    EXPECT_EQ(texts[1], "TextOut 688 27 999.900");
-    EXPECT_EQ(texts[2], "TextOut 688 67 1999.80");
-    EXPECT_EQ(texts[10], "TextOut 688 387 9999.00");
-    auto calls = canvas.Calls();
-    EXPECT_EQ(calls[0], "FillSolidRect 0 0 750 400 0x000000");
-    EXPECT_EQ(calls[1], "SetPen 0 2 0x008080");  // RGB(128, 128, 0)
-    EXPECT_EQ(calls[2], "MoveTo 748 0");
-    EXPECT_EQ(calls[3], "LineTo 748 400");
-    EXPECT_EQ(canvas.CallsStartingWith("LineTo").size(), 12u);  // axis + eleven grid lines
-    EXPECT_TRUE(canvas.CallsStartingWith("Rectangle").empty());
+TEST(KbarDraw, EmptyChartSaysHowToStartInsteadOfAScale) {
+    // Without bars the range (9999 to 0) is no price: no label, one line of
+    // text in the middle of the price area, with or without panes below it.
+    for (int panes : {0, 2}) {
+        CKbar chart;
+        chart.SetChartArea(1000, 1000, 10, 100, 750, 400);
+        for (int k = 0; k < panes; ++k) chart.AddIndicate(OwnPane());
+        RecordingCanvas canvas;
+        chart.DrawImage(canvas);
+        auto texts = canvas.CallsStartingWith("TextOut");
+        // Each pane's caption is its name alone: it has no values yet.
+        ASSERT_EQ(texts.size(), 1u + panes);
+        const std::string hint = CPriceLabels::kStartHint;
+        EXPECT_NE(hint.find("空格"), std::string::npos);
+        EXPECT_NE(hint.find("下根K线"), std::string::npos);
+        EXPECT_NE(hint.find("G"), std::string::npos);
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(texts[0].c_str(), "TextOut %d %d", &x, &y), 2);
+        EXPECT_EQ(texts[0], "TextOut " + std::to_string(x) + " " + std::to_string(y) + " " + hint);
+        const int width = static_cast<int>(hint.size()) * 6, height = 12;
+        EXPECT_NEAR(x + width / 2, (750 - 2) / 2, 1);
+        EXPECT_NEAR(y + height / 2, chart.m_nPriceHeight / 2, 1);
+        for (const auto& text : texts) EXPECT_EQ(text.find("999"), std::string::npos) << text;
+
+        auto calls = canvas.Calls();
+        EXPECT_EQ(calls[0], "FillSolidRect 0 0 750 400 0x000000");
+        EXPECT_EQ(calls[1], "SetPen 0 2 0x008080");  // RGB(128, 128, 0)
+        EXPECT_EQ(calls[2], "MoveTo 748 0");
+        EXPECT_EQ(calls[3], "LineTo 748 " + std::to_string(chart.m_nPriceHeight));
+        EXPECT_TRUE(canvas.CallsStartingWith("Rectangle").empty());
+        if (panes == 0)
+            EXPECT_EQ(canvas.CallsStartingWith("LineTo").size(), 12u);  // axis + eleven grid lines
+    }
     EXPECT_EQ(CKbar::PriceText(1.2345678), "1.23456");
     EXPECT_EQ(CKbar::PriceText(0.5), "0.50000");
     EXPECT_EQ(CKbar::PriceText(123.456), "123.456");
@@ -197,9 +214,10 @@ TEST(KbarDraw, OrderLineLiesOverTheCurrentPrice) {
     ASSERT_LT(lastPrice, static_cast<long>(calls.size()));
     EXPECT_LT(lastPrice, orders);
     EXPECT_LT(orders, bars);
-    EXPECT_EQ(calls[orders + 3], "MoveTo 0 " + std::to_string(y));
-    EXPECT_EQ(calls[orders + 4], "LineTo 750 " + std::to_string(y));
-    EXPECT_EQ(calls[orders + 5], "TextOut 10 " + std::to_string(y - 13) + " 1.25000");
+    EXPECT_EQ(calls[orders + 1], "MoveTo 0 " + std::to_string(y));
+    EXPECT_EQ(calls[orders + 2], "LineTo 750 " + std::to_string(y));
+    EXPECT_NE(at("TextOut 10 " + std::to_string(y - 13) + " 1.25000"),
+              static_cast<long>(calls.size()));
     EXPECT_NE(at("TextOut 688 " + std::to_string(y - 13) + " 1.25000"),
               static_cast<long>(calls.size()));
 }

@@ -1,0 +1,39 @@
+#include "chart/PriceLabels.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+Rect CPriceLabels::TextRect(Canvas& dc, int x, int y, const std::string& text) {
+    const Size extent = dc.GetTextExtent(text);
+    return Rect{x, y, x + extent.cx, y + extent.cy};
+}
+
+bool CPriceLabels::Overlap(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::vector<int> CPriceLabels::Stack(const std::vector<int>& tops, int height) {
+    // Top to bottom: a label pushed down can only meet those still below it.
+    std::vector<std::size_t> order(tops.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return tops[a] < tops[b]; });
+    std::vector<int> placed(tops.size());
+    int below = std::numeric_limits<int>::min();  // the first free row
+    for (std::size_t i : order) {
+        placed[i] = std::max(tops[i], below);
+        below = placed[i] + height;
+    }
+    return placed;
+}
+
+void CPriceLabels::PaintStartHint(Canvas& dc, int width, int height) {
+    const Size extent = dc.GetTextExtent(kStartHint);
+    // On black, so that no grid line runs through the glyphs.
+    dc.SetBkColor(RGB(0, 0, 0));
+    dc.SetBkOpaque(true);
+    dc.SetTextColor(kStartHintColor);
+    dc.TextOut(std::max(4, (width - extent.cx) / 2), (height - extent.cy) / 2, kStartHint);
+    dc.SetBkOpaque(false);
+}
