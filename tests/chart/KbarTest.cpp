@@ -148,8 +148,9 @@ TEST(KbarDraw, EmptyChartSaysHowToStartInsteadOfAScale) {
         EXPECT_EQ(calls[2], "MoveTo 748 0");
         EXPECT_EQ(calls[3], "LineTo 748 " + std::to_string(chart.m_nPriceHeight));
         EXPECT_TRUE(canvas.CallsStartingWith("Rectangle").empty());
-        if (panes == 0)
+        if (panes == 0) {
             EXPECT_EQ(canvas.CallsStartingWith("LineTo").size(), 12u);  // axis + eleven grid lines
+        }
     }
     EXPECT_EQ(CKbar::PriceText(1.2345678), "1.23456");
     EXPECT_EQ(CKbar::PriceText(0.5), "0.50000");

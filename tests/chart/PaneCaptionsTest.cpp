@@ -118,8 +118,11 @@ TEST_F(PaneCaptionsTest, EachIndicatorSaysKindParametersAndNewestValues) {
     for (const auto& p : panes) EXPECT_EQ(RowAt(texts, 4, PaneOf(p.k).top + 2), p.row) << p.k;
     // A value in its line's colour.
     const CIndicate& kdj = m_chart.GetIndicate(3);
-    for (const Text& t : texts)
-        if (t.text == "D 40.10") EXPECT_EQ(t.color, kdj.m_arrColor[1]);
+    for (const Text& t : texts) {
+        if (t.text == "D 40.10") {
+            EXPECT_EQ(t.color, kdj.m_arrColor[1]);
+        }
+    }
 
     // MACD shows the values of the lines its display draws.
     CIndicate macd = m_chart.GetIndicate(4);
@@ -157,7 +160,9 @@ TEST_F(PaneCaptionsTest, PanesHaveARoundScaleAtTheRightEdge) {
             EXPECT_GT(t.y, r.top);
             EXPECT_LT(t.y + 12, r.bottom);
             const double v = std::atof(t.text.c_str());
-            if (v == 0.0) EXPECT_EQ(t.text.find('-'), std::string::npos) << t.text;
+            if (v == 0.0) {
+                EXPECT_EQ(t.text.find('-'), std::string::npos) << t.text;
+            }
             // The label's middle on the value's row.
             EXPECT_NEAR(t.y + 6, ps.Y(v), 1) << k << ": " << t.text;
             for (const Rect& c : clear)
@@ -181,8 +186,9 @@ TEST_F(PaneCaptionsTest, PanesHaveARoundScaleAtTheRightEdge) {
             << k << ": " << step;
         for (double v : values) EXPECT_NEAR(v / step, std::round(v / step), 1e-6) << k;
         // An RSI level is not labelled twice.
-        if (ind.m_nType == kIndicateRSI)
+        if (ind.m_nType == kIndicateRSI) {
             for (double v : values) EXPECT_TRUE(v != 30 && v != 50 && v != 70) << v;
+        }
     }
 }
 
