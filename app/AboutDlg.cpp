@@ -6,6 +6,7 @@
 #include "app/AppIcon.h"
 #include "app/DialogUnits.h"
 #include "app/QtCanvas.h"
+#include "window/TarvelloWindow.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("关于 Tarvello"));
@@ -17,7 +18,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     icon->setPixmap(CAppIcon::Pixmap(32));
     icon->setGeometry(QRect(DluRect(11, 17, 0, 0).topLeft(), QSize(32, 32)));
 
-    auto* text = new QLabel(QStringLiteral("Tarvello 1.0 版"), this);
+    // The version the caption names.
+    auto* text = new QLabel(
+        QStringLiteral("Tarvello %1.0 版").arg(CTarvelloWindow::kVersion), this);
     text->setObjectName(QStringLiteral("text"));
     text->move(DluRect(40, 10, 0, 0).topLeft());
     text->resize(text->sizeHint());

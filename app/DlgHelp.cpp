@@ -9,7 +9,8 @@
 #include "window/TarvelloWindow.h"
 
 CDlgHelp::CDlgHelp(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Help"));
+    // In the language of its pages.
+    setWindowTitle(QStringLiteral("帮助"));
     setFont(QtCanvas::DefaultFont());
     setFixedSize(DluToPixels(316), DluToPixels(203));
     QPalette pal = palette();
@@ -27,12 +28,12 @@ CDlgHelp::CDlgHelp(QWidget* parent) : QDialog(parent) {
     editPal.setColor(QPalette::Base, QtCanvas::ToQColor(CTarvelloWindow::kDialogColor));
     m_pEdit->setPalette(editPal);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("id1"));
     ok->setGeometry(DluRect(107, 182, 50, 14));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("id2"));
     cancel->setGeometry(DluRect(166, 182, 50, 14));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QToolBar>
 #include <algorithm>
 
@@ -29,6 +31,7 @@
 #include "app/QtCanvas.h"
 #include "app/ToolbarImages.h"
 #include "app/TrainerBar.h"
+#include "trade/OrderTable.h"
 
 namespace {
 
@@ -223,18 +226,40 @@ void CTarvelloDlg::CreateControls() {
     }
     for (const StatTemplate& t : kStats) addLabel(t.label);
 
-    auto addList = [this](int id) {
-        auto* list = new QListWidget(this);
-        list->setObjectName(IdName(id));
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        // The lists get menus of their own; until then a right click on them
-        // must not bring up the window's menu.
-        list->setContextMenuPolicy(Qt::PreventContextMenu);
-        return list;
-    };
-    m_pListOrder = addList(W::IDC_ORDER_LIST);
-    connect(m_pListOrder, &QListWidget::currentRowChanged, this,
-            [this](int row) { m_logic.m_listOrder.SetCurSel(row); });
+    // The order list as a table with a header; a row is selected whole.
+    m_pListOrder = new QTableWidget(0, static_cast<int>(order_table::Columns().size()), this);
+    m_pListOrder->setObjectName(IdName(W::IDC_ORDER_LIST));
+    m_pListOrder->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A right click on the list must not bring up the window's menu.
+    m_pListOrder->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_pListOrder->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pListOrder->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pListOrder->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pListOrder->setShowGrid(false);
+    m_pListOrder->setWordWrap(false);
+    m_pListOrder->verticalHeader()->hide();
+    m_pListOrder->verticalHeader()->setDefaultSectionSize(m_pListOrder->fontMetrics().height() + 4);
+    m_pListOrder->horizontalHeader()->setHighlightSections(false);
+    m_pListOrder->horizontalHeader()->setStretchLastSection(true);
+    {
+        QStringList headers;
+        for (const std::string& column : order_table::Columns()) headers << ToQString(column);
+        m_pListOrder->setHorizontalHeaderLabels(headers);
+        // Wide enough for a date and time, a price, a profit.
+        const QFontMetrics m = m_pListOrder->fontMetrics();
+        const int widths[] = {m.horizontalAdvance(QStringLiteral("0000-00-00 00:00")),
+                              m.horizontalAdvance(QStringLiteral("SELL")),
+                              m.horizontalAdvance(QStringLiteral("00.0")),
+                              m.horizontalAdvance(QStringLiteral("EURUSD")),
+                              m.horizontalAdvance(QStringLiteral("0.000000"))};
+        for (int c = 0; c + 1 < m_pListOrder->columnCount(); ++c) {
+            const int text = std::max(c < 5 ? widths[c] : widths[4],
+                                      m.horizontalAdvance(headers[c]));
+            m_pListOrder->setColumnWidth(c, text + 16);
+        }
+    }
+    connect(m_pListOrder, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { m_logic.m_listOrder.SetCurSel(row); });
     m_pListAdvertisement = new CListAdvertisementView(m_logic.m_listAdvertisement, this);
     m_pListAdvertisement->setObjectName(IdName(W::IDC_AD_LIST));
 
@@ -357,17 +382,36 @@ void CTarvelloDlg::UpdateToolBar() {
 
 void CTarvelloDlg::MirrorOrderList() {
     const QSignalBlocker blocker(m_pListOrder);
-    const auto& rows = m_logic.m_listOrder.Rows();
-    if (m_pListOrder->count() != static_cast<int>(rows.size())) {
-        m_pListOrder->clear();
-        for (const auto& row : rows) m_pListOrder->addItem(ToQString(row));
-    } else {
-        for (int i = 0; i < m_pListOrder->count(); ++i) {
-            const QString text = ToQString(rows[i]);
-            if (m_pListOrder->item(i)->text() != text) m_pListOrder->item(i)->setText(text);
+    const CListBoxOrder& list = m_logic.m_listOrder;
+    const auto& rows = list.Rows();
+    const auto& orders = list.Orders();
+    m_pListOrder->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const bool known = orders.size() == rows.size();
+        const std::vector<std::string> cells =
+            known ? order_table::Cells(orders[r]) : order_table::CellsOfRow(rows[r]);
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+            QTableWidgetItem* item = m_pListOrder->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                m_pListOrder->setItem(r, c, item);
+            }
+            const QString text = ToQString(cells[c]);
+            if (item->text() != text) item->setText(text);
+            if (c >= 2 && c != 3)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c + 1 == static_cast<int>(cells.size()) && known)
+                item->setForeground(orders[r].fprofit >= 0.0 ? QColor(0, 128, 0)
+                                                              : QColor(192, 0, 0));
         }
+        // The row's own text, as scripts and saved runs hold it.
+        m_pListOrder->item(r, 0)->setData(Qt::UserRole, ToQString(rows[r]));
     }
-    m_pListOrder->setCurrentRow(m_logic.m_listOrder.GetCurSel());
+    const int sel = list.GetCurSel();
+    if (sel >= 0)
+        m_pListOrder->setCurrentCell(sel, 0);
+    else
+        m_pListOrder->setCurrentCell(-1, -1);
 }
 
 bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -22,6 +22,7 @@ class QToolBar;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QTableWidget;
 class QMessageBox;
 
 // The main window: a thin Qt view of CTarvelloWindow. It forwards buttons,
@@ -129,7 +130,7 @@ private:
     QComboBox* m_pComboCurrency = nullptr;
     QComboBox* m_pComboLots = nullptr;
     std::map<int, QLineEdit*> m_mapStatBoxes;
-    QListWidget* m_pListOrder = nullptr;
+    QTableWidget* m_pListOrder = nullptr;
     QListWidget* m_pListAdvertisement = nullptr;
     QAction* m_pActionAbout = nullptr;
     QToolBar* m_pToolBar = nullptr;

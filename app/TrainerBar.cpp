@@ -17,7 +17,7 @@
 #include "app/GotoDlg.h"
 #include "data/Period.h"
 #include "trainer/ReadOut.h"
-#include "trainer/TrainerTime.h"
+#include "data/BarTime.h"
 #include "trainer/TrainerCommands.h"
 #include "window/TarvelloWindow.h"
 

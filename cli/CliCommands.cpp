@@ -11,7 +11,7 @@
 #include "data/SourceFormats.h"
 #include "data/SampleHistory.h"
 #include "platform/Format.h"
-#include "trainer/TrainerTime.h"
+#include "data/BarTime.h"
 #include "window/HeadlessPort.h"
 #include "window/TarvelloWindow.h"
 

@@ -5,7 +5,7 @@
 
 #include "data/HistoryFile.h"
 #include "data/Period.h"
-#include "trainer/TrainerTime.h"
+#include "data/BarTime.h"
 #include "window/TarvelloWindow.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/Format.h"
 #include "trade/Order.h"
-#include "trainer/TrainerTime.h"
+#include "data/BarTime.h"
 
 CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney) {
     Summary& s = m_summary;
@@ -92,13 +92,6 @@ std::string Direction(const OrderRecord& o) {
 std::string Price(double v) {
     return FormatStatDouble(v);
 }
-// A price as the pair is quoted: a decimal below the point (1.26000,
-// 147.120).
-std::string Quote(double v) {
-    if (v <= 0.0) return "";
-    const int decimals = std::max(0, 1 - static_cast<int>(std::lround(std::log10(PointSize(v)))));
-    return FormatString("%.*f", decimals, v);
-}
 std::string Money(double v) {
     return FormatString("%.2f", v);
 }
@@ -140,11 +133,11 @@ std::vector<std::string> CJournal::Cells(const Entry& e) {
             Direction(o),
             FormatString("%.1f", o.fOrderSize),
             FormatBarTime(o.nOpenTime),
-            Quote(o.fOpenPrice),
+            QuotePrice(o.fOpenPrice),
             FormatBarTime(o.nCloseTime),
-            Quote(o.fClosePrice),
-            Quote(o.StopLoss()),
-            Quote(o.TakeProfit()),
+            QuotePrice(o.fClosePrice),
+            QuotePrice(o.StopLoss()),
+            QuotePrice(o.TakeProfit()),
             FormatString("%d", e.nPoints),
             Money(o.fprofit),
             Duration(e.nDuration),

@@ -11,7 +11,7 @@
 #include "platform/Format.h"
 #include "trade/LotSize.h"
 #include "trainer/ReplayClock.h"
-#include "trainer/TrainerTime.h"
+#include "data/BarTime.h"
 
 namespace {
 

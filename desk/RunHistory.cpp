@@ -9,7 +9,7 @@
 #include "desk/TextFile.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
-#include "trainer/TrainerTime.h"
+#include "data/BarTime.h"
 
 namespace run_history {
 

@@ -13,4 +13,8 @@ void CListBoxOrder::FillOrders(const std::vector<OrderRecord>& orders) {
     for (const auto& order : orders) AddOrderRow(order);
 }
 
-void CListBoxOrder::AddOrderRow(const OrderRecord& order) { m_arrRows.push_back(FormatRow(order)); }
+void CListBoxOrder::AddOrderRow(const OrderRecord& order) {
+    // A list of rows put back as text gets no orders beside it.
+    if (m_arrOrders.size() == m_arrRows.size()) m_arrOrders.push_back(order);
+    m_arrRows.push_back(FormatRow(order));
+}

@@ -1,5 +1,6 @@
 #include "trade/Order.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,13 @@ double PointSize(double price) {
     const int digits =
         dot == std::string::npos ? static_cast<int>(text.size()) : static_cast<int>(dot);
     return std::pow(10.0, digits - 5);
+}
+
+std::string QuotePrice(double price) {
+    if (!(price > 0.0)) return "";
+    const int decimals =
+        std::max(0, 1 - static_cast<int>(std::lround(std::log10(PointSize(price)))));
+    return FormatString("%.*f", decimals, price);
 }
 
 double AddPoints(double price, int points) {

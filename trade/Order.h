@@ -15,6 +15,9 @@ int PriceToPoints(double price);
 double PointSize(double price);
 // `price` moved by `points` points of its own size.
 double AddPoints(double price, int points);
+// A price as the pair is quoted: one decimal below the point (1.26000,
+// 147.120); "" for none (0 or below).
+std::string QuotePrice(double price);
 
 // The order book of one training run: the open orders in the order they were
 // opened, the closed ones in the order they were closed, the floating and

@@ -5,7 +5,7 @@
 #include "data/Period.h"
 #include "platform/Numeric.h"
 #include "trainer/ReadOut.h"
-#include "trainer/TrainerTime.h"
+#include "data/BarTime.h"
 
 std::string CChartOverlay::AxisLabel(int period, std::int32_t time) {
     if (period >= period::D1) return FormatBarDate(time);

@@ -2,7 +2,7 @@
 
 #include "chart/Kbar.h"
 #include "data/Period.h"
-#include "trainer/TrainerTime.h"
+#include "data/BarTime.h"
 
 std::string FormatBarReadout(int period, const BarRecord& bar) {
     const char* name = period >= 0 && period < period::kCount ? period::kNames[period] : "?";

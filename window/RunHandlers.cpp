@@ -160,7 +160,7 @@ void CTarvelloWindow::ApplyRun(const CSavedRun& run, int symbolIndex) {
     m_nLossOrders = run.nLossOrders;
     m_balanceCurve.m_fBalance = run.fBalance;
     m_balanceCurve.m_arrBalance = run.arrBalance;
-    m_listOrder.SetRows(run.arrRows, run.nSelectedRow);
+    m_listOrder.SetRows(run.arrRows, run.nSelectedRow, run.arrOpenOrders);
     m_desk.m_fNextStopLoss = run.fNextStopLoss;
     m_desk.m_fNextTakeProfit = run.fNextTakeProfit;
     m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kStatistics |

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "data/BarTime.h"
 #include "data/HistoryFile.h"
 #include "data/HistoryLocation.h"
 #include "data/ImportGeneration.h"
@@ -178,8 +179,28 @@ void CTarvelloWindow::OnImportFinished(const ImportResult& result) {
     if (m_comboCurrency.FindString(-1, result.symbol) < 0) m_comboCurrency.AddString(result.symbol);
     if (m_comboCurrency.GetCount() == 1) m_comboCurrency.SetCurSel(0);
     m_port.StateChanged(CWindowPort::kCurrencyList);
-    // What the import left out (repeated lines of a text).
-    if (result.status == Status::kOk && !result.message.empty()) m_port.MessageBox(result.message);
+    if (result.status != Status::kOk) return;
+    // The pair just imported is the one shown, and the trainee is told what
+    // came in (and what a text left out).
+    for (int i = 0; i < m_comboCurrency.GetCount(); ++i)
+        if (m_comboCurrency.GetLBText(i) == result.symbol) {
+            if (i != m_comboCurrency.GetCurSel()) OnSelchangeCurrency(i);
+            break;
+        }
+    const std::string summary = ImportSummary(m_strHistoryFolder, result.symbol);
+    const std::string text =
+        result.message.empty() ? summary : summary + "\n" + result.message;
+    if (!text.empty()) m_port.MessageBox(text);
+}
+
+std::string ImportSummary(const std::string& historyFolder, const std::string& symbol) {
+    const unsigned count = GetBarCount(historyFolder, symbol, period::M1);
+    BarRecord first, last;
+    if (count == 0 || !ReadBar(first, 0, historyFolder, symbol, period::M1) ||
+        !ReadBar(last, static_cast<int>(count - 1), historyFolder, symbol, period::M1))
+        return "";
+    return FormatString("已载入%s：%u根一分钟K线，从%s到%s(UTC)。", symbol.c_str(), count,
+                        FormatBarTime(first.time).c_str(), FormatBarTime(last.time).c_str());
 }
 
 void CTarvelloWindow::OnOK() {

@@ -27,6 +27,10 @@
 #include "window/OnlineJobs.h"
 #include "window/WorkerSlot.h"
 
+// What an import brought: the pair, its one-minute bars, the first and last
+// time; "" when its files cannot be read.
+std::string ImportSummary(const std::string& historyFolder, const std::string& symbol);
+
 // The main window's state and handlers, free of any widget toolkit. The Qt
 // dialog (app/TarvelloDlg) is its view: it forwards commands, keys and resizes
 // here, mirrors the state into its widgets when told through the port, and

@@ -11,7 +11,7 @@
 #include "trainer/DateSearch.h"
 #include "trainer/ReadOut.h"
 #include "trainer/TrainerCommands.h"
-#include "trainer/TrainerTime.h"
+#include "data/BarTime.h"
 #include "window/TarvelloWindow.h"
 
 namespace ts = trainer_settings;

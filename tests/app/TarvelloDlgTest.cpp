@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -299,7 +301,7 @@ void TestTarvelloDlg::layoutFollowsClientSize() {
     QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
     dlg->resize(client);
     QTRY_COMPARE(dlg->size(), client);
-    QCOMPARE(Child<QListWidget>(*dlg, "id1014")->geometry(), orderList);
+    QCOMPARE(Child<QTableWidget>(*dlg, "id1014")->geometry(), orderList);
     QCOMPARE(Child<QListWidget>(*dlg, "id1037")->geometry(), adList);
     const Rect chart = dlg->Logic().m_rcChart;
     QCOMPARE(QRect(chart.left, chart.top, chart.Width(), chart.Height()),
@@ -529,8 +531,11 @@ void TestTarvelloDlg::importThroughTheDialog() {
     QTest::mouseClick(load, Qt::LeftButton);
     QCOMPARE(dlg->m_waitBoxes, QStringList{"正载入数据,请稍等!"});
     QCOMPARE(dlg->m_nWaitBoxesClosed, 1);
-    QVERIFY(dlg->m_messages.isEmpty());
     QTRY_COMPARE(Items(currency), QStringList{"GBPUSD"});
+    // After the wait box, what the import brought.
+    QCOMPARE(dlg->m_messages,
+             QStringList{QStringLiteral("已载入GBPUSD：2000根一分钟K线，从1970-01-12 13:46到"
+                                        "1970-01-13 23:05(UTC)。")});
     QCOMPARE(currency->currentText(), QString("GBPUSD"));
     QVERIFY(!dlg->Logic().IsImporting());
     QVERIFY(QFile::exists(folder.dir.path() + "/history/GBPUSD/GBPUSDH4.hst"));
@@ -738,12 +743,20 @@ void TestTarvelloDlg::tradingKeysActWhereverTheFocusIs() {
     QTest::keyClick(combo->lineEdit(), Qt::Key_B);
     QTest::keyClick(combo->lineEdit(), Qt::Key_S, Qt::ShiftModifier);
     QCOMPARE(combo->currentText(), QString("EURUSD"));  // nothing typed
-    auto* orders = Child<QListWidget>(*dlg, "id1014");
-    QCOMPARE(orders->count(), 2);
+    auto* orders = Child<QTableWidget>(*dlg, "id1014");
+    QCOMPARE(orders->rowCount(), 2);
     QCOMPARE(orders->currentRow(), 1);
-    QVERIFY(orders->item(0)->text().contains("\tBUY \t0.1 \tEURUSD"));
+    // A table with a header; the row keeps its own text for scripts.
+    QCOMPARE(orders->horizontalHeaderItem(0)->text(), QStringLiteral("开仓时间(UTC)"));
+    QCOMPARE(orders->horizontalHeaderItem(5)->text(), QStringLiteral("止损"));
+    QCOMPARE(orders->item(0, 1)->text(), QStringLiteral("BUY"));
+    QCOMPARE(orders->item(0, 3)->text(), QStringLiteral("EURUSD"));
+    QVERIFY(orders->item(0, 0)->text().contains(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$")));
+    QVERIFY(orders->item(0, 4)->text().contains(QRegularExpression("^\\d\\.\\d{5}$")));
+    QCOMPARE(orders->item(0, 5)->text(), QStringLiteral("—"));
+    QVERIFY(orders->item(0, 0)->data(Qt::UserRole).toString().contains("\tBUY \t0.1 \tEURUSD"));
     QTest::keyClick(combo->lineEdit(), Qt::Key_C);
-    QCOMPARE(orders->count(), 1);
+    QCOMPARE(orders->rowCount(), 1);
     QCOMPARE(dlg->Logic().m_kbar.m_order.GetHstOrderCount(), 1);
     QCOMPARE(Child<QLineEdit>(*dlg, "id1021")->text(), QString("1"));  // closed at 0.0: a win
 
@@ -850,7 +863,7 @@ void TestTarvelloDlg::mouseDrawsSelectsAndDeletesLines() {
 
     // A press over a child control is the control's: nothing is drawn.
     tools[10]->trigger();
-    auto* orders = Child<QListWidget>(*dlg, "id1014");
+    auto* orders = Child<QTableWidget>(*dlg, "id1014");
     QTest::mouseClick(orders->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
     QCOMPARE(int(lines.size()), 2);
     QVERIFY(tools[10]->isChecked());

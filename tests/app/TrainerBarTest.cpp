@@ -24,6 +24,7 @@
 #include "data/PeriodConverter.h"
 #include "data/SampleHistory.h"
 #include "trainer/TrainerCommands.h"
+#include "app/AboutDlg.h"
 #include "trainer/TrainerHelp.h"
 
 namespace {
@@ -78,6 +79,7 @@ private slots:
     void wheelZoomsOverTheChart();
     void timerPlaysAndStopsAtTheEnd();
     void helpHasASecondPage();
+    void aboutNamesTheProgramsVersion();
     void jumpDialogKeepsUtc();
 };
 
@@ -251,13 +253,26 @@ void TestTrainerBar::helpHasASecondPage() {
     QString second = QString::fromStdString(BuildTrainerHelpText());
     second.replace("\r\n", "\n");
     QCOMPARE(help.Text(), second);
-    QVERIFY(help.Text().contains("'P'"));
+    // Every key and control beyond the classic ones is named.
+    for (const char* named : {"'P'", "'G'", "'X'", "'J'", "'←'", "'+'", "止损", "止盈", "改单",
+                              "日志", "训练", "保存训练", "继续上次训练", "点差", "诚实",
+                              "手数框中按回车", "线宽"})
+        QVERIFY2(help.Text().contains(QString::fromUtf8(named)), named);
+    QCOMPARE(help.windowTitle(), QStringLiteral("帮助"));
     page->click();
     QCOMPARE(help.Text(), QStringLiteral("first\npage"));
     // Opening again starts on the first page.
     page->click();
     help.SetHelp("again");
     QCOMPARE(help.Page(), 0);
+}
+
+void TestTrainerBar::aboutNamesTheProgramsVersion() {
+    CAboutDlg about;
+    auto* text = about.findChild<QLabel*>(QStringLiteral("text"));
+    QVERIFY(text);
+    QCOMPARE(text->text(), QStringLiteral("Tarvello %1.0 版").arg(CTarvelloWindow::kVersion));
+    QCOMPARE(about.windowTitle(), QStringLiteral("关于 Tarvello"));
 }
 
 TARVELLO_OFFSCREEN_TEST_MAIN(TestTrainerBar)

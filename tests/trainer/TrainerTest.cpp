@@ -14,7 +14,7 @@
 #include "trainer/ChartOverlay.h"
 #include "trainer/StepHistory.h"
 #include "trainer/TrainerCommands.h"
-#include "trainer/TrainerTime.h"
+#include "data/BarTime.h"
 #include "trainer/WalkBars.h"
 #include "window/TarvelloWindow.h"
 

@@ -131,7 +131,11 @@ TEST_F(TarvelloWindowTest, ImportListsAndSelectsBySymbolPrefix) {
     ImportThroughWindow(wnd, HstFile("a.hst", "GBPUSD"));
     EXPECT_EQ(m_port.m_arrFilters.back(),
               "外汇历史数据(*.hst)|*.hst|K线数据(*.csv *.txt)|*.csv;*.txt|All Files (*.*)|*.*||");
-    EXPECT_EQ(m_port.m_arrMessages, std::vector<std::string>{"正载入数据,请稍等!"});
+    // What came in is said: pair, bars, first and last time.
+    EXPECT_EQ(m_port.m_arrMessages,
+              (std::vector<std::string>{
+                  "正载入数据,请稍等!",
+                  "已载入GBPUSD：100根一分钟K线，从2005-01-01 00:00到2005-01-01 01:39(UTC)。"}));
     EXPECT_EQ(Currencies(wnd), std::vector<std::string>{"GBPUSD"});
     EXPECT_EQ(wnd.GetSelectedSymbol(), "GBPUSD");
     EXPECT_FALSE(wnd.IsImporting());
@@ -144,7 +148,7 @@ TEST_F(TarvelloWindowTest, ImportListsAndSelectsBySymbolPrefix) {
     wnd.m_comboCurrency.SetCurSel(-1);
     ImportThroughWindow(wnd, HstFile("d.hst", "EURUSD"));
     EXPECT_EQ(Currencies(wnd), (std::vector<std::string>{"GBPUSD", "EURUSD"}));
-    EXPECT_EQ(wnd.m_comboCurrency.GetCurSel(), -1);  // the selection is not changed
+    EXPECT_EQ(wnd.GetSelectedSymbol(), "EURUSD");  // the pair imported is the one shown
     EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kCurrencyList);
 }
 
@@ -162,11 +166,13 @@ TEST_F(TarvelloWindowTest, LoadDuringAnImportStartsNothing) {
     m_port.Drain();
     EXPECT_EQ(Currencies(wnd), std::vector<std::string>{"GBPUSD"});
     EXPECT_FALSE(files::Exists(History() + "EURUSD"));
+    ASSERT_EQ(m_port.m_arrMessages.size(), 2u);  // the summary of the one import
+    EXPECT_EQ(m_port.m_arrMessages[1].rfind("已载入GBPUSD", 0), 0u);
 
     m_port.m_queueFiles.push_back(std::nullopt);  // cancelled dialog
     wnd.OnLoadHistory();
     EXPECT_FALSE(wnd.IsImporting());
-    EXPECT_EQ(m_port.m_arrMessages.size(), 1u);
+    EXPECT_EQ(m_port.m_arrMessages.size(), 2u);
 }
 
 TEST_F(TarvelloWindowTest, FailedImportsAreReportedAndListNothing) {

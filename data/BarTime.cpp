@@ -1,4 +1,4 @@
-#include "trainer/TrainerTime.h"
+#include "data/BarTime.h"
 
 #include <cstdio>
 

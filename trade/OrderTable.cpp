@@ -1,0 +1,49 @@
+#include "trade/OrderTable.h"
+
+#include <cstdlib>
+
+#include "platform/Format.h"
+#include "trade/Order.h"
+#include "data/BarTime.h"
+
+namespace order_table {
+
+std::vector<std::string> Columns() {
+    return {"开仓时间(UTC)", "方向", "手数", "货币", "开仓价", "止损", "止盈", "现价", "浮动盈亏"};
+}
+
+std::vector<std::string> Cells(const OrderRecord& o) {
+    auto level = [](double v) { return v > 0.0 ? QuotePrice(v) : std::string("—"); };
+    return {FormatBarTime(o.nOpenTime),
+            o.nDirection == 1 ? "BUY" : "SELL",
+            FormatString("%.1f", o.fOrderSize),
+            o.Symbol(),
+            QuotePrice(o.fOpenPrice),
+            level(o.StopLoss()),
+            level(o.TakeProfit()),
+            QuotePrice(o.fCurPrice),
+            FormatString("%.2f", o.fprofit)};
+}
+
+std::vector<std::string> CellsOfRow(const std::string& row) {
+    std::vector<std::string> cells;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t tab = row.find('\t', at);
+        std::string field = row.substr(at, tab == std::string::npos ? std::string::npos : tab - at);
+        while (!field.empty() && field.back() == ' ') field.pop_back();
+        cells.push_back(field);
+        if (tab == std::string::npos) break;
+        at = tab + 1;
+    }
+    if (!cells.empty()) {
+        char* end = nullptr;
+        const long time = std::strtol(cells[0].c_str(), &end, 10);
+        if (end && *end == '\0' && !cells[0].empty())
+            cells[0] = FormatBarTime(static_cast<std::int32_t>(time));
+    }
+    cells.resize(Columns().size());
+    return cells;
+}
+
+}  // namespace order_table

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "trade/OrderRecord.h"
+
+// The order list as a table a trainee reads: a header, the open time as a
+// date and time (UTC), prices with the pair's decimals, the stop and target
+// named. The list's own row text stays what it is for scripts and files.
+namespace order_table {
+
+std::vector<std::string> Columns();
+// The cells of an open order.
+std::vector<std::string> Cells(const OrderRecord& order);
+// The cells of a row known only by its text ("%d \t%s \t..."), when no order
+// is kept beside it: its fields as they stand, the time as a date.
+std::vector<std::string> CellsOfRow(const std::string& row);
+
+}  // namespace order_table
