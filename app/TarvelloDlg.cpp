@@ -240,7 +240,7 @@ void CTarvelloDlg::CreateControls() {
     m_pListOrder->verticalHeader()->hide();
     m_pListOrder->verticalHeader()->setDefaultSectionSize(m_pListOrder->fontMetrics().height() + 4);
     m_pListOrder->horizontalHeader()->setHighlightSections(false);
-    m_pListOrder->horizontalHeader()->setStretchLastSection(true);
+    m_pListOrder->horizontalHeader()->setStretchLastSection(false);
     {
         QStringList headers;
         for (const std::string& column : order_table::Columns()) headers << ToQString(column);
@@ -252,7 +252,7 @@ void CTarvelloDlg::CreateControls() {
                               m.horizontalAdvance(QStringLiteral("00.0")),
                               m.horizontalAdvance(QStringLiteral("EURUSD")),
                               m.horizontalAdvance(QStringLiteral("0.000000"))};
-        for (int c = 0; c + 1 < m_pListOrder->columnCount(); ++c) {
+        for (int c = 0; c < m_pListOrder->columnCount(); ++c) {
             const int text = std::max(c < 5 ? widths[c] : widths[4],
                                       m.horizontalAdvance(headers[c]));
             m_pListOrder->setColumnWidth(c, text + 16);

@@ -25,6 +25,7 @@
 
 #include "OffscreenTestMain.h"
 #include "app/BalanceCurvDlg.h"
+#include "app/ChooseRowDlg.h"
 #include "app/DlgHelp.h"
 #include "app/ImportFileDialog.h"
 #include "app/MyButton.h"
@@ -183,6 +184,7 @@ private slots:
     void colourButtonShowsItsColour();
     void mouseDrawsSelectsAndDeletesLines();
     void lotBoxEnterConfirmsTheLot();
+    void rowChooserTakesTheSelectedRow();
 };
 
 void TestTarvelloDlg::startState_data() {
@@ -913,6 +915,20 @@ void TestTarvelloDlg::lotBoxEnterConfirmsTheLot() {
     QTest::keyClick(lots->lineEdit(), Qt::Key_Enter);
     QCOMPARE(dlg->m_nEndResult, -1);
     QCOMPARE(dlg->m_messages, QStringList{QString::fromStdString(LotRangeMessage())});
+}
+
+// The list of saved runs: its columns, the newest selected first, and the
+// row picked is the one taken.
+void TestTarvelloDlg::rowChooserTakesTheSelectedRow() {
+    CChooseRowDlg dialog("继续上次训练", {"货币", "交易数"}, {{"EURUSD", "3"}, {"GBPUSD", "0"}});
+    QTableWidget* table = dialog.Table();
+    QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("交易数"));
+    QCOMPARE(table->item(1, 0)->text(), QStringLiteral("GBPUSD"));
+    QCOMPARE(dialog.Chosen(), 0);
+    table->selectRow(1);
+    QCOMPARE(dialog.Chosen(), 1);
+    table->clearSelection();
+    QCOMPARE(dialog.Chosen(), -1);
 }
 
 TARVELLO_OFFSCREEN_TEST_MAIN(TestTarvelloDlg)
