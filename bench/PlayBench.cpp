@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/QtCanvas.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 #include "indicators/IndicateDefaults.h"
 #include "window/HeadlessPort.h"

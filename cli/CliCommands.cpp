@@ -7,7 +7,7 @@
 #include "cli/Session.h"
 #include "data/HistoryFile.h"
 #include "data/HistoryLocation.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "data/SourceFormats.h"
 #include "data/SampleHistory.h"
 #include "platform/Format.h"

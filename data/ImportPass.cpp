@@ -14,8 +14,20 @@
 #include "data/ImportGeneration.h"
 #include "data/Period.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
 
 namespace {
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
 
 constexpr int kDerived = period::kCount - 1;  // M5 .. MN
 constexpr std::size_t kWriteChunk = 1 << 16;
@@ -184,6 +196,24 @@ private:
 };
 
 }  // namespace
+
+std::string ImportProgressText(std::uint64_t records, std::uint64_t fileLength) {
+    float percent = static_cast<float>(static_cast<double>(records) * 44.0 /
+                                       static_cast<double>(fileLength) * 100.0);
+    if (percent > 99.9f) percent = 100.0f;
+    unsigned fileK = static_cast<unsigned>((fileLength - HistoryHeader::kSize) >> 10);
+    unsigned readK = static_cast<unsigned>((records * 44) >> 10);
+    return FormatString("FileSize=%dKbyte,ReadSize=%dKbyte,%.0f%c", static_cast<int>(fileK),
+                        static_cast<int>(readK), static_cast<double>(percent), '%');
+}
+
+std::string ExistingSymbolFolder(const std::string& historyFolder, const std::string& symbol) {
+    if (files::IsFolder(historyFolder + symbol)) return symbol;
+    for (const auto& entry : files::ListFolder(historyFolder.substr(0, historyFolder.size() - 1)))
+        if (entry.isFolder && SameNoCase(entry.name, symbol)) return entry.name;
+    return symbol;
+}
+
 
 ImportResult RejectedImport(ImportResult result, const std::string& path, const SourceFault& fault,
                             RecordSource from) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/HistoryHeader.h"
-#include "data/PeriodConverter.h"
+#include "data/ImportResult.h"
 #include "data/SourceCheck.h"
 
 // One import's single pass over the 44-byte records of a pair: the history
@@ -17,6 +17,15 @@
 // (data/ImportGeneration.h). Whoever drives the pass puts the records into
 // the M1 temporary (a copy of a native file, or records converted from a
 // foreign one) and feeds the same records here.
+// "FileSize=%dKbyte,ReadSize=%dKbyte,%.0f%c" after `records` records of a
+// source of `fileLength` bytes.
+std::string ImportProgressText(std::uint64_t records, std::uint64_t fileLength);
+
+// The name of the pair folder an import of `symbol` goes into: an existing
+// folder whose name matches it without regard to ASCII letter case (the exact
+// name first), else the symbol itself.
+std::string ExistingSymbolFolder(const std::string& historyFolder, const std::string& symbol);
+
 // The answer for a source that fails the check: nothing written.
 ImportResult RejectedImport(ImportResult result, const std::string& path, const SourceFault& fault,
                             RecordSource from = RecordSource::kHistory);

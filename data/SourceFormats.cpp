@@ -13,6 +13,7 @@
 #include "data/ForeignConversion.h"
 #include "data/HistoryHeader.h"
 #include "data/ImportPass.h"
+#include "data/NativeImport.h"
 #include "data/SourceCheck.h"
 #include "data/TextFields.h"
 #include "platform/Files.h"

@@ -4,7 +4,7 @@
 #include <stop_token>
 #include <string>
 
-#include "data/PeriodConverter.h"
+#include "data/ImportResult.h"
 
 // Histories exported by other programs, turned into 44-byte records on the
 // way into the import, so that they go through the same check, conversion

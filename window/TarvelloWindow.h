@@ -9,7 +9,7 @@
 #include "chart/ChartMouse.h"
 #include "chart/Kbar.h"
 #include "data/KBarIndex.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "desk/Desk.h"
 #include "desk/Journal.h"
 #include "desk/SavedRun.h"

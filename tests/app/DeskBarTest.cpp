@@ -12,7 +12,7 @@
 #include "app/DeskBar.h"
 #include "app/JournalDlg.h"
 #include "app/TarvelloDlg.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 #include "platform/Files.h"
 #include "platform/Format.h"

@@ -13,7 +13,7 @@
 #include "app/DlgIndicateProperty.h"
 #include "app/MyButton.h"
 #include "app/TarvelloDlg.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 
 namespace {

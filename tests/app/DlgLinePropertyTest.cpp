@@ -14,7 +14,7 @@
 #include "app/DlgLineProperty.h"
 #include "app/MyButton.h"
 #include "app/TarvelloDlg.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 
 namespace {

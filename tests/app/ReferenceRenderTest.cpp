@@ -24,7 +24,7 @@
 #include "data/BarRecord.h"
 #include "data/HistoryHeader.h"
 #include "data/Period.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 #include "indicators/IndicateDefaults.h"
 #include "window/HeadlessPort.h"

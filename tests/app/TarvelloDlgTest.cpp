@@ -34,7 +34,7 @@
 #include "app/TrainerBar.h"
 #include "data/BarRecord.h"
 #include "data/HistoryHeader.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 #include "trade/LotSize.h"
 

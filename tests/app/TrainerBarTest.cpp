@@ -21,7 +21,7 @@
 #include "app/GotoDlg.h"
 #include "app/TarvelloDlg.h"
 #include "app/TrainerBar.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 #include "trainer/TrainerCommands.h"
 #include "app/AboutDlg.h"

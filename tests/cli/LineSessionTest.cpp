@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "cli/Session.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
 

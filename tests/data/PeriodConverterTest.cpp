@@ -10,7 +10,9 @@
 #include "data/HistoryFile.h"
 #include "data/ImportGeneration.h"
 #include "data/Period.h"
-#include "data/PeriodConverter.h"
+#include "data/ImportPass.h"
+#include "data/NativeImport.h"
+#include "data/SourceCheck.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
 

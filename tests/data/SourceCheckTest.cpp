@@ -8,7 +8,7 @@
 
 #include "data/HistoryFile.h"
 #include "data/Period.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "data/SourceCheck.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"

@@ -10,6 +10,7 @@
 #include "data/Endian.h"
 #include "data/ForeignConversion.h"
 #include "data/HistoryFile.h"
+#include "data/NativeImport.h"
 #include "data/Period.h"
 #include "data/SourceFormats.h"
 #include "platform/Files.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "desk/RunHistory.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "cli/Session.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "desk/SavedRun.h"
 #include "indicators/Indicate.h"
 #include "platform/Files.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/Period.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "desk/StopLines.h"
 #include "desk/StopRules.h"
 #include "platform/Files.h"

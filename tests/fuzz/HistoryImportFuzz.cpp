@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 #include "data/HistoryFile.h"
 #include "data/Period.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "data/SourceCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

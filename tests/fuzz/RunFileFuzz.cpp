@@ -13,7 +13,7 @@
 #include "FuzzSupport.h"
 #include "cli/Session.h"
 #include "data/HistoryFile.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 #include "desk/RunCheck.h"
 #include "desk/SavedRun.h"

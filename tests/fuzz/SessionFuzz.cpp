@@ -12,7 +12,7 @@
 #include "FuzzSupport.h"
 #include "app/QtCanvas.h"
 #include "cli/Session.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 
 namespace {

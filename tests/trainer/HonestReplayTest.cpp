@@ -5,7 +5,7 @@
 
 #include "data/HistoryFile.h"
 #include "data/Period.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "indicators/IndicateDefaults.h"
 #include "platform/Files.h"
 #include "platform/Format.h"

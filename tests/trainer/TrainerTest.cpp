@@ -6,7 +6,7 @@
 #include "cli/Session.h"
 #include "data/HistoryFile.h"
 #include "data/Period.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "platform/Files.h"
 #include "platform/RecordingCanvas.h"
 #include "support/TestSupport.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data/Period.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
 #include "window/TarvelloWindow.h"

@@ -2,7 +2,7 @@
 
 #include "data/HistoryFile.h"
 #include "data/Period.h"
-#include "data/PeriodConverter.h"
+#include "data/NativeImport.h"
 #include "platform/Files.h"
 #include "platform/RecordingCanvas.h"
 #include "support/TestSupport.h"
