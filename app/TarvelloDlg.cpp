@@ -259,7 +259,7 @@ void CTarvelloDlg::CreateControls() {
         }
     }
     connect(m_pListOrder, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int, int) { m_logic.m_listOrder.SetCurSel(row); });
+            [this](int row, int, int, int) { m_logic.m_account.SelectRow(row); });
     m_pListAdvertisement = new CListAdvertisementView(m_logic.m_listAdvertisement, this);
     m_pListAdvertisement->setObjectName(IdName(W::IDC_AD_LIST));
 
@@ -382,7 +382,7 @@ void CTarvelloDlg::UpdateToolBar() {
 
 void CTarvelloDlg::MirrorOrderList() {
     const QSignalBlocker blocker(m_pListOrder);
-    const CListBoxOrder& list = m_logic.m_listOrder;
+    const CListBoxOrder& list = m_logic.m_account.List();
     const auto& rows = list.Rows();
     const auto& orders = list.Orders();
     m_pListOrder->setRowCount(static_cast<int>(rows.size()));
@@ -456,7 +456,7 @@ bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
 void CTarvelloDlg::InitDialog() {
     m_logic.OnInitDialog();
     // Created hidden, owned by this window for the whole run.
-    m_pBalanceCurvDlg = new CBalanceCurvDlg(m_logic.m_balanceCurve, this);
+    m_pBalanceCurvDlg = new CBalanceCurvDlg(m_logic.m_account.Curve(), this);
     m_pBalanceCurvDlg->hide();
     LoadBackground();
     m_logic.LayoutControls(width(), height());

@@ -16,10 +16,9 @@ int Trunc(double v) { return TruncToInt(v); }
 
 }  // namespace
 
-CKbar::CKbar() { m_order.Reset(); }
+CKbar::CKbar() = default;
 
 CKbar::~CKbar() {
-    m_order.Reset();
     m_arrDrawing.clear();
     m_arrIndicate.clear();
     m_arrBar.clear();
@@ -160,7 +159,6 @@ void CKbar::AddBar(const BarRecord& bar) {
     m_nBarCount = static_cast<int>(m_arrBar.size());
     m_lastBar = bar;
     m_bHasLastBar = true;
-    m_order.MarkToMarket(bar);
     ++m_nLastIndex;
     m_nNewestBarIndex = m_nLastIndex;
     RecalcLayout();
@@ -257,13 +255,14 @@ void CKbar::DrawLastPrice(Canvas& dc) {
 }
 
 void CKbar::DrawOrders(Canvas& dc) {
-    if (m_arrBar.empty() || m_order.GetOpenOrderCount() <= 0) return;
-    const int count = m_order.GetOpenOrderCount();
+    if (m_arrBar.empty() || !m_pBook || m_pBook->GetOpenOrderCount() <= 0) return;
+    const COrder& book = *m_pBook;
+    const int count = book.GetOpenOrderCount();
     // Labels at one height stack downwards.
     std::vector<int> tops;
     int height = 0;
     for (int i = 0; i < count; ++i) {
-        const double price = m_order.GetOpenOrder(i).fOpenPrice;
+        const double price = book.GetOpenOrder(i).fOpenPrice;
         tops.push_back(PriceToY(price) - 13);
         height = std::max(height, dc.GetTextExtent(PriceText(price)).cy);
     }
@@ -271,7 +270,7 @@ void CKbar::DrawOrders(Canvas& dc) {
 
     dc.SetPen(kPenDashDot, 1, RGB(255, 0, 0));
     for (int i = 0; i < count; ++i) {
-        const int y = PriceToY(m_order.GetOpenOrder(i).fOpenPrice);
+        const int y = PriceToY(book.GetOpenOrder(i).fOpenPrice);
         dc.MoveTo(0, y);
         dc.LineTo(m_nWidth, y);
     }
@@ -281,7 +280,7 @@ void CKbar::DrawOrders(Canvas& dc) {
     dc.SetBkColor(RGB(0, 0, 0));
     dc.SetBkOpaque(true);
     for (int i = 0; i < count; ++i)
-        dc.TextOut(10, tops[i], PriceText(m_order.GetOpenOrder(i).fOpenPrice));
+        dc.TextOut(10, tops[i], PriceText(book.GetOpenOrder(i).fOpenPrice));
     dc.SetBkOpaque(false);
 }
 

@@ -15,8 +15,9 @@
 enum ChartType : int { kChartCandle = 16, kChartWestern = 17, kChartLine = 18 };
 
 // The price chart: the window of replayed bars (the newest is the replay
-// cursor's bar), their price range, the pixel geometry, the indicators, the
-// drawing objects and the order book. It paints itself through a Canvas.
+// cursor's bar), their price range, the pixel geometry, the indicators and
+// the drawing objects. It paints itself through a Canvas, with the open
+// orders of the book it is shown (the account's, read only).
 class CKbar {
 public:
     CKbar();
@@ -91,11 +92,14 @@ public:
     // A price label: "%f" cut to its first seven characters.
     static std::string PriceText(double price);
 
+    // The order book whose open orders the chart draws; none draws none.
+    void SetBook(const COrder* book) { m_pBook = book; }
+    const COrder* Book() const { return m_pBook; }
+
     // --- members ---
     int m_nLastIndex = -1;
     // The drawing objects, in creation order.
     std::vector<CLine> m_arrDrawing;
-    COrder m_order;
     std::vector<BarRecord> m_arrBar;
     BarRecord m_lastBar;
     int m_nBarCount = 0;
@@ -123,4 +127,5 @@ private:
     double m_fViewMax = 0.0;
     bool m_bHasLastBar = false;
     int m_nNewestBarIndex = -1;
+    const COrder* m_pBook = nullptr;
 };

@@ -45,11 +45,11 @@ void RunLevel(CTarvelloWindow& window, const std::vector<std::string>& a, std::s
             window.SetNextStops(window.m_desk.m_fNextStopLoss, price);
         return;
     }
-    if (row >= window.m_kbar.m_order.GetOpenOrderCount()) {
+    if (row >= window.m_account.Book().GetOpenOrderCount()) {
         *error = "no open order in row " + a[1];
         return;
     }
-    const OrderRecord order = window.m_kbar.m_order.GetOpenOrder(row);
+    const OrderRecord order = window.m_account.Book().GetOpenOrder(row);
     window.SetOrderStops(row, stop ? price : order.StopLoss(), stop ? order.TakeProfit() : price);
 }
 

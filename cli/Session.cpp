@@ -152,7 +152,7 @@ private:
         if (cmd == "select" && a.size() == 2) {
             int row = 0;
             if (!ParseInt(a[1], &row) || row < -1) return Error("select takes a row or -1");
-            if (row >= m_window.m_listOrder.GetCount())
+            if (row >= m_window.m_account.List().GetCount())
                 return Error("the order list has no row " + a[1]);
             m_window.SelectOrderRow(row);
             return;
@@ -164,7 +164,7 @@ private:
                 return Error("render-curve takes a file, a width and a height from 1 to 10000");
             if (!m_writer) return Error("rendering is not available in this build");
             std::string error;
-            const CBalanceCurve& curve = m_window.m_balanceCurve;
+            const CBalanceCurve& curve = m_window.m_account.Curve();
             if (!m_writer(w, h, [&](Canvas& image) { curve.DrawCurve(image, w, h); }, a[1],
                           &error))
                 Error("cannot write " + a[1] + ": " + error);
@@ -234,12 +234,12 @@ private:
             return;
         }
         if (what == "orders") {
-            for (const auto& row : m_window.m_listOrder.Rows()) m_out << row << "\n";
-            m_out << "selected " << m_window.m_listOrder.GetCurSel() << "\n";
+            for (const auto& row : m_window.m_account.List().Rows()) m_out << row << "\n";
+            m_out << "selected " << m_window.m_account.List().GetCurSel() << "\n";
             return;
         }
         if (what == "curve") {
-            for (double v : m_window.m_balanceCurve.m_arrBalance) m_out << Num(v) << "\n";
+            for (double v : m_window.m_account.Curve().m_arrBalance) m_out << Num(v) << "\n";
             return;
         }
         Error("print takes cursor, bars, stats, orders or curve");

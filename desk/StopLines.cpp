@@ -7,8 +7,8 @@
 namespace stop_lines {
 
 void Paint(Canvas& dc, const CKbar& chart) {
-    const COrder& book = chart.m_order;
-    if (chart.Bars().empty() || book.GetOpenOrderCount() == 0) return;
+    if (chart.Bars().empty() || !chart.Book() || chart.Book()->GetOpenOrderCount() == 0) return;
+    const COrder& book = *chart.Book();
     const int ox = chart.m_ptOrigin.x, oy = chart.m_ptOrigin.y;
     const int w = chart.m_nWidth, h = chart.m_nPriceHeight;
     dc.SetFont(FontDesc{});
@@ -43,8 +43,8 @@ void Paint(Canvas& dc, const CKbar& chart) {
 }
 
 int HitTest(const CKbar& chart, int x, int y, bool* stop) {
-    const COrder& book = chart.m_order;
-    if (chart.Bars().empty()) return -1;
+    if (chart.Bars().empty() || !chart.Book()) return -1;
+    const COrder& book = *chart.Book();
     const int ox = chart.m_ptOrigin.x, oy = chart.m_ptOrigin.y;
     if (x < ox || x >= ox + chart.m_nWidth || y < oy || y >= oy + chart.m_nPriceHeight) return -1;
     // The newest order first: it is drawn last, on top.

@@ -3,8 +3,9 @@
 #include "chart/Kbar.h"
 #include "platform/Canvas.h"
 
-// The stop-loss and take-profit lines of the open orders, over the chart's
-// price area: stops in orange-red, targets in green, each with its price.
+// The stop-loss and take-profit lines of the open orders of the book the
+// chart is shown, over its price area: stops in orange-red, targets in
+// green, each with its price.
 namespace stop_lines {
 
 constexpr Color kStopColor = RGB(255, 96, 0);

@@ -3,14 +3,13 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "trade/Order.h"
 #include "trade/OrderRecord.h"
 
 // The balance over the closed orders of the run: 10000.0 at the start, then
 // one value per closed order. The balance-curve window paints it.
 class CBalanceCurve {
 public:
-    static constexpr double kInitialMoney = 10000.0;
-
     CBalanceCurve() { ResetCurve(); }
 
     // Adds the order's final profit to the balance and appends a point.

@@ -6,6 +6,9 @@
 #include "data/BarRecord.h"
 #include "trade/OrderRecord.h"
 
+// The money a run starts with.
+constexpr double kInitialMoney = 10000.0;
+
 // Points of a price: formatted with "%f", the first "." removed, the first
 // five characters read as a decimal integer. A point is thus the unit of the
 // fifth digit, counting the leading "0" of prices below 1.

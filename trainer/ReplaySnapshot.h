@@ -1,12 +1,7 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "data/BarRecord.h"
-#include "trade/ListBoxOrder.h"
-#include "trade/Order.h"
-#include "trade/OrderRecord.h"
+#include "trade/Account.h"
 
 // The state of a training run that a step changes and step back puts back:
 // where the replay stands, the order book, the statistics, the balance curve
@@ -22,22 +17,6 @@ struct CReplaySnapshot {
     bool bHasLastBar = false;
     BarRecord lastBar;
 
-    // The order book. The closed orders only grow between resets, so
-    // consecutive snapshots share one copy of them while they are unchanged.
-    std::vector<OrderRecord> arrOpenOrders;
-    std::shared_ptr<const std::vector<OrderRecord>> pHstOrders;
-    COrder::Totals totals;
-
-    // The six statistics as the window holds them.
-    double fTotalMoney = 0.0;
-    double fTotalProfit = 0.0;
-    double fFloatProfit = 0.0;
-    double fProfitRate = 0.0;
-    int nWinOrders = 0;
-    int nLossOrders = 0;
-
-    // The balance curve (shared like the closed orders) and the order list.
-    double fBalance = 0.0;
-    std::shared_ptr<const std::vector<double>> pBalance;
-    CListBoxOrder listOrder;
+    // The book, the statistics, the curve and the order list.
+    AccountState account;
 };

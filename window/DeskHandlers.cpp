@@ -13,15 +13,15 @@
 namespace ds = desk_settings;
 
 void CTarvelloWindow::InitDesk() {
-    m_kbar.m_order.SetSpread(m_pSettings->GetInt(ds::kSection, ds::kSpread, 0));
+    m_account.Book().SetSpread(m_pSettings->GetInt(ds::kSection, ds::kSpread, 0));
     m_desk = CDesk{};
     m_port.StateChanged(CWindowPort::kDesk);
 }
 
 void CTarvelloWindow::SetSpread(int points, bool remember) {
-    m_kbar.m_order.SetSpread(points);
+    m_account.Book().SetSpread(points);
     if (remember) {
-        m_pSettings->SetInt(ds::kSection, ds::kSpread, m_kbar.m_order.GetSpread());
+        m_pSettings->SetInt(ds::kSection, ds::kSpread, m_account.Book().GetSpread());
         std::string error;
         if (!m_pSettings->Save(&error)) DebugLog("desk: settings not saved: " + error + "\n");
     }
@@ -37,7 +37,7 @@ void CTarvelloWindow::SetNextStops(double stopLoss, double takeProfit) {
 bool CTarvelloWindow::TakeNextStops(OrderRecord& order) {
     const double sl = m_desk.m_fNextStopLoss, tp = m_desk.m_fNextTakeProfit;
     if (sl <= 0.0 && tp <= 0.0) return true;
-    const double price = m_kbar.m_order.ValuePrice(order.nDirection, m_kbar.GetLastBar().close);
+    const double price = m_account.Book().ValuePrice(order.nDirection, m_kbar.GetLastBar().close);
     if (const std::string wrong = CheckStops(order.nDirection, price, sl, tp); !wrong.empty()) {
         m_port.MessageBox(wrong);
         return false;
@@ -50,7 +50,7 @@ bool CTarvelloWindow::TakeNextStops(OrderRecord& order) {
 }
 
 bool CTarvelloWindow::SetOrderStops(int row, double stopLoss, double takeProfit) {
-    COrder& book = m_kbar.m_order;
+    const COrder& book = m_account.Book();
     if (row < 0 || row >= book.GetOpenOrderCount()) {
         m_port.MessageBox("请先选择一个订单!");
         return false;
@@ -62,16 +62,14 @@ bool CTarvelloWindow::SetOrderStops(int row, double stopLoss, double takeProfit)
         m_port.MessageBox(wrong);
         return false;
     }
-    book.SetOrderStops(row, stopLoss, takeProfit);
-    const int selected = m_listOrder.GetCurSel();
-    RefreshOrderList();
-    SelectOrderRow(selected);
+    m_account.SetOrderStops(row, stopLoss, takeProfit);
+    m_port.StateChanged(CWindowPort::kOrderList);
     RedrawChart();
     return true;
 }
 
 bool CTarvelloWindow::ApplyStops(int firstMinute, int lastMinute) {
-    COrder& book = m_kbar.m_order;
+    const COrder& book = m_account.Book();
     struct Watched {
         int nIndex;  // in the open orders before any of these closes
         std::optional<StopHit> hit;
@@ -117,9 +115,8 @@ bool CTarvelloWindow::ApplyStops(int firstMinute, int lastMinute) {
         const int row = w.nIndex - static_cast<int>(std::count_if(
                                        closedRows.begin(), closedRows.end(),
                                        [&](int closed) { return closed < w.nIndex; }));
-        book.CloseOrderAt(row, w.hit->nTime, w.hit->fPrice, w.hit->nReason);
+        m_account.CloseAt(row, w.hit->nTime, w.hit->fPrice, w.hit->nReason);
         closedRows.push_back(w.nIndex);
-        m_balanceCurve.AddClosedOrder(book.GetHstOrder(book.GetHstOrderCount() - 1));
     }
     m_port.StateChanged(CWindowPort::kBalanceCurve);
     RefreshAccountStats();
@@ -127,7 +124,7 @@ bool CTarvelloWindow::ApplyStops(int firstMinute, int lastMinute) {
 }
 
 CJournal CTarvelloWindow::GetJournal() const {
-    return CJournal(m_kbar.m_order.HstOrders(), kInitialMoney);
+    return CJournal(m_account.Book().HstOrders(), kInitialMoney);
 }
 
 bool CTarvelloWindow::ExportJournal(const std::string& path) {
@@ -146,7 +143,7 @@ bool CTarvelloWindow::StopDragDown(int x, int y) {
     bool stop = true;
     const int row = stop_lines::HitTest(m_kbar, x, y, &stop);
     if (row < 0) return false;
-    const OrderRecord order = m_kbar.m_order.GetOpenOrder(row);
+    const OrderRecord order = m_account.Book().GetOpenOrder(row);
     m_desk.m_drag = {row, stop, stop ? order.StopLoss() : order.TakeProfit()};
     SelectOrderRow(row);
     return true;
@@ -155,7 +152,7 @@ bool CTarvelloWindow::StopDragDown(int x, int y) {
 bool CTarvelloWindow::StopDragMove(int x, int y) {
     if (!m_desk.IsDragging()) return false;
     const int row = m_desk.m_drag.nRow;
-    COrder& book = m_kbar.m_order;
+    COrder& book = m_account.Book();
     if (row >= book.GetOpenOrderCount()) return false;
     const OrderRecord order = book.GetOpenOrder(row);
     // The line follows the pointer; the level is checked when it is let go.
@@ -173,7 +170,7 @@ bool CTarvelloWindow::StopDragUp(int x, int y) {
     StopDragMove(x, y);
     const CDesk::Drag drag = m_desk.m_drag;
     m_desk.m_drag = CDesk::Drag{};
-    COrder& book = m_kbar.m_order;
+    COrder& book = m_account.Book();
     if (drag.nRow >= book.GetOpenOrderCount()) return true;
     const OrderRecord order = book.GetOpenOrder(drag.nRow);
     const double sl = order.StopLoss(), tp = order.TakeProfit();

@@ -18,23 +18,24 @@ CSavedRun CTarvelloWindow::TakeRun() const {
     run.nIndex = m_barIndex.GetIndex();
     run.nClock = m_trainer.m_clock.Get();
     run.bHonest = m_trainer.IsHonest();
-    const COrder& book = m_kbar.m_order;
+    const COrder& book = m_account.Book();
     run.nSpread = book.GetSpread();
     run.bHasLastBar = m_kbar.HasLastBar();
     run.lastBar = m_kbar.GetLastBar();
     book.GetOpenOrders(run.arrOpenOrders);
     run.arrHstOrders = book.HstOrders();
     run.totals = book.GetTotals();
-    run.fTotalMoney = m_fTotalMoney;
-    run.fTotalProfit = m_fTotalProfit;
-    run.fFloatProfit = m_fFloatProfit;
-    run.fProfitRate = m_fProfitRate;
-    run.nWinOrders = m_nWinOrders;
-    run.nLossOrders = m_nLossOrders;
-    run.fBalance = m_balanceCurve.m_fBalance;
-    run.arrBalance = m_balanceCurve.m_arrBalance;
-    run.arrRows = m_listOrder.Rows();
-    run.nSelectedRow = m_listOrder.GetCurSel();
+    const AccountStats& stats = m_account.Stats();
+    run.fTotalMoney = stats.fTotalMoney;
+    run.fTotalProfit = stats.fTotalProfit;
+    run.fFloatProfit = stats.fFloatProfit;
+    run.fProfitRate = stats.fProfitRate;
+    run.nWinOrders = stats.nWinOrders;
+    run.nLossOrders = stats.nLossOrders;
+    run.fBalance = m_account.Curve().m_fBalance;
+    run.arrBalance = m_account.Curve().m_arrBalance;
+    run.arrRows = m_account.List().Rows();
+    run.nSelectedRow = m_account.List().GetCurSel();
     for (const CIndicate& ind : m_kbar.m_arrIndicate)
         run.arrIndicators.push_back({ind.m_nType, ind.m_bOwnPane, ind.m_nApplyTo, ind.m_arrParam,
                                      ind.m_arrOption, ind.m_arrRealParam, ind.m_arrColor,
@@ -145,22 +146,19 @@ void CTarvelloWindow::ApplyRun(const CSavedRun& run, int symbolIndex) {
         m_kbar.m_arrDrawing.push_back(line);
     }
     // The book as saved, after the rebuild has valued the present one.
-    COrder& book = m_kbar.m_order;
-    book.Reset();
-    book.SetSpread(run.nSpread);
-    for (const OrderRecord& order : run.arrHstOrders) book.AddHstOrder(order);
-    for (const OrderRecord& order : run.arrOpenOrders) book.AddOpenOrder(order);
-    book.SetTotals(run.totals);
+    m_account.Book().SetSpread(run.nSpread);
+    AccountState account;
+    account.arrOpenOrders = run.arrOpenOrders;
+    account.pHstOrders = std::make_shared<const std::vector<OrderRecord>>(run.arrHstOrders);
+    account.totals = run.totals;
+    account.stats = {run.fTotalMoney, run.fTotalProfit, run.fFloatProfit,
+                     run.fProfitRate, run.nWinOrders,   run.nLossOrders};
+    account.fBalance = run.fBalance;
+    account.pBalance = std::make_shared<const std::vector<double>>(run.arrBalance);
+    account.arrRows = run.arrRows;
+    account.nSelectedRow = run.nSelectedRow;
+    m_account.Apply(account);
     m_kbar.RestoreLastBar(run.bHasLastBar, run.lastBar);
-    m_fTotalMoney = run.fTotalMoney;
-    m_fTotalProfit = run.fTotalProfit;
-    m_fFloatProfit = run.fFloatProfit;
-    m_fProfitRate = run.fProfitRate;
-    m_nWinOrders = run.nWinOrders;
-    m_nLossOrders = run.nLossOrders;
-    m_balanceCurve.m_fBalance = run.fBalance;
-    m_balanceCurve.m_arrBalance = run.arrBalance;
-    m_listOrder.SetRows(run.arrRows, run.nSelectedRow, run.arrOpenOrders);
     m_desk.m_fNextStopLoss = run.fNextStopLoss;
     m_desk.m_fNextTakeProfit = run.fNextTakeProfit;
     m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kStatistics |
@@ -184,8 +182,8 @@ std::string CTarvelloWindow::LastRunPath() const {
 bool CTarvelloWindow::SaveLastRun() {
     // A run with nothing in it keeps the last one that had something.
     if (!m_bAutoSave || GetSelectedSymbol().empty() ||
-        (m_barIndex.GetIndex() < 0 && m_kbar.m_order.GetOpenOrderCount() == 0 &&
-         m_kbar.m_order.GetHstOrderCount() == 0))
+        (m_barIndex.GetIndex() < 0 && m_account.Book().GetOpenOrderCount() == 0 &&
+         m_account.Book().GetHstOrderCount() == 0))
         return false;
     // The runs saved before move down the list rather than being overwritten.
     std::string error;

@@ -27,6 +27,7 @@ CTarvelloWindow::CTarvelloWindow(CWindowPort& port, std::string programFolder,
     if (!m_strHistoryOverride.empty() && m_strHistoryOverride.back() != '/')
         m_strHistoryOverride += '/';
     m_pSettings = std::make_unique<CSettings>(CSettings::DefaultPath(m_strProgramFolder));
+    m_kbar.SetBook(&m_account.Book());
 }
 
 CTarvelloWindow::~CTarvelloWindow() {
@@ -57,7 +58,6 @@ void CTarvelloWindow::OnInitDialog() {
     m_nVisibleBars = m_nZoomBars[m_nZoomLevel];
     m_kbar.SetVisibleCount(m_nVisibleBars);
     m_kbar.SetChartType(kChartCandle);
-    m_listOrder.ResetContent();
     m_nLineTool = kToolPointer;
 
     m_comboLots.ResetContent();
@@ -66,9 +66,6 @@ void CTarvelloWindow::OnInitDialog() {
     for (int i = 1; i <= 9; ++i) m_comboLots.AddString(FormatString("%d", i * 10));
     m_comboLots.SetCurSel(0);
 
-    m_fTotalMoney = kInitialMoney;
-    m_fFloatProfit = m_fTotalProfit = m_fProfitRate = 0.0;
-    m_nWinOrders = m_nLossOrders = 0;
     m_bLButtonDown = 0;
     m_ptDragAnchor = BarPoint{0, 0.0};
 
@@ -238,17 +235,17 @@ void CTarvelloWindow::PaintProgress(Canvas& canvas) const {
 std::string CTarvelloWindow::GetStatText(int id) const {
     switch (id) {
         case IDC_TOTAL_MONEY:
-            return FormatStatDouble(m_fTotalMoney);
+            return FormatStatDouble(m_account.Stats().fTotalMoney);
         case IDC_TOTAL_PROFIT:
-            return FormatStatDouble(m_fTotalProfit);
+            return FormatStatDouble(m_account.Stats().fTotalProfit);
         case IDC_FLOAT_PROFIT:
-            return FormatStatDouble(m_fFloatProfit);
+            return FormatStatDouble(m_account.Stats().fFloatProfit);
         case IDC_PROFIT_RATE:
-            return FormatStatDouble(m_fProfitRate);
+            return FormatStatDouble(m_account.Stats().fProfitRate);
         case IDC_WIN_ORDERS:
-            return FormatString("%d", m_nWinOrders);
+            return FormatString("%d", m_account.Stats().nWinOrders);
         case IDC_LOSS_ORDERS:
-            return FormatString("%d", m_nLossOrders);
+            return FormatString("%d", m_account.Stats().nLossOrders);
         default:
             return "";
     }
@@ -288,27 +285,28 @@ CTarvelloWindow::StepResult CTarvelloWindow::NextBar(bool report) {
         return StepResult::kAtEnd;
     }
     PushStep();
-    m_kbar.m_order.SetMarketSymbol(symbol);
+    m_account.Book().SetMarketSymbol(symbol);
     // The minutes this step replays, over which stops and targets are watched.
     const int lastMinute = CReplayClock::LastRecordOf(static_cast<int>(next), per);
     const int firstMinute = m_trainer.IsHonest()
                                 ? m_trainer.m_clock.Get() + 1
                                 : CReplayClock::FirstRecordOf(static_cast<int>(next), per);
     if (m_trainer.IsHonest()) m_trainer.m_clock.Set(lastMinute);
-    const int selected = m_listOrder.GetCurSel();
+    const int selected = m_account.List().GetCurSel();
     if (completing) {
         // The forming bar and the indicator points computed from it are replaced.
         ReloadChart();
     } else {
         m_barIndex.Advance();
         m_kbar.AddBar(bar);
+        m_account.MarkToMarket(bar);
         const auto cursor = static_cast<std::uint32_t>(m_barIndex.GetIndex());
         UpdateIndicators(
             [&](CIndicate& ind) { ind.Compute(m_strHistoryFolder, symbol, per, cursor); });
     }
     if (!ApplyStops(firstMinute, lastMinute)) RefreshFloatProfit();
     RefreshOrderList();
-    if (selected >= 0 && selected < m_listOrder.GetCount()) SelectOrderRow(selected);
+    if (selected >= 0 && selected < m_account.List().GetCount()) SelectOrderRow(selected);
     RedrawChart();
     return StepResult::kStepped;
 }
@@ -344,7 +342,7 @@ void CTarvelloWindow::ReloadChart() {
     // Nothing selected reads nothing, as no symbol does.
     if (symbol.empty()) return;
     // The bars below value only this pair's orders.
-    m_kbar.m_order.SetMarketSymbol(symbol);
+    m_account.Book().SetMarketSymbol(symbol);
     const int cursor = m_barIndex.GetIndex();
     const int per = m_barIndex.GetPeriod();
     // The honest replay shows the cursor's bar only as far as the clock.
@@ -356,12 +354,14 @@ void CTarvelloWindow::ReloadChart() {
         for (int j = k; j >= 0; --j) {
             BarRecord bar;
             if (j == 0 && forming) {
-                m_kbar.AddBar(*forming);
+                bar = *forming;
+            } else if (!ReadBar(bar, cursor - j, m_strHistoryFolder, symbol, per)) {
+                // Only bars the file holds: after a change of pair or period
+                // the cursor may lie beyond its end.
                 continue;
             }
-            // Only bars the file holds: after a change of pair or period the
-            // cursor may lie beyond its end.
-            if (ReadBar(bar, cursor - j, m_strHistoryFolder, symbol, per)) m_kbar.AddBar(bar);
+            m_kbar.AddBar(bar);
+            m_account.MarkToMarket(bar);
         }
     }
     m_kbar.RecalcLayout();
@@ -385,10 +385,7 @@ void CTarvelloWindow::UpdateIndicators(const std::function<void(CIndicate&)>& up
 void CTarvelloWindow::OnSelchangeCurrency(int index) {
     m_comboCurrency.SetCurSel(index);
     // The boxes hold the statistics as shown, rounded to 15 digits.
-    m_fTotalMoney = std::atof(GetStatText(IDC_TOTAL_MONEY).c_str());
-    m_fTotalProfit = std::atof(GetStatText(IDC_TOTAL_PROFIT).c_str());
-    m_fFloatProfit = std::atof(GetStatText(IDC_FLOAT_PROFIT).c_str());
-    m_fProfitRate = std::atof(GetStatText(IDC_PROFIT_RATE).c_str());
+    m_account.RoundStats();
     ReloadChart();
     RedrawChart();
     ReportPeriodFiles();

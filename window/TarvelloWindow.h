@@ -18,8 +18,7 @@
 #include "platform/Canvas.h"
 #include "platform/Settings.h"
 #include "platform/WindowPort.h"
-#include "trade/BalanceCurve.h"
-#include "trade/ListBoxOrder.h"
+#include "trade/Account.h"
 #include "trainer/Trainer.h"
 #include "window/ComboModel.h"
 #include "window/Commands.h"
@@ -63,7 +62,6 @@ public:
         IDC_AD_LIST = 1037,
     };
 
-    static constexpr double kInitialMoney = 10000.0;
     static constexpr int kVersion = 6;
     static constexpr Color kDialogColor = RGB(128, 184, 223);
     static constexpr const char* kImportFilter =
@@ -291,17 +289,11 @@ public:
     COnlineJobs m_online{*this};
 
     CComboModel m_comboLots;
-    CListBoxOrder m_listOrder;
-    CBalanceCurve m_balanceCurve;
     CHistoryTree m_treeHistory;
     CComboModel m_comboCurrency;
 
-    double m_fTotalProfit = 0.0;
-    double m_fTotalMoney = 0.0;
-    double m_fFloatProfit = 0.0;
-    int m_nLossOrders = 0;
-    int m_nWinOrders = 0;
-    double m_fProfitRate = 0.0;
+    // The order book, the curve, the order list and the six statistics.
+    CAccount m_account;
 
     std::string m_strCaption = "Tarvello";
     // The last progress line of the running import; "" when none is shown.

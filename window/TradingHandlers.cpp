@@ -37,29 +37,21 @@ void CTarvelloWindow::OpenOrder(int direction) {
     order.nDirection = direction;
     order.fOrderSize = lots;
     order.SetSymbol(GetSelectedSymbol());
-    order.fOpenPrice = order.fCurPrice = m_kbar.m_order.FillPrice(direction, bar.close);
+    order.fOpenPrice = order.fCurPrice = m_account.Book().FillPrice(direction, bar.close);
     if (!TakeNextStops(order)) return;
-    m_kbar.m_order.AddOpenOrder(order);
-    RefreshOrderList();
-    SelectOrderRow(m_listOrder.GetCount() - 1);
+    m_account.Open(order);
+    m_port.StateChanged(CWindowPort::kOrderList);
     RedrawChart();
 }
 
 void CTarvelloWindow::OnCloseOrder() {
-    const int row = m_listOrder.GetCurSel();
+    const int row = m_account.List().GetCurSel();
     if (row < 0) return;
     if (m_comboCurrency.GetCount() == 0) return;
     if (!m_kbar.HasLastBar()) return;
-    const BarRecord bar = m_kbar.GetLastBar();
-    const int closed = m_kbar.m_order.GetHstOrderCount();
-    m_kbar.m_order.CloseOrder(row, bar);
-    if (m_kbar.m_order.GetHstOrderCount() > closed) {
-        m_balanceCurve.AddClosedOrder(m_kbar.m_order.GetHstOrder(closed));
+    if (m_account.Close(row, m_kbar.GetLastBar()))
         m_port.StateChanged(CWindowPort::kBalanceCurve);
-    }
-    RefreshOrderList();
-    RefreshAccountStats();
-    SelectOrderRow(std::max(row - 1, 0));
+    m_port.StateChanged(CWindowPort::kOrderList | CWindowPort::kStatistics);
     RedrawChart();
 }
 
@@ -67,45 +59,33 @@ void CTarvelloWindow::OnRetrain() {
     // The run that is wiped stays among the saved ones.
     SaveLastRun();
     m_kbar.ResetChart();
-    m_kbar.m_order.Reset();
+    m_account.Reset();
     m_barIndex.ResetIndex();
     m_trainer.m_clock.Reset();
     StopPlay();
-    // The emptied book gives 10000, 0, 0, a rate of 1 and no wins or losses.
-    RefreshAccountStats();
-    // No row may name an order of the finished run.
-    RefreshOrderList();
-    m_balanceCurve.ResetCurve();
-    m_port.StateChanged(CWindowPort::kBalanceCurve);
+    m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList |
+                        CWindowPort::kBalanceCurve);
     m_chartMouse.DeleteAllLines();
     m_kbar.RemoveAllIndicates();
     RedrawChart();
 }
 
 void CTarvelloWindow::RefreshAccountStats() {
-    const COrder& book = m_kbar.m_order;
-    m_fFloatProfit = book.GetFloatProfit();
-    m_fTotalProfit = book.GetHstProfit();
-    m_fTotalMoney = kInitialMoney + m_fTotalProfit;
-    m_fProfitRate = m_fTotalMoney / kInitialMoney;
-    m_nWinOrders = book.GetWinCount();
-    m_nLossOrders = book.GetLossCount();
+    m_account.RefreshStats();
     UpdateStatistics();
 }
 
 void CTarvelloWindow::RefreshFloatProfit() {
-    m_fFloatProfit = m_kbar.m_order.GetFloatProfit();
+    m_account.RefreshFloat();
     UpdateStatistics();
 }
 
 void CTarvelloWindow::SelectOrderRow(int row) {
-    m_listOrder.SetCurSel(row);
+    m_account.SelectRow(row);
     m_port.StateChanged(CWindowPort::kOrderList);
 }
 
 void CTarvelloWindow::RefreshOrderList() {
-    std::vector<OrderRecord> orders;
-    m_kbar.m_order.GetOpenOrders(orders);
-    m_listOrder.FillOrders(orders);
+    m_account.RefreshRows();
     m_port.StateChanged(CWindowPort::kOrderList);
 }

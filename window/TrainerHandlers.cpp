@@ -99,18 +99,8 @@ CReplaySnapshot CTarvelloWindow::TakeSnapshot() const {
     s.nClock = GetReplayClock();
     s.bHasLastBar = m_kbar.HasLastBar();
     s.lastBar = m_kbar.GetLastBar();
-    m_kbar.m_order.GetOpenOrders(s.arrOpenOrders);
-    s.pHstOrders = std::make_shared<const std::vector<OrderRecord>>(m_kbar.m_order.HstOrders());
-    s.totals = m_kbar.m_order.GetTotals();
-    s.fTotalMoney = m_fTotalMoney;
-    s.fTotalProfit = m_fTotalProfit;
-    s.fFloatProfit = m_fFloatProfit;
-    s.fProfitRate = m_fProfitRate;
-    s.nWinOrders = m_nWinOrders;
-    s.nLossOrders = m_nLossOrders;
-    s.fBalance = m_balanceCurve.m_fBalance;
-    s.pBalance = std::make_shared<const std::vector<double>>(m_balanceCurve.m_arrBalance);
-    s.listOrder = m_listOrder;
+    s.account = m_account.Take(m_trainer.m_steps.Empty() ? nullptr
+                                                          : &m_trainer.m_steps.Newest().account);
     return s;
 }
 
@@ -130,22 +120,8 @@ void CTarvelloWindow::RestoreSnapshot(const CReplaySnapshot& s) {
     ReloadChart();
     if (m_barIndex.GetPeriod() != per) m_chartMouse.RescaleLines(m_barIndex.GetPeriod());
     // The book as saved, after the rebuild has valued the present one.
-    COrder& book = m_kbar.m_order;
-    book.Reset();
-    if (s.pHstOrders)
-        for (const OrderRecord& order : *s.pHstOrders) book.AddHstOrder(order);
-    for (const OrderRecord& order : s.arrOpenOrders) book.AddOpenOrder(order);
-    book.SetTotals(s.totals);
+    m_account.Apply(s.account);
     m_kbar.RestoreLastBar(s.bHasLastBar, s.lastBar);
-    m_fTotalMoney = s.fTotalMoney;
-    m_fTotalProfit = s.fTotalProfit;
-    m_fFloatProfit = s.fFloatProfit;
-    m_fProfitRate = s.fProfitRate;
-    m_nWinOrders = s.nWinOrders;
-    m_nLossOrders = s.nLossOrders;
-    m_balanceCurve.m_fBalance = s.fBalance;
-    if (s.pBalance) m_balanceCurve.m_arrBalance = *s.pBalance;
-    m_listOrder = s.listOrder;
     m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList |
                         CWindowPort::kBalanceCurve | CWindowPort::kToolbar | CWindowPort::kTrainer);
     RedrawChart();
@@ -249,7 +225,7 @@ bool CTarvelloWindow::GotoTime(std::int64_t time) {
         return false;
     }
     PushStep();
-    const int selected = m_listOrder.GetCurSel();
+    const int selected = m_account.List().GetCurSel();
     // Stops and targets are watched over every minute the jump passes.
     const int firstMinute =
         m_trainer.IsHonest() ? m_trainer.m_clock.Get() + 1 : CReplayClock::FirstRecordOf(from, per);
@@ -258,7 +234,7 @@ bool CTarvelloWindow::GotoTime(std::int64_t time) {
     ReloadChart();
     if (!ApplyStops(firstMinute, CReplayClock::LastRecordOf(target, per))) RefreshFloatProfit();
     RefreshOrderList();
-    if (selected >= 0 && selected < m_listOrder.GetCount()) SelectOrderRow(selected);
+    if (selected >= 0 && selected < m_account.List().GetCount()) SelectOrderRow(selected);
     RedrawChart();
     if (pastEnd) ReportStep(StepResult::kAtEnd);
     return true;

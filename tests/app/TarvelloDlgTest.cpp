@@ -759,7 +759,7 @@ void TestTarvelloDlg::tradingKeysActWhereverTheFocusIs() {
     QVERIFY(orders->item(0, 0)->data(Qt::UserRole).toString().contains("\tBUY \t0.1 \tEURUSD"));
     QTest::keyClick(combo->lineEdit(), Qt::Key_C);
     QCOMPARE(orders->rowCount(), 1);
-    QCOMPARE(dlg->Logic().m_kbar.m_order.GetHstOrderCount(), 1);
+    QCOMPARE(dlg->Logic().m_account.Book().GetHstOrderCount(), 1);
     QCOMPARE(Child<QLineEdit>(*dlg, "id1021")->text(), QString("1"));  // closed at 0.0: a win
 
     // Z shows the curve window and hides it again; the main window keeps the keys.
@@ -793,10 +793,10 @@ void TestTarvelloDlg::tradingKeysActFromTheCurveWindow() {
     QCOMPARE(dlg->Logic().m_barIndex.GetIndex(), 0);
     QTest::keyClick(curve, Qt::Key_B);
     QTest::keyClick(curve, Qt::Key_S);
-    QCOMPARE(dlg->Logic().m_kbar.m_order.GetOpenOrderCount(), 2);
+    QCOMPARE(dlg->Logic().m_account.Book().GetOpenOrderCount(), 2);
     QTest::keyClick(curve, Qt::Key_C);
-    QCOMPARE(dlg->Logic().m_kbar.m_order.GetHstOrderCount(), 1);
-    QCOMPARE(dlg->Logic().m_balanceCurve.m_arrBalance.size(), std::size_t{2});
+    QCOMPARE(dlg->Logic().m_account.Book().GetHstOrderCount(), 1);
+    QCOMPARE(dlg->Logic().m_account.Curve().m_arrBalance.size(), std::size_t{2});
     QTest::keyClick(curve, Qt::Key_Delete);
     QTest::keyClick(curve, Qt::Key_Z);
     QVERIFY(!curve->isVisible());

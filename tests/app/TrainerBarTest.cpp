@@ -180,7 +180,7 @@ void TestTrainerBar::keysDriveTheTrainer() {
     }
     // Trading keys keep working while playing.
     QTest::keyClick(dlg.get(), Qt::Key_B);
-    QCOMPARE(logic.m_kbar.m_order.GetOpenOrderCount(), 1);
+    QCOMPARE(logic.m_account.Book().GetOpenOrderCount(), 1);
     QTest::keyClick(dlg.get(), Qt::Key_P);
     QVERIFY(!logic.m_trainer.m_play.IsPlaying());
     QVERIFY(!dlg->TrainerBar()->Timer()->isActive());

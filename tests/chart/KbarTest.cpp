@@ -201,7 +201,9 @@ TEST(KbarDraw, OrderLineLiesOverTheCurrentPrice) {
     order.nDirection = 1;
     order.fOrderSize = 1;
     order.fOpenPrice = 1.25;
-    chart.m_order.AddOpenOrder(order);
+    COrder book;
+    book.AddOpenOrder(order);
+    chart.SetBook(&book);
     RecordingCanvas canvas;
     chart.DrawImage(canvas);
     const auto& calls = canvas.Calls();

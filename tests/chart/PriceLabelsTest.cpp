@@ -76,13 +76,15 @@ TEST(PriceLabels, GridLabelUnderTheCurrentPriceIsLeftOut) {
 
 TEST(PriceLabels, OrderLabelsAtOneHeightStack) {
     CKbar chart = ChartClosingAt(250);
+    COrder book;
+    chart.SetBook(&book);
     // Two at 300 (y 200), one 5 pixels higher, one far below.
     for (double price : {300.0, 300.0, 305.0, 200.0}) {
         OrderRecord order;
         order.nDirection = 1;
         order.fOrderSize = 1;
         order.fOpenPrice = price;
-        chart.m_order.AddOpenOrder(order);
+        book.AddOpenOrder(order);
     }
     RecordingCanvas canvas;
     chart.DrawImage(canvas);
@@ -112,7 +114,9 @@ TEST(PriceLabels, OrderLabelsAtOneHeightStack) {
     order.nDirection = -1;
     order.fOrderSize = 1;
     order.fOpenPrice = 470;  // y 30, its label at 17 on the caption's row 20 to 32
-    top.m_order.AddOpenOrder(order);
+    COrder topBook;
+    topBook.AddOpenOrder(order);
+    top.SetBook(&topBook);
     RecordingCanvas withCaption;
     top.DrawImage(withCaption);
     const auto texts = Texts(withCaption);

@@ -60,7 +60,7 @@ TEST_F(RunHistoryTest, NoEndingLosesARun) {
     // A retrain saves the run it wipes, with its trades.
     m_wnd->OnNextBar();
     m_wnd->OnBuy();
-    m_wnd->m_listOrder.SetCurSel(0);
+    m_wnd->m_account.SelectRow(0);
     m_wnd->OnCloseOrder();
     m_wnd->OnRetrain();
     const std::vector<run_history::Entry> after = run_history::List(Folder());

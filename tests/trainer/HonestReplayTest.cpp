@@ -30,12 +30,12 @@ std::string Shown(CTarvelloWindow& wnd) {
             for (const BarPoint& p : line) out << k << ":" << p.nIndex << "=" << p.fValue << " ";
     out << "\n";
     std::vector<OrderRecord> open;
-    wnd.m_kbar.m_order.GetOpenOrders(open);
+    wnd.m_account.Book().GetOpenOrders(open);
     for (const OrderRecord& o : open) out << "order " << o.fCurPrice << " " << o.fprofit << "\n";
     for (int id = CTarvelloWindow::IDC_TOTAL_MONEY; id <= CTarvelloWindow::IDC_LOSS_ORDERS; ++id)
         out << wnd.GetStatText(id) << " ";
     out << "\n" << wnd.GetReadoutText() << "\n";
-    for (const auto& row : wnd.m_listOrder.Rows()) out << row << "\n";
+    for (const auto& row : wnd.m_account.List().Rows()) out << row << "\n";
     return out.str();
 }
 
@@ -94,7 +94,7 @@ protected:
         EXPECT_EQ(shown.high, partial.high);
         EXPECT_EQ(shown.close, partial.close);
         std::vector<OrderRecord> open;
-        wnd.m_kbar.m_order.GetOpenOrders(open);
+        wnd.m_account.Book().GetOpenOrders(open);
         BarRecord minute;
         ASSERT_TRUE(ReadBar(minute, clock, History(), "GBPUSD", period::M1));
         for (const OrderRecord& o : open) EXPECT_EQ(o.fCurPrice, minute.close);

@@ -57,14 +57,14 @@ protected:
         for (int id = CTarvelloWindow::IDC_TOTAL_MONEY; id <= CTarvelloWindow::IDC_LOSS_ORDERS;
              ++id)
             out << wnd.GetStatText(id) << " ";
-        out << "|" << wnd.m_fTotalMoney << " " << wnd.m_fFloatProfit << " " << wnd.m_fTotalProfit
-            << " " << wnd.m_fProfitRate << "|";
-        for (const auto& row : wnd.m_listOrder.Rows()) out << row << ";";
-        out << "sel " << wnd.m_listOrder.GetCurSel() << "|";
-        for (double v : wnd.m_balanceCurve.m_arrBalance) out << v << " ";
-        out << wnd.m_balanceCurve.m_fBalance << "|" << wnd.m_kbar.m_order.GetHstOrderCount() << " "
-            << wnd.m_kbar.m_order.GetHstProfit() << " " << wnd.m_kbar.m_order.GetWinCount() << " "
-            << wnd.m_kbar.m_order.GetLossCount() << " " << wnd.m_kbar.m_order.GetFloatProfit()
+        out << "|" << wnd.m_account.Stats().fTotalMoney << " " << wnd.m_account.Stats().fFloatProfit << " " << wnd.m_account.Stats().fTotalProfit
+            << " " << wnd.m_account.Stats().fProfitRate << "|";
+        for (const auto& row : wnd.m_account.List().Rows()) out << row << ";";
+        out << "sel " << wnd.m_account.List().GetCurSel() << "|";
+        for (double v : wnd.m_account.Curve().m_arrBalance) out << v << " ";
+        out << wnd.m_account.Curve().m_fBalance << "|" << wnd.m_account.Book().GetHstOrderCount() << " "
+            << wnd.m_account.Book().GetHstProfit() << " " << wnd.m_account.Book().GetWinCount() << " "
+            << wnd.m_account.Book().GetLossCount() << " " << wnd.m_account.Book().GetFloatProfit()
             << "|" << wnd.m_kbar.HasLastBar() << " " << wnd.m_kbar.GetLastBar().close << "|";
         for (const BarRecord& b : wnd.m_kbar.Bars()) out << b.time << ",";
         return out.str();
@@ -98,7 +98,7 @@ TEST_F(TrainerTest, StepsWithTradesThenAsManyBacksGiveTheStartExactly) {
             if (i == 20) wnd->OnRetrain();
             states.push_back(Account(*wnd));
         }
-        EXPECT_GT(wnd->m_kbar.m_order.GetHstOrderCount() + wnd->m_kbar.m_order.GetOpenOrderCount(),
+        EXPECT_GT(wnd->m_account.Book().GetHstOrderCount() + wnd->m_account.Book().GetOpenOrderCount(),
                   0);
         // Each back gives the state saved before the undone step: the one
         // after the step before it, with the trades made then.
@@ -127,7 +127,7 @@ TEST_F(TrainerTest, BackRestoresTheStateSavedBeforeTheStep) {
     wnd->OnStepBack();
     wnd->OnStepBack();
     EXPECT_EQ(Account(*wnd), beforeStep);  // the buy before the step stays
-    EXPECT_EQ(wnd->m_kbar.m_order.GetOpenOrderCount(), 1);
+    EXPECT_EQ(wnd->m_account.Book().GetOpenOrderCount(), 1);
     // A back after a plain period switch goes back to the period of the step.
     wnd->OnNextBar();
     wnd->OnPeriod(period::M15);
@@ -136,31 +136,33 @@ TEST_F(TrainerTest, BackRestoresTheStateSavedBeforeTheStep) {
     EXPECT_EQ(Account(*wnd), beforeStep);
 }
 
+// Saved states (one a step) share the closed orders and the curve's points
+// with the state before while they are unchanged.
 TEST(StepHistoryTest, UnchangedListsAreSharedBetweenSnapshots) {
-    CStepHistory history;
-    auto snapshot = [](std::vector<OrderRecord> closed, std::vector<double> curve) {
-        CReplaySnapshot s;
-        s.pHstOrders = std::make_shared<const std::vector<OrderRecord>>(std::move(closed));
-        s.pBalance = std::make_shared<const std::vector<double>>(std::move(curve));
-        return s;
-    };
+    CAccount account;
+    account.Reset();
+    BarRecord bar{1104537600, 1.5, 1.4, 1.6, 1.5, 1};
     OrderRecord order;
-    order.fOpenPrice = 1.5;
-    history.Push(snapshot({order}, {10000.0, 10010.0}));
-    history.Push(snapshot({order}, {10000.0, 10010.0}));
-    OrderRecord other = order;
-    other.fClosePrice = 1.6;
-    history.Push(snapshot({order, other}, {10000.0, 10010.0}));
-    ASSERT_EQ(history.Count(), 3);
-    const CReplaySnapshot third = history.Pop();
-    const CReplaySnapshot second = history.Pop();
-    const CReplaySnapshot first = history.Pop();
+    order.nDirection = 1;
+    order.fOrderSize = 1;
+    order.fOpenPrice = order.fCurPrice = 1.5;
+    account.Open(order);
+    account.Close(0, bar);
+    const AccountState first = account.Take();
+    const AccountState second = account.Take(&first);
+    account.Open(order);
+    account.Close(0, bar);
+    const AccountState third = account.Take(&second);
+    account.Open(order);  // opened, nothing closed
+    const AccountState fourth = account.Take(&third);
     EXPECT_EQ(first.pHstOrders, second.pHstOrders);
     EXPECT_EQ(first.pBalance, second.pBalance);
     EXPECT_NE(second.pHstOrders, third.pHstOrders);
-    EXPECT_EQ(second.pBalance, third.pBalance);
+    EXPECT_NE(second.pBalance, third.pBalance);
+    EXPECT_EQ(third.pHstOrders, fourth.pHstOrders);
+    EXPECT_EQ(third.pBalance, fourth.pBalance);
     EXPECT_EQ(third.pHstOrders->size(), 2u);
-    EXPECT_TRUE(history.Empty());
+    EXPECT_EQ(fourth.arrOpenOrders.size(), 1u);
 }
 
 TEST_F(TrainerTest, AutoPlayStepsAtItsSpeedAndStopsAtTheEndWithOneMessage) {
@@ -177,7 +179,7 @@ TEST_F(TrainerTest, AutoPlayStepsAtItsSpeedAndStopsAtTheEndWithOneMessage) {
     // Trading goes on while playing.
     wnd->OnPlayTimer();
     wnd->OnBuy();
-    EXPECT_EQ(wnd->m_kbar.m_order.GetOpenOrderCount(), 1);
+    EXPECT_EQ(wnd->m_account.Book().GetOpenOrderCount(), 1);
     for (int i = 0; i < 30; ++i) wnd->OnPlayTimer();
     EXPECT_FALSE(wnd->m_trainer.m_play.IsPlaying());
     EXPECT_EQ(m_port.m_arrTimer.back(), 0);

@@ -80,7 +80,9 @@ TEST_F(TarvelloWindowTest, StartStateOfAFreshProgram) {
     for (int id : {W::IDC_TOTAL_PROFIT, W::IDC_FLOAT_PROFIT, W::IDC_PROFIT_RATE, W::IDC_WIN_ORDERS,
                    W::IDC_LOSS_ORDERS})
         EXPECT_EQ(wnd.GetStatText(id), "0") << id;
-    wnd.m_fProfitRate = 0.975;
+    AccountState rated = wnd.m_account.Take();
+    rated.stats.fProfitRate = 0.975;
+    wnd.m_account.Apply(rated);
     EXPECT_EQ(wnd.GetStatText(W::IDC_PROFIT_RATE), "0.975");
     EXPECT_TRUE(m_port.m_arrMessages.empty());
 }

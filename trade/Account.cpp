@@ -1,0 +1,119 @@
+#include "trade/Account.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/Format.h"
+
+namespace {
+
+double AsShown(double v) {
+    return std::atof(FormatStatDouble(v).c_str());
+}
+
+}  // namespace
+
+AccountStats AccountStats::Rounded() const {
+    AccountStats s = *this;
+    s.fTotalMoney = AsShown(fTotalMoney);
+    s.fTotalProfit = AsShown(fTotalProfit);
+    s.fFloatProfit = AsShown(fFloatProfit);
+    s.fProfitRate = AsShown(fProfitRate);
+    return s;
+}
+
+void CAccount::Reset() {
+    m_book.Reset();
+    // The emptied book gives 10000, 0, 0, a rate of 1 and no wins or losses.
+    RefreshStats();
+    // No row may name an order of the finished run.
+    RefreshRows();
+    m_curve.ResetCurve();
+}
+
+void CAccount::Open(const OrderRecord& order) {
+    m_book.AddOpenOrder(order);
+    RefreshRows();
+    SelectRow(m_list.GetCount() - 1);
+}
+
+bool CAccount::Close(int row, const BarRecord& bar) {
+    const int closed = m_book.GetHstOrderCount();
+    m_book.CloseOrder(row, bar);
+    const bool done = m_book.GetHstOrderCount() > closed;
+    if (done) m_curve.AddClosedOrder(m_book.GetHstOrder(closed));
+    RefreshRows();
+    RefreshStats();
+    SelectRow(std::max(row - 1, 0));
+    return done;
+}
+
+void CAccount::CloseAt(int row, std::int32_t time, double price, int reason) {
+    m_book.CloseOrderAt(row, time, price, reason);
+    m_curve.AddClosedOrder(m_book.GetHstOrder(m_book.GetHstOrderCount() - 1));
+}
+
+bool CAccount::SetOrderStops(int row, double stopLoss, double takeProfit) {
+    if (!m_book.SetOrderStops(row, stopLoss, takeProfit)) return false;
+    const int selected = m_list.GetCurSel();
+    RefreshRows();
+    SelectRow(selected);
+    return true;
+}
+
+void CAccount::RefreshFloat() {
+    m_stats.fFloatProfit = m_book.GetFloatProfit();
+}
+
+void CAccount::RefreshStats() {
+    m_stats.fFloatProfit = m_book.GetFloatProfit();
+    m_stats.fTotalProfit = m_book.GetHstProfit();
+    m_stats.fTotalMoney = kInitialMoney + m_stats.fTotalProfit;
+    m_stats.fProfitRate = m_stats.fTotalMoney / kInitialMoney;
+    m_stats.nWinOrders = m_book.GetWinCount();
+    m_stats.nLossOrders = m_book.GetLossCount();
+}
+
+void CAccount::RefreshRows() {
+    std::vector<OrderRecord> orders;
+    m_book.GetOpenOrders(orders);
+    m_list.FillOrders(orders);
+}
+
+const std::vector<OrderRecord>& AccountState::HstOrders() const {
+    static const std::vector<OrderRecord> kNone;
+    return pHstOrders ? *pHstOrders : kNone;
+}
+
+const std::vector<double>& AccountState::Balance() const {
+    static const std::vector<double> kStart{kInitialMoney};
+    return pBalance ? *pBalance : kStart;
+}
+
+AccountState CAccount::Take(const AccountState* previous) const {
+    AccountState s;
+    m_book.GetOpenOrders(s.arrOpenOrders);
+    s.pHstOrders = previous && previous->pHstOrders && *previous->pHstOrders == m_book.HstOrders()
+                       ? previous->pHstOrders
+                       : std::make_shared<const std::vector<OrderRecord>>(m_book.HstOrders());
+    s.totals = m_book.GetTotals();
+    s.stats = m_stats;
+    s.fBalance = m_curve.m_fBalance;
+    s.pBalance = previous && previous->pBalance && *previous->pBalance == m_curve.m_arrBalance
+                     ? previous->pBalance
+                     : std::make_shared<const std::vector<double>>(m_curve.m_arrBalance);
+    s.arrRows = m_list.Rows();
+    s.nSelectedRow = m_list.GetCurSel();
+    return s;
+}
+
+void CAccount::Apply(const AccountState& s) {
+    m_book.Reset();
+    for (const OrderRecord& order : s.HstOrders()) m_book.AddHstOrder(order);
+    for (const OrderRecord& order : s.arrOpenOrders) m_book.AddOpenOrder(order);
+    m_book.SetTotals(s.totals);
+    m_stats = s.stats;
+    m_curve.m_fBalance = s.fBalance;
+    m_curve.m_arrBalance = s.Balance();
+    m_list.SetRows(s.arrRows, s.nSelectedRow, s.arrOpenOrders);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/BarRecord.h"
+#include "trade/BalanceCurve.h"
+#include "trade/ListBoxOrder.h"
+#include "trade/Order.h"
+#include "trade/OrderRecord.h"
+
+// The six statistics of the trade panel as its boxes show them.
+struct AccountStats {
+    double fTotalMoney = kInitialMoney;
+    double fTotalProfit = 0.0;
+    double fFloatProfit = 0.0;
+    double fProfitRate = 0.0;
+    int nWinOrders = 0;
+    int nLossOrders = 0;
+
+    // Each money figure as its box holds it: the text of 15 significant
+    // digits read back.
+    AccountStats Rounded() const;
+    bool operator==(const AccountStats&) const = default;
+};
+
+// What a saved state of the account holds: the book, the statistics, the
+// curve and the order list. The closed orders and the curve's points only
+// grow between resets, so saved states share them while they are unchanged.
+struct AccountState {
+    std::vector<OrderRecord> arrOpenOrders;
+    std::shared_ptr<const std::vector<OrderRecord>> pHstOrders;
+    COrder::Totals totals;
+    AccountStats stats;
+    double fBalance = kInitialMoney;
+    std::shared_ptr<const std::vector<double>> pBalance;
+    // The rows as they were shown, and the selected one.
+    std::vector<std::string> arrRows;
+    int nSelectedRow = -1;
+
+    const std::vector<OrderRecord>& HstOrders() const;
+    const std::vector<double>& Balance() const;
+};
+
+// The account of one training run: the order book, the balance curve of its
+// closed orders, the order list's rows and selection, and the six
+// statistics. Its operations keep them in step as the trade panel shows
+// them.
+class CAccount {
+public:
+    CAccount() = default;
+
+    const COrder& Book() const { return m_book; }
+    COrder& Book() { return m_book; }
+    const CBalanceCurve& Curve() const { return m_curve; }
+    const CListBoxOrder& List() const { return m_list; }
+    const AccountStats& Stats() const { return m_stats; }
+
+    // Starts over: an empty book (its spread and pair kept), the statistics
+    // the empty book gives, no rows, the curve at the starting money.
+    void Reset();
+
+    // Values the open orders of the market's pair at the bar's close.
+    void MarkToMarket(const BarRecord& bar) { m_book.MarkToMarket(bar); }
+    // Adds `order` to the open orders; the rows are refilled and the new
+    // one selected.
+    void Open(const OrderRecord& order);
+    // Closes the row's order at the bar (another pair's at its last
+    // valuation): a curve point, the statistics, the rows, the row above
+    // selected. False when no order was closed.
+    bool Close(int row, const BarRecord& bar);
+    // Closes the row's order at a stop or target: its curve point; the
+    // statistics and rows are refreshed by RefreshStats and RefreshRows.
+    void CloseAt(int row, std::int32_t time, double price, int reason);
+    // Gives the row's order new levels; the rows refilled, the selection kept.
+    bool SetOrderStops(int row, double stopLoss, double takeProfit);
+
+    // The floating profit from the book; every statistic from the book.
+    void RefreshFloat();
+    void RefreshStats();
+    // The rows from the book's open orders (the selection is cleared).
+    void RefreshRows();
+    void SelectRow(int row) { m_list.SetCurSel(row); }
+    // The statistics as a pair change reads them back from their boxes.
+    void RoundStats() { m_stats = m_stats.Rounded(); }
+
+    // The account as a state to keep, sharing the closed orders and the
+    // curve with `previous` where they are the same; and such a state put
+    // back (the book's spread and pair stay).
+    AccountState Take(const AccountState* previous = nullptr) const;
+    void Apply(const AccountState& state);
+
+private:
+    COrder m_book;
+    CBalanceCurve m_curve;
+    CListBoxOrder m_list;
+    AccountStats m_stats;
+};
