@@ -112,7 +112,7 @@ public:
                     "持仓订单应为0");
     }
 
-    void Indicator(const CSavedRun::Indicator& ind) {
+    void Indicator(const CRunState::Indicator& ind) {
         const int t = ind.nType;
         const auto count = [&](const char* field, std::size_t have, std::size_t want) {
             Require(have == want, std::string("指标的") + field + "个数", FormatString("%zu", have),
@@ -132,7 +132,7 @@ public:
         count("线宽", ind.arrWidth.size(), lines);
     }
 
-    void Drawing(const CSavedRun::Drawing& line) {
+    void Drawing(const CRunState::Drawing& line) {
         Require(line.arrAnchor.size() <= 2, "画线的锚点个数",
                 FormatString("%zu", line.arrAnchor.size()), "应不超过2个");
         Require(line.arrHandle.size() <= 3, "画线的控制点个数",
@@ -165,7 +165,7 @@ bool IsRowText(const std::string& row) {
 
 }  // namespace
 
-std::optional<RunFault> CheckRun(const CSavedRun& run, const CRunBounds& bounds) {
+std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds) {
     Checker c(bounds);
     c.NextLine();  // the version
     c.NextLine();
@@ -196,31 +196,31 @@ std::optional<RunFault> CheckRun(const CSavedRun& run, const CRunBounds& bounds)
     if (run.bHasLastBar) c.Bar("当前K线", run.lastBar);
 
     c.NextLine();
-    for (const OrderRecord& o : run.arrOpenOrders) {
+    for (const OrderRecord& o : run.account.arrOpenOrders) {
         c.NextLine();
         c.Order(o, true);
     }
     c.NextLine();
-    for (const OrderRecord& o : run.arrHstOrders) {
+    for (const OrderRecord& o : run.account.HstOrders()) {
         c.NextLine();
         c.Order(o, false);
     }
 
     c.NextLine();
-    c.Money("持仓盈亏合计", run.totals.fFloatprofit);
-    c.Money("平仓盈亏合计", run.totals.fHstProfit);
+    c.Money("持仓盈亏合计", run.account.totals.fFloatprofit);
+    c.Money("平仓盈亏合计", run.account.totals.fHstProfit);
     c.NextLine();
-    c.Money("总金额", run.fTotalMoney);
-    c.Money("总盈亏", run.fTotalProfit);
-    c.Money("浮动盈亏", run.fFloatProfit);
-    c.Money("盈利率", run.fProfitRate);
+    c.Money("总金额", run.account.stats.fTotalMoney);
+    c.Money("总盈亏", run.account.stats.fTotalProfit);
+    c.Money("浮动盈亏", run.account.stats.fFloatProfit);
+    c.Money("盈利率", run.account.stats.fProfitRate);
 
     c.NextLine();
-    c.Money("资金曲线的余额", run.fBalance);
-    for (double v : run.arrBalance) c.Money("资金曲线的点", v);
+    c.Money("资金曲线的余额", run.account.fBalance);
+    for (double v : run.account.Balance()) c.Money("资金曲线的点", v);
 
     c.NextLine();
-    for (const std::string& row : run.arrRows) {
+    for (const std::string& row : run.account.arrRows) {
         c.NextLine();
         c.Require(row.size() <= kMaxRunRowBytes, "订单列表的行", Shown(row),
                   FormatString("应不超过%zu字节", kMaxRunRowBytes));
@@ -228,12 +228,12 @@ std::optional<RunFault> CheckRun(const CSavedRun& run, const CRunBounds& bounds)
     }
 
     c.NextLine();
-    for (const CSavedRun::Indicator& ind : run.arrIndicators) {
+    for (const CRunState::Indicator& ind : run.arrIndicators) {
         c.NextLine();
         c.Indicator(ind);
     }
     c.NextLine();
-    for (const CSavedRun::Drawing& line : run.arrLines) {
+    for (const CRunState::Drawing& line : run.arrLines) {
         c.NextLine();
         c.Drawing(line);
     }

@@ -36,7 +36,7 @@ struct RunFault {
     std::string strRule;
 };
 
-std::optional<RunFault> CheckRun(const CSavedRun& run, const CRunBounds& bounds);
+std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds);
 
 // "训练文件 <path> 第<n>行的<field>（<value>）不合规：<rule>，训练没有改变。"
 std::string RunFaultMessage(const std::string& path, const RunFault& fault);

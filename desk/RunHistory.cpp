@@ -42,15 +42,15 @@ std::vector<Entry> List(const std::string& folder) {
         if (::stat(e.strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         e.nSavedAt = st.st_mtime;
         std::string error;
-        CSavedRun run;
+        CRunState run;
         int version = 0;
         if (const auto bytes = text_file::ReadAll(e.strPath, &error);
             bytes && DecodeRun(*bytes, &run, &version) == RunFileError::kNone) {
             e.bReadable = true;
             e.strSymbol = run.strSymbol;
             e.nTime = run.bHasLastBar ? run.lastBar.time : -1;
-            e.nTrades = static_cast<int>(run.arrHstOrders.size());
-            e.fNetProfit = run.fTotalProfit;
+            e.nTrades = static_cast<int>(run.account.HstOrders().size());
+            e.fNetProfit = run.account.stats.fTotalProfit;
         }
         entries.push_back(e);
     }

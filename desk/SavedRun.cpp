@@ -204,9 +204,9 @@ std::string RunChecksumLine(const std::string& body) {
     return FormatString("end %016llx\n", static_cast<unsigned long long>(Fnv1a(body)));
 }
 
-std::string EncodeRun(const CSavedRun& run) {
+std::string EncodeRun(const CRunState& run) {
     Writer w;
-    w.Word(kMagic).Int(CSavedRun::kVersion).End();
+    w.Word(kMagic).Int(kRunFileVersion).End();
     w.Word("symbol").Text(run.strSymbol).End();
     w.Word("view").Int(run.nPeriod).Int(run.nZoomLevel).Int(run.nChartType).End();
     w.Word("position").Int(run.nIndex).Int(run.nClock).Int(run.bHonest).End();
@@ -214,21 +214,25 @@ std::string EncodeRun(const CSavedRun& run) {
     w.Word("lastbar").Int(run.bHasLastBar);
     PutBar(w, run.lastBar);
     w.End();
-    w.Word("open").Int(static_cast<long long>(run.arrOpenOrders.size())).End();
-    for (const OrderRecord& o : run.arrOpenOrders) PutOrder(w, o);
-    w.Word("closed").Int(static_cast<long long>(run.arrHstOrders.size())).End();
-    for (const OrderRecord& o : run.arrHstOrders) PutOrder(w, o);
-    const COrder::Totals& t = run.totals;
+    w.Word("open").Int(static_cast<long long>(run.account.arrOpenOrders.size())).End();
+    for (const OrderRecord& o : run.account.arrOpenOrders) PutOrder(w, o);
+    const std::vector<OrderRecord>& closed = run.account.HstOrders();
+    w.Word("closed").Int(static_cast<long long>(closed.size())).End();
+    for (const OrderRecord& o : closed) PutOrder(w, o);
+    const COrder::Totals& t = run.account.totals;
     w.Word("totals").Num(t.fFloatprofit).Num(t.fHstProfit).Int(t.nWinCount).Int(t.nLossCount).End();
-    w.Word("stats").Num(run.fTotalMoney).Num(run.fTotalProfit).Num(run.fFloatProfit);
-    w.Num(run.fProfitRate).Int(run.nWinOrders).Int(run.nLossOrders).End();
-    w.Word("curve").Num(run.fBalance).Int(static_cast<long long>(run.arrBalance.size()));
-    for (double v : run.arrBalance) w.Num(v);
+    const AccountStats& s = run.account.stats;
+    w.Word("stats").Num(s.fTotalMoney).Num(s.fTotalProfit).Num(s.fFloatProfit);
+    w.Num(s.fProfitRate).Int(s.nWinOrders).Int(s.nLossOrders).End();
+    const std::vector<double>& balance = run.account.Balance();
+    w.Word("curve").Num(run.account.fBalance).Int(static_cast<long long>(balance.size()));
+    for (double v : balance) w.Num(v);
     w.End();
-    w.Word("rows").Int(static_cast<long long>(run.arrRows.size())).Int(run.nSelectedRow).End();
-    for (const std::string& row : run.arrRows) w.Word("row").Text(row).End();
+    w.Word("rows").Int(static_cast<long long>(run.account.arrRows.size()));
+    w.Int(run.account.nSelectedRow).End();
+    for (const std::string& row : run.account.arrRows) w.Word("row").Text(row).End();
     w.Word("indicators").Int(static_cast<long long>(run.arrIndicators.size())).End();
-    for (const CSavedRun::Indicator& ind : run.arrIndicators) {
+    for (const CRunState::Indicator& ind : run.arrIndicators) {
         w.Word("indicator").Int(ind.nType).Int(ind.bOwnPane).Int(ind.nApplyTo);
         PutInts(w, "param", ind.arrParam);
         PutInts(w, "option", ind.arrOption);
@@ -240,7 +244,7 @@ std::string EncodeRun(const CSavedRun& run) {
         w.End();
     }
     w.Word("lines").Int(static_cast<long long>(run.arrLines.size())).End();
-    for (const CSavedRun::Drawing& line : run.arrLines) {
+    for (const CRunState::Drawing& line : run.arrLines) {
         w.Word("line").Int(line.nType).Int(line.nPeriod).Int(line.bSelected);
         PutPoints(w, "anchors", line.arrAnchor);
         PutPoints(w, "handles", line.arrHandle);
@@ -253,7 +257,7 @@ std::string EncodeRun(const CSavedRun& run) {
     return body + RunChecksumLine(body);
 }
 
-RunFileError DecodeRun(const std::string& bytes, CSavedRun* out, int* version) {
+RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version) {
     // The version first: a newer file may be laid out differently throughout.
     const std::size_t firstEnd = bytes.find('\n');
     {
@@ -262,7 +266,7 @@ RunFileError DecodeRun(const std::string& bytes, CSavedRun* out, int* version) {
         long long v = 0;
         if (!(first >> magic) || magic != kMagic) return RunFileError::kNotARun;
         if (!(first >> v) || v < 1) return RunFileError::kDamaged;
-        if (v > CSavedRun::kVersion) {
+        if (v > kRunFileVersion) {
             *version = static_cast<int>(std::min<long long>(v, kMaxInt));
             return RunFileError::kNewer;
         }
@@ -275,10 +279,10 @@ RunFileError DecodeRun(const std::string& bytes, CSavedRun* out, int* version) {
     const std::string end = bytes.substr(last + 1);
     if (end != RunChecksumLine(body)) return RunFileError::kDamaged;
 
-    CSavedRun run;
+    CRunState run;
     Reader r(body);
     long long n = 0;
-    bool ok = r.Line(kMagic) && r.Int(&n, 1, CSavedRun::kVersion) && r.Done();
+    bool ok = r.Line(kMagic) && r.Int(&n, 1, kRunFileVersion) && r.Done();
     ok = ok && r.Line("symbol") && r.Text(&run.strSymbol) && r.Done() && !run.strSymbol.empty();
     ok = ok && r.Line("view") && r.Int(&run.nPeriod, 0, 8) && r.Int(&run.nZoomLevel, 0, 5) &&
          r.Int(&run.nChartType, 16, 18) && r.Done();
@@ -287,30 +291,35 @@ RunFileError DecodeRun(const std::string& bytes, CSavedRun* out, int* version) {
     ok = ok && r.Line("spread") && r.Int(&run.nSpread, 0, 100000) && r.Done();
     ok = ok && r.Line("lastbar") && r.Int(&run.bHasLastBar, 0, 1) && GetBar(r, &run.lastBar) &&
          r.Done();
-    ok =
-        ok && GetOrders(r, "open", &run.arrOpenOrders) && GetOrders(r, "closed", &run.arrHstOrders);
-    COrder::Totals& t = run.totals;
+    AccountState& account = run.account;
+    std::vector<OrderRecord> closed;
+    ok = ok && GetOrders(r, "open", &account.arrOpenOrders) && GetOrders(r, "closed", &closed);
+    COrder::Totals& t = account.totals;
     ok = ok && r.Line("totals") && r.Num(&t.fFloatprofit) && r.Num(&t.fHstProfit) &&
          r.Int(&t.nWinCount, 0, kMaxInt) && r.Int(&t.nLossCount, 0, kMaxInt) && r.Done();
-    ok = ok && r.Line("stats") && r.Num(&run.fTotalMoney) && r.Num(&run.fTotalProfit) &&
-         r.Num(&run.fFloatProfit) && r.Num(&run.fProfitRate) &&
-         r.Int(&run.nWinOrders, 0, kMaxInt) && r.Int(&run.nLossOrders, 0, kMaxInt) && r.Done();
-    ok = ok && r.Line("curve") && r.Num(&run.fBalance) && r.Int(&n, 1, kMaxCount);
+    AccountStats& s = account.stats;
+    ok = ok && r.Line("stats") && r.Num(&s.fTotalMoney) && r.Num(&s.fTotalProfit) &&
+         r.Num(&s.fFloatProfit) && r.Num(&s.fProfitRate) && r.Int(&s.nWinOrders, 0, kMaxInt) &&
+         r.Int(&s.nLossOrders, 0, kMaxInt) && r.Done();
+    std::vector<double> balance;
+    ok = ok && r.Line("curve") && r.Num(&account.fBalance) && r.Int(&n, 1, kMaxCount);
     for (long long i = 0; ok && i < n; ++i) {
         double v = 0.0;
         ok = r.Num(&v);
-        run.arrBalance.push_back(v);
+        balance.push_back(v);
     }
     ok = ok && r.Done() && r.Line("rows") && r.Int(&n, 0, kMaxCount) &&
-         r.Int(&run.nSelectedRow, -1, n - 1) && r.Done();
+         r.Int(&account.nSelectedRow, -1, n - 1) && r.Done();
     for (long long i = 0; ok && i < n; ++i) {
         std::string row;
         ok = r.Line("row") && r.Text(&row) && r.Done();
-        run.arrRows.push_back(row);
+        account.arrRows.push_back(row);
     }
+    account.pHstOrders = std::make_shared<const std::vector<OrderRecord>>(std::move(closed));
+    account.pBalance = std::make_shared<const std::vector<double>>(std::move(balance));
     ok = ok && r.Line("indicators") && r.Int(&n, 0, 1000) && r.Done();
     for (long long i = 0; ok && i < n; ++i) {
-        CSavedRun::Indicator ind;
+        CRunState::Indicator ind;
         long long reals = 0;
         ok = r.Line("indicator") && r.Int(&ind.nType, 0, 6) && r.Int(&ind.bOwnPane, 0, 1) &&
              r.Int(&ind.nApplyTo, 0, 6) && GetInts(r, "param", &ind.arrParam, kMinInt, kMaxInt) &&
@@ -329,7 +338,7 @@ RunFileError DecodeRun(const std::string& bytes, CSavedRun* out, int* version) {
     }
     ok = ok && r.Line("lines") && r.Int(&n, 0, kMaxCount) && r.Done();
     for (long long i = 0; ok && i < n; ++i) {
-        CSavedRun::Drawing line;
+        CRunState::Drawing line;
         ok = r.Line("line") && r.Int(&line.nType, 0, 3) && r.Int(&line.nPeriod, 0, 8) &&
              r.Int(&line.bSelected, 0, 1) && GetPoints(r, "anchors", &line.arrAnchor) &&
              GetPoints(r, "handles", &line.arrHandle);

@@ -2,7 +2,6 @@
 
 #include "trainer/AutoPlay.h"
 #include "trainer/ReplayClock.h"
-#include "trainer/StepHistory.h"
 
 // Settings of the trainer in tarvello.ini.
 namespace trainer_settings {
@@ -11,12 +10,10 @@ constexpr const char* kHonestReplay = "HonestReplay";
 constexpr const char* kPlaySpeed = "PlaySpeed";
 }  // namespace trainer_settings
 
-// What the trainer adds to the replay of one window: the honest clock, the
-// states saved before each step, auto-play, and the crosshair with the
-// pointer it follows.
+// What the trainer adds to the replay of one window: the honest clock,
+// auto-play, and the crosshair with the pointer it follows.
 struct CTrainer {
     CReplayClock m_clock;
-    CStepHistory m_steps;
     CAutoPlay m_play;
     // The crosshair and the time axis are switched together.
     bool m_bCrosshair = false;

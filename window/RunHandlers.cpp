@@ -9,43 +9,31 @@
 #include "platform/Format.h"
 #include "window/TarvelloWindow.h"
 
-CSavedRun CTarvelloWindow::TakeRun() const {
-    CSavedRun run;
-    run.strSymbol = GetSelectedSymbol();
-    run.nPeriod = m_barIndex.GetPeriod();
-    run.nZoomLevel = m_nZoomLevel;
-    run.nChartType = m_kbar.GetChartType();
-    run.nIndex = m_barIndex.GetIndex();
-    run.nClock = m_trainer.m_clock.Get();
-    run.bHonest = m_trainer.IsHonest();
-    const COrder& book = m_account.Book();
-    run.nSpread = book.GetSpread();
-    run.bHasLastBar = m_kbar.HasLastBar();
-    run.lastBar = m_kbar.GetLastBar();
-    book.GetOpenOrders(run.arrOpenOrders);
-    run.arrHstOrders = book.HstOrders();
-    run.totals = book.GetTotals();
-    const AccountStats& stats = m_account.Stats();
-    run.fTotalMoney = stats.fTotalMoney;
-    run.fTotalProfit = stats.fTotalProfit;
-    run.fFloatProfit = stats.fFloatProfit;
-    run.fProfitRate = stats.fProfitRate;
-    run.nWinOrders = stats.nWinOrders;
-    run.nLossOrders = stats.nLossOrders;
-    run.fBalance = m_account.Curve().m_fBalance;
-    run.arrBalance = m_account.Curve().m_arrBalance;
-    run.arrRows = m_account.List().Rows();
-    run.nSelectedRow = m_account.List().GetCurSel();
+CRunState CTarvelloWindow::TakeState(RunScope scope) const {
+    CRunState s;
+    s.nIndex = m_barIndex.GetIndex();
+    s.nPeriod = m_barIndex.GetPeriod();
+    s.bHasLastBar = m_kbar.HasLastBar();
+    s.lastBar = m_kbar.GetLastBar();
+    if (scope == RunScope::kStep) {
+        s.nClock = GetReplayClock();
+        // Lists that did not change since the state before are shared with it.
+        s.account = m_account.Take(m_steps.Empty() ? nullptr : &m_steps.Newest().account);
+        return s;
+    }
+    s.account = m_account.Take();
+    s.nClock = m_trainer.m_clock.Get();
+    s.strSymbol = GetSelectedSymbol();
+    s.nZoomLevel = m_nZoomLevel;
+    s.nChartType = m_kbar.GetChartType();
+    s.bHonest = m_trainer.IsHonest();
+    s.nSpread = m_account.Book().GetSpread();
     for (const CIndicate& ind : m_kbar.m_arrIndicate)
-        run.arrIndicators.push_back({ind.m_nType, ind.m_bOwnPane, ind.m_nApplyTo, ind.m_arrParam,
-                                     ind.m_arrOption, ind.m_arrRealParam, ind.m_arrColor,
-                                     ind.m_arrStyle, ind.m_arrWidth});
-    for (const CLine& line : m_kbar.m_arrDrawing)
-        run.arrLines.push_back({line.m_nLineType, line.m_nAnchorPeriod, line.m_bSelected,
-                                line.m_arrAnchor, line.m_arrHandle, line.GetSettings()});
-    run.fNextStopLoss = m_desk.m_fNextStopLoss;
-    run.fNextTakeProfit = m_desk.m_fNextTakeProfit;
-    return run;
+        s.arrIndicators.push_back(CRunState::Indicator::Of(ind));
+    for (const CLine& line : m_kbar.m_arrDrawing) s.arrLines.push_back(CRunState::Drawing::Of(line));
+    s.fNextStopLoss = m_desk.m_fNextStopLoss;
+    s.fNextTakeProfit = m_desk.m_fNextTakeProfit;
+    return s;
 }
 
 bool CTarvelloWindow::SaveRun(const std::string& path) {
@@ -54,7 +42,7 @@ bool CTarvelloWindow::SaveRun(const std::string& path) {
         return false;
     }
     std::string error;
-    if (!text_file::WriteAtomically(path, EncodeRun(TakeRun()), &error)) {
+    if (!text_file::WriteAtomically(path, EncodeRun(TakeState(RunScope::kWhole)), &error)) {
         m_port.MessageBox("保存训练到 " + path + " 失败：" + error);
         return false;
     }
@@ -68,7 +56,7 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
         m_port.MessageBox("无法读取训练文件 " + path + "：" + error);
         return false;
     }
-    CSavedRun run;
+    CRunState run;
     int version = 0;
     switch (DecodeRun(*bytes, &run, &version)) {
         case RunFileError::kNone:
@@ -79,7 +67,7 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
         case RunFileError::kNewer:
             m_port.MessageBox(FormatString(
                 "训练文件 %s 来自更新的版本(版本 %d)，本程序只能读取版本 %d，训练没有改变。",
-                path.c_str(), version, CSavedRun::kVersion));
+                path.c_str(), version, kRunFileVersion));
             return false;
         case RunFileError::kDamaged:
             m_port.MessageBox("训练文件 " + path + " 已损坏或不完整，训练没有改变。");
@@ -103,69 +91,53 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
                           " 没有载入，请先载入它的历史数据，训练没有改变。");
         return false;
     }
-    ApplyRun(run, index);
+    ApplyState(run, RunScope::kWhole);
     return true;
 }
 
-void CTarvelloWindow::ApplyRun(const CSavedRun& run, int symbolIndex) {
-    StopPlay();
-    m_trainer.m_steps.Clear();
-    m_comboCurrency.SetCurSel(symbolIndex);
-    m_nZoomLevel = run.nZoomLevel;
-    m_kbar.SetChartType(run.nChartType);
-    m_trainer.m_clock.SetHonest(run.bHonest);
-    m_trainer.m_clock.Set(run.nClock);
-    m_barIndex.Init(run.nIndex, run.nPeriod);
-    m_kbar.RemoveAllIndicates();
-    m_kbar.m_arrDrawing.clear();
-    m_nCurLine = -1;
-    m_nCurIndicator = -1;
-    m_bLButtonDown = 0;
-    ReloadChart();
-    for (const CSavedRun::Indicator& saved : run.arrIndicators) {
-        CIndicate ind;
-        ind.m_nType = saved.nType;
-        ind.m_bOwnPane = saved.bOwnPane;
-        ind.m_nApplyTo = saved.nApplyTo;
-        ind.m_arrParam = saved.arrParam;
-        ind.m_arrOption = saved.arrOption;
-        ind.m_arrRealParam = saved.arrRealParam;
-        ind.m_arrColor = saved.arrColor;
-        ind.m_arrStyle = saved.arrStyle;
-        ind.m_arrWidth = saved.arrWidth;
-        AddIndicator(ind);
+void CTarvelloWindow::ApplyState(const CRunState& s, RunScope scope) {
+    const int shownPeriod = m_barIndex.GetPeriod();
+    if (scope == RunScope::kStep) {
+        if (m_trainer.IsHonest()) {
+            // The clock is the position; the period the trainee looks at stays.
+            m_trainer.m_clock.Set(s.nClock);
+            m_barIndex.Init(CReplayClock::BarOf(s.nClock, shownPeriod), shownPeriod);
+        } else {
+            m_barIndex.Init(s.nIndex, s.nPeriod);
+        }
+        ReloadChart();
+        if (m_barIndex.GetPeriod() != shownPeriod) m_chartMouse.RescaleLines(m_barIndex.GetPeriod());
+    } else {
+        StopPlay();
+        m_steps.Clear();
+        for (int i = 0; i < m_comboCurrency.GetCount(); ++i)
+            if (m_comboCurrency.GetLBText(i) == s.strSymbol) m_comboCurrency.SetCurSel(i);
+        m_nZoomLevel = s.nZoomLevel;
+        m_kbar.SetChartType(s.nChartType);
+        m_trainer.m_clock.SetHonest(s.bHonest);
+        m_trainer.m_clock.Set(s.nClock);
+        m_barIndex.Init(s.nIndex, s.nPeriod);
+        m_kbar.RemoveAllIndicates();
+        m_kbar.m_arrDrawing.clear();
+        m_nCurLine = -1;
+        m_nCurIndicator = -1;
+        m_bLButtonDown = 0;
+        ReloadChart();
+        for (const CRunState::Indicator& saved : s.arrIndicators) AddIndicator(saved.Make());
+        for (const CRunState::Drawing& saved : s.arrLines) m_kbar.m_arrDrawing.push_back(saved.Make());
+        m_account.Book().SetSpread(s.nSpread);
+        m_desk.m_fNextStopLoss = s.fNextStopLoss;
+        m_desk.m_fNextTakeProfit = s.fNextTakeProfit;
     }
-    for (const CSavedRun::Drawing& saved : run.arrLines) {
-        CLine line;
-        line.m_nLineType = saved.nType;
-        line.m_nAnchorPeriod = saved.nPeriod;
-        line.m_bSelected = saved.bSelected;
-        line.m_arrAnchor = saved.arrAnchor;
-        line.m_arrHandle = saved.arrHandle;
-        line.SetSettings(saved.settings);
-        m_kbar.m_arrDrawing.push_back(line);
-    }
-    // The book as saved, after the rebuild has valued the present one.
-    m_account.Book().SetSpread(run.nSpread);
-    AccountState account;
-    account.arrOpenOrders = run.arrOpenOrders;
-    account.pHstOrders = std::make_shared<const std::vector<OrderRecord>>(run.arrHstOrders);
-    account.totals = run.totals;
-    account.stats = {run.fTotalMoney, run.fTotalProfit, run.fFloatProfit,
-                     run.fProfitRate, run.nWinOrders,   run.nLossOrders};
-    account.fBalance = run.fBalance;
-    account.pBalance = std::make_shared<const std::vector<double>>(run.arrBalance);
-    account.arrRows = run.arrRows;
-    account.nSelectedRow = run.nSelectedRow;
-    m_account.Apply(account);
-    m_kbar.RestoreLastBar(run.bHasLastBar, run.lastBar);
-    m_desk.m_fNextStopLoss = run.fNextStopLoss;
-    m_desk.m_fNextTakeProfit = run.fNextTakeProfit;
-    m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kStatistics |
-                        CWindowPort::kOrderList | CWindowPort::kBalanceCurve |
-                        CWindowPort::kToolbar | CWindowPort::kTrainer | CWindowPort::kDesk);
+    // The account as kept, after the rebuild has valued the present one.
+    m_account.Apply(s.account);
+    m_kbar.RestoreLastBar(s.bHasLastBar, s.lastBar);
+    m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList |
+                        CWindowPort::kBalanceCurve | CWindowPort::kToolbar | CWindowPort::kTrainer);
+    if (scope == RunScope::kWhole)
+        m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kDesk);
     RedrawChart();
-    ReportPeriodFiles();
+    if (scope == RunScope::kWhole) ReportPeriodFiles();
 }
 
 std::string CTarvelloWindow::RunFolder() const {
@@ -187,7 +159,7 @@ bool CTarvelloWindow::SaveLastRun() {
         return false;
     // The runs saved before move down the list rather than being overwritten.
     std::string error;
-    if (!run_history::Push(RunFolder(), EncodeRun(TakeRun()), &error)) {
+    if (!run_history::Push(RunFolder(), EncodeRun(TakeState(RunScope::kWhole)), &error)) {
         m_port.MessageBox("保存训练到 " + LastRunPath() + " 失败：" + error);
         return false;
     }

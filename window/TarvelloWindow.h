@@ -13,6 +13,7 @@
 #include "desk/Desk.h"
 #include "desk/Journal.h"
 #include "desk/SavedRun.h"
+#include "desk/StepHistory.h"
 #include "indicators/IndicatePropertyData.h"
 #include "net/ListAdvertisement.h"
 #include "platform/Canvas.h"
@@ -170,9 +171,10 @@ public:
     int GetReplayClock() const;
     // Time and prices of the current bar; "" without one.
     std::string GetReadoutText() const;
-    // The replay's state as step back keeps it, and its restoration.
-    CReplaySnapshot TakeSnapshot() const;
-    void RestoreSnapshot(const CReplaySnapshot& snapshot);
+    // The run's state, as step back keeps it or as a saved run holds it, and
+    // such a state put back.
+    CRunState TakeState(RunScope scope) const;
+    void ApplyState(const CRunState& state, RunScope scope);
     CSettings& Settings() { return *m_pSettings; }
 
     // --- desk: spread, stops, journal, saved runs (window/DeskHandlers.cpp) ---
@@ -198,7 +200,6 @@ public:
     std::string LastRunPath() const;
     bool SaveLastRun();
     bool LoadLastRun();
-    CSavedRun TakeRun() const;
 
     // --- indicators ---
     // The add commands: the own-pane limit, the kind's presets, the property
@@ -302,6 +303,8 @@ public:
     std::string m_strStartupError;
 
     CTrainer m_trainer;
+    // The run's states before each step, for step back.
+    CStepHistory m_steps;
     CDesk m_desk;
     // Whether closing and retraining save the run among the last ones.
     bool m_bAutoSave = true;
@@ -335,7 +338,6 @@ private:
     // Gives a new order the levels set for it; false (with a message) when
     // they do not fit it.
     bool TakeNextStops(OrderRecord& order);
-    void ApplyRun(const CSavedRun& run, int symbolIndex);
     // Dragging a stop or target line with the pointer tool; true when the
     // mouse message was the drag's.
     bool StopDragDown(int x, int y);

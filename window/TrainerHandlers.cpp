@@ -19,7 +19,7 @@ namespace ts = trainer_settings;
 void CTarvelloWindow::InitTrainer() {
     m_trainer.m_clock.SetHonest(m_pSettings->GetBool(ts::kSection, ts::kHonestReplay, false));
     m_trainer.m_clock.Reset();
-    m_trainer.m_steps.Clear();
+    m_steps.Clear();
     m_trainer.m_play.SetPlaying(false);
     m_trainer.m_play.SetSpeed(
         m_pSettings->GetInt(ts::kSection, ts::kPlaySpeed, CAutoPlay::kDefaultSpeed));
@@ -92,45 +92,14 @@ void CTarvelloWindow::SetHonestReplay(bool on, bool remember) {
 
 // --- step back ---
 
-CReplaySnapshot CTarvelloWindow::TakeSnapshot() const {
-    CReplaySnapshot s;
-    s.nIndex = m_barIndex.GetIndex();
-    s.nPeriod = m_barIndex.GetPeriod();
-    s.nClock = GetReplayClock();
-    s.bHasLastBar = m_kbar.HasLastBar();
-    s.lastBar = m_kbar.GetLastBar();
-    s.account = m_account.Take(m_trainer.m_steps.Empty() ? nullptr
-                                                          : &m_trainer.m_steps.Newest().account);
-    return s;
-}
-
 void CTarvelloWindow::PushStep() {
-    m_trainer.m_steps.Push(TakeSnapshot());
-}
-
-void CTarvelloWindow::RestoreSnapshot(const CReplaySnapshot& s) {
-    const int per = m_barIndex.GetPeriod();
-    if (m_trainer.IsHonest()) {
-        // The clock is the position; the period the trainee looks at stays.
-        m_trainer.m_clock.Set(s.nClock);
-        m_barIndex.Init(CReplayClock::BarOf(s.nClock, per), per);
-    } else {
-        m_barIndex.Init(s.nIndex, s.nPeriod);
-    }
-    ReloadChart();
-    if (m_barIndex.GetPeriod() != per) m_chartMouse.RescaleLines(m_barIndex.GetPeriod());
-    // The book as saved, after the rebuild has valued the present one.
-    m_account.Apply(s.account);
-    m_kbar.RestoreLastBar(s.bHasLastBar, s.lastBar);
-    m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList |
-                        CWindowPort::kBalanceCurve | CWindowPort::kToolbar | CWindowPort::kTrainer);
-    RedrawChart();
+    m_steps.Push(TakeState(RunScope::kStep));
 }
 
 bool CTarvelloWindow::OnStepBack() {
     StopPlay();
-    if (m_trainer.m_steps.Empty()) return false;
-    RestoreSnapshot(m_trainer.m_steps.Pop());
+    if (m_steps.Empty()) return false;
+    ApplyState(m_steps.Pop(), RunScope::kStep);
     return true;
 }
 
@@ -321,7 +290,7 @@ std::optional<CTarvelloWindow::CommandState> CTarvelloWindow::GetTrainerCommandS
             state.checked = m_trainer.IsHonest();
             break;
         case ID_TRAINER_BACK:
-            state.enabled = !m_trainer.m_steps.Empty();
+            state.enabled = !m_steps.Empty();
             break;
         case ID_TRAINER_PLAY:
             state.checked = m_trainer.m_play.IsPlaying();

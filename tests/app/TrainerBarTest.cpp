@@ -154,7 +154,7 @@ void TestTrainerBar::keysDriveTheTrainer() {
     QCOMPARE(logic.m_barIndex.GetIndex(), 1);
     QTest::keyClick(dlg.get(), Qt::Key_Backspace);
     QCOMPARE(logic.m_barIndex.GetIndex(), 0);
-    QCOMPARE(logic.m_trainer.m_steps.Count(), 1);
+    QCOMPARE(logic.m_steps.Count(), 1);
     QTest::keyClick(dlg.get(), Qt::Key_X);
     QVERIFY(logic.m_trainer.m_bCrosshair);
     QVERIFY(Action(*dlg, ID_TRAINER_CROSSHAIR)->isChecked());

@@ -30,8 +30,22 @@ const char* const kPrints =
     "print report\n";
 
 // A horizontal line drawn with `pen`, appended to the run's objects.
-void AddLine(CSavedRun& run, const LineSettings& pen) {
-    CSavedRun::Drawing line;
+// A copy of the closed orders or the curve's points, edited, put in their place.
+template <typename Edit>
+void EditClosed(CRunState& run, Edit edit) {
+    std::vector<OrderRecord> closed = run.account.HstOrders();
+    edit(closed);
+    run.account.pHstOrders = std::make_shared<const std::vector<OrderRecord>>(closed);
+}
+template <typename Edit>
+void EditBalance(CRunState& run, Edit edit) {
+    std::vector<double> points = run.account.Balance();
+    edit(points);
+    run.account.pBalance = std::make_shared<const std::vector<double>>(points);
+}
+
+void AddLine(CRunState& run, const LineSettings& pen) {
+    CRunState::Drawing line;
     line.nType = kLineHorizontal;
     line.arrAnchor = {{3, 1.2}};
     line.settings = pen;
@@ -91,17 +105,17 @@ TEST_F(SavedRunTest, BadFilesAreRefusedAndChangeNothing) {
     RunScript(History(), "symbol EURUSD\nnext 12\nbuy\nnext 2\nsave " + file + "\n");
     const std::string whole = ReadFileBytes(file);
     ASSERT_FALSE(whole.empty());
-    CSavedRun run;
+    CRunState run;
     int version = 0;
     ASSERT_EQ(DecodeRun(whole, &run, &version), RunFileError::kNone);
-    EXPECT_EQ(run.arrOpenOrders.size(), 1u);
+    EXPECT_EQ(run.account.arrOpenOrders.size(), 1u);
 
     std::string newer = whole;
-    newer.replace(0, newer.find('\n'), "TARVELLO-RUN " + std::to_string(CSavedRun::kVersion + 1));
+    newer.replace(0, newer.find('\n'), "TARVELLO-RUN " + std::to_string(kRunFileVersion + 1));
     std::string flipped = whole;
     flipped[flipped.size() / 2] ^= 1;
     std::string otherPair = EncodeRun([&] {
-        CSavedRun r = run;
+        CRunState r = run;
         r.strSymbol = "USDJPY";
         return r;
     }());
@@ -186,56 +200,56 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
     const std::string file = m_dir / "run.tvrun";
     RunScript(History(),
               "symbol EURUSD\nnext 12\nsell\nnext 2\nclose\nbuy\nnext 2\nsave " + file + "\n");
-    CSavedRun good;
+    CRunState good;
     int version = 0;
     ASSERT_EQ(DecodeRun(ReadFileBytes(file), &good, &version), RunFileError::kNone);
-    ASSERT_EQ(good.arrOpenOrders.size(), 1u);
-    ASSERT_EQ(good.arrHstOrders.size(), 1u);
-    ASSERT_EQ(good.arrRows.size(), 1u);  // the list shows open orders
+    ASSERT_EQ(good.account.arrOpenOrders.size(), 1u);
+    ASSERT_EQ(good.account.HstOrders().size(), 1u);
+    ASSERT_EQ(good.account.arrRows.size(), 1u);  // the list shows open orders
     // Lines: 4 position, 6 the current bar, 8 the open order, 10 the closed
     // one, 11 the totals, 12 the statistics, 13 the curve, 15 the row, 17 an
     // indicator added, 18 the next order's levels.
     const double nan = std::nan(""), inf = HUGE_VAL;
-    using Edit = std::function<void(CSavedRun&)>;
+    using Edit = std::function<void(CRunState&)>;
     struct Case {
         const char* expected;
         Edit edit;
     };
     // A line drawn with `pen` added.
     const auto drawn = [](LineSettings pen) {
-        return Edit([pen](CSavedRun& r) { AddLine(r, pen); });
+        return Edit([pen](CRunState& r) { AddLine(r, pen); });
     };
     const Case cases[] = {
-        {"第8行的订单的手数（-5）", [](CSavedRun& r) { r.arrOpenOrders[0].fOrderSize = -5; }},
-        {"第10行的订单的手数（nan）", [&](CSavedRun& r) { r.arrHstOrders[0].fOrderSize = nan; }},
+        {"第8行的订单的手数（-5）", [](CRunState& r) { r.account.arrOpenOrders[0].fOrderSize = -5; }},
+        {"第10行的订单的手数（nan）", [&](CRunState& r) { EditClosed(r, [&](auto& v) { v[0].fOrderSize = nan; }); }},
         {"第8行的订单的手数（1e+308）",
-         [](CSavedRun& r) { r.arrOpenOrders[0].fOrderSize = 1e308; }},
-        {"第8行的订单的手数（0.25）", [](CSavedRun& r) { r.arrOpenOrders[0].fOrderSize = 0.25; }},
-        {"第4行的光标（999999）", [](CSavedRun& r) { r.nIndex = 999999; }},
-        {"第4行的时钟（999999）", [](CSavedRun& r) { r.nClock = 999999; }},
+         [](CRunState& r) { r.account.arrOpenOrders[0].fOrderSize = 1e308; }},
+        {"第8行的订单的手数（0.25）", [](CRunState& r) { r.account.arrOpenOrders[0].fOrderSize = 0.25; }},
+        {"第4行的光标（999999）", [](CRunState& r) { r.nIndex = 999999; }},
+        {"第4行的时钟（999999）", [](CRunState& r) { r.nClock = 999999; }},
         {"第10行的订单的货币（../../etc）",
-         [](CSavedRun& r) { r.arrHstOrders[0].SetSymbol("../../etc"); }},
-        {"第8行的订单的开仓价（inf）", [&](CSavedRun& r) { r.arrOpenOrders[0].fOpenPrice = inf; }},
-        {"第8行的订单的开仓价（nan）", [&](CSavedRun& r) { r.arrOpenOrders[0].fOpenPrice = nan; }},
-        {"第8行的订单的开仓价（-1.1）", [](CSavedRun& r) { r.arrOpenOrders[0].fOpenPrice = -1.1; }},
-        {"第10行的订单的平仓价（0）", [](CSavedRun& r) { r.arrHstOrders[0].fClosePrice = 0; }},
-        {"第8行的订单的止损价（-1）", [](CSavedRun& r) { r.arrOpenOrders[0].fReserved1 = -1; }},
-        {"第12行的总金额（1e+308）", [](CSavedRun& r) { r.fTotalMoney = 1e308; }},
-        {"第12行的总金额（-1e+308）", [](CSavedRun& r) { r.fTotalMoney = -1e308; }},
-        {"第12行的浮动盈亏（nan）", [&](CSavedRun& r) { r.fFloatProfit = nan; }},
-        {"第12行的盈利率（inf）", [&](CSavedRun& r) { r.fProfitRate = inf; }},
-        {"第11行的平仓盈亏合计（nan）", [&](CSavedRun& r) { r.totals.fHstProfit = nan; }},
-        {"第13行的资金曲线的点（-inf）", [&](CSavedRun& r) { r.arrBalance.back() = -inf; }},
-        {"第8行的订单的方向（0）", [](CSavedRun& r) { r.arrOpenOrders[0].nDirection = 0; }},
+         [](CRunState& r) { EditClosed(r, [](auto& v) { v[0].SetSymbol("../../etc"); }); }},
+        {"第8行的订单的开仓价（inf）", [&](CRunState& r) { r.account.arrOpenOrders[0].fOpenPrice = inf; }},
+        {"第8行的订单的开仓价（nan）", [&](CRunState& r) { r.account.arrOpenOrders[0].fOpenPrice = nan; }},
+        {"第8行的订单的开仓价（-1.1）", [](CRunState& r) { r.account.arrOpenOrders[0].fOpenPrice = -1.1; }},
+        {"第10行的订单的平仓价（0）", [](CRunState& r) { EditClosed(r, [](auto& v) { v[0].fClosePrice = 0; }); }},
+        {"第8行的订单的止损价（-1）", [](CRunState& r) { r.account.arrOpenOrders[0].fReserved1 = -1; }},
+        {"第12行的总金额（1e+308）", [](CRunState& r) { r.account.stats.fTotalMoney = 1e308; }},
+        {"第12行的总金额（-1e+308）", [](CRunState& r) { r.account.stats.fTotalMoney = -1e308; }},
+        {"第12行的浮动盈亏（nan）", [&](CRunState& r) { r.account.stats.fFloatProfit = nan; }},
+        {"第12行的盈利率（inf）", [&](CRunState& r) { r.account.stats.fProfitRate = inf; }},
+        {"第11行的平仓盈亏合计（nan）", [&](CRunState& r) { r.account.totals.fHstProfit = nan; }},
+        {"第13行的资金曲线的点（-inf）", [&](CRunState& r) { EditBalance(r, [&](auto& v) { v.back() = -inf; }); }},
+        {"第8行的订单的方向（0）", [](CRunState& r) { r.account.arrOpenOrders[0].nDirection = 0; }},
         {"第8行的订单的开仓时间（-2147483648）",
-         [](CSavedRun& r) { r.arrOpenOrders[0].nOpenTime = INT32_MIN; }},
-        {"第10行的订单的平仓时间（0）", [](CSavedRun& r) { r.arrHstOrders[0].nCloseTime = 0; }},
-        {"第6行的当前K线的收盘价（nan）", [&](CSavedRun& r) { r.lastBar.close = nan; }},
-        {"第15行的订单列表的行", [](CSavedRun& r) { r.arrRows[0] = std::string(1 << 20, 'x'); }},
-        {"第15行的订单列表的行", [](CSavedRun& r) { r.arrRows[0] += "\n"; }},
+         [](CRunState& r) { r.account.arrOpenOrders[0].nOpenTime = INT32_MIN; }},
+        {"第10行的订单的平仓时间（0）", [](CRunState& r) { EditClosed(r, [](auto& v) { v[0].nCloseTime = 0; }); }},
+        {"第6行的当前K线的收盘价（nan）", [&](CRunState& r) { r.lastBar.close = nan; }},
+        {"第15行的订单列表的行", [](CRunState& r) { r.account.arrRows[0] = std::string(1 << 20, 'x'); }},
+        {"第15行的订单列表的行", [](CRunState& r) { r.account.arrRows[0] += "\n"; }},
         {"第17行的指标的参数个数（0）",
-         [](CSavedRun& r) {
-             CSavedRun::Indicator ma;
+         [](CRunState& r) {
+             CRunState::Indicator ma;
              ma.nType = kIndicateMA;
              ma.arrOption = {0};
              ma.arrColor = {0};
@@ -243,7 +257,7 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
              ma.arrWidth = {1};
              r.arrIndicators.push_back(ma);
          }},
-        {"第18行的下一单的止盈价（nan）", [&](CSavedRun& r) { r.fNextTakeProfit = nan; }},
+        {"第18行的下一单的止盈价（nan）", [&](CRunState& r) { r.fNextTakeProfit = nan; }},
         {"第18行的画线的线型（6）", drawn({RGB(1, 2, 3), 6, 1})},
         {"第18行的画线的线宽（-1）", drawn({RGB(1, 2, 3), 0, -1})},
         {"第18行的画线的线宽（6）", drawn({RGB(1, 2, 3), 0, 6})},
@@ -253,7 +267,7 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
     const std::string untouched = RunScript(History(), start + kPrints);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        CSavedRun bad = good;
+        CRunState bad = good;
         c.edit(bad);
         const std::string path = m_dir / "bad.tvrun";
         WriteFileBytes(path, EncodeRun(bad));

@@ -77,11 +77,11 @@ void CheckSession(const Fixture& fx, const std::string& out) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Fixture fx;
     const std::string body(reinterpret_cast<const char*>(data), size);
-    CSavedRun run;
+    CRunState run;
     int version = 0;
     if (DecodeRun(body + RunChecksumLine(body), &run, &version) != RunFileError::kNone) return 0;
     const std::string again = EncodeRun(run);
-    CSavedRun back;
+    CRunState back;
     if (DecodeRun(again, &back, &version) != RunFileError::kNone || EncodeRun(back) != again)
         __builtin_trap();
 

@@ -12,7 +12,7 @@
 #include "support/TestSupport.h"
 #include "trainer/AutoPlay.h"
 #include "trainer/ChartOverlay.h"
-#include "trainer/StepHistory.h"
+#include "trade/Account.h"
 #include "trainer/TrainerCommands.h"
 #include "data/BarTime.h"
 #include "trainer/WalkBars.h"

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "chart/Line.h"
+#include "indicators/Indicate.h"
+#include "data/BarRecord.h"
+#include "indicators/BarPoint.h"
+#include "platform/Canvas.h"
+#include "trade/Account.h"
+
+// What a training run holds, as step back keeps it before each step and as
+// "保存训练" writes it: the pair and how it is looked at, where the replay
+// stands, the account (book with its stops, statistics, curve, order list),
+// the indicators with their settings, the drawing objects, the honest-replay
+// switch, the spread and the next order's levels. A step keeps only what a
+// step changes (RunScope::kStep); a saved run keeps it all.
+enum class RunScope {
+    kStep,   // the position, the current bar and the account
+    kWhole,  // everything
+};
+
+struct CRunState {
+    std::string strSymbol;
+    int nPeriod = 5;
+    int nZoomLevel = 3;
+    int nChartType = 16;
+    int nIndex = -1;
+    // The clock: in a whole state as the clock holds it, in a step's the
+    // newest replayed one-minute record (in the plain replay the last record
+    // of the cursor's bar).
+    int nClock = -1;
+    bool bHonest = false;
+    int nSpread = 0;
+    // The chart's current bar, at whose close orders are opened and closed.
+    bool bHasLastBar = false;
+    BarRecord lastBar;
+
+    AccountState account;
+
+    struct Indicator {
+        int nType = 0;
+        int bOwnPane = 0;
+        int nApplyTo = 0;
+        std::vector<int> arrParam;
+        std::vector<int> arrOption;
+        std::vector<double> arrRealParam;
+        std::vector<Color> arrColor;
+        std::vector<int> arrStyle;
+        std::vector<int> arrWidth;
+
+        static Indicator Of(const CIndicate& ind);
+        // The indicator with these settings, not yet computed.
+        CIndicate Make() const;
+    };
+    std::vector<Indicator> arrIndicators;
+
+    struct Drawing {
+        int nType = 0;
+        int nPeriod = 5;
+        int bSelected = 0;
+        std::vector<BarPoint> arrAnchor;
+        std::vector<BarPoint> arrHandle;
+        LineSettings settings;
+
+        static Drawing Of(const CLine& line);
+        CLine Make() const;
+    };
+    std::vector<Drawing> arrLines;
+
+    double fNextStopLoss = 0.0;
+    double fNextTakeProfit = 0.0;
+};
