@@ -6,7 +6,7 @@
 #include "app/AppIcon.h"
 #include "app/DialogUnits.h"
 #include "app/QtCanvas.h"
-#include "window/TarvelloWindow.h"
+#include "platform/Version.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("关于 Tarvello"));
@@ -20,7 +20,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 
     // The version the caption names.
     auto* text = new QLabel(
-        QStringLiteral("Tarvello %1.0 版").arg(CTarvelloWindow::kVersion), this);
+        QStringLiteral("Tarvello %1.0 版").arg(kProgramVersion), this);
     text->setObjectName(QStringLiteral("text"));
     text->move(DluRect(40, 10, 0, 0).topLeft());
     text->resize(text->sizeHint());

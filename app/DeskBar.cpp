@@ -74,7 +74,7 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
     m_pModify->setToolTip(QStringLiteral("把止损和止盈设到订单列表中选中的订单上"));
     row->addWidget(m_pModify);
     connect(m_pModify, &QPushButton::clicked, this, [this] {
-        const int row = m_logic.m_account.List().GetCurSel();
+        const int row = m_logic.m_run.Account().List().GetCurSel();
         if (m_logic.SetOrderStops(row, LevelOf(m_pStopLoss), LevelOf(m_pTakeProfit)))
             m_logic.SetNextStops(0.0, 0.0);
     });
@@ -96,7 +96,7 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
     m_pSpreadAction = m_pRunMenu->addAction(QStringLiteral("点差..."));
     m_pSpreadAction->setObjectName(QStringLiteral("deskSpread"));
     connect(m_pSpreadAction, &QAction::triggered, this, [this] {
-        if (const std::optional<int> points = AskSpread(m_logic.m_account.Book().GetSpread()))
+        if (const std::optional<int> points = AskSpread(m_logic.m_run.Account().Book().GetSpread()))
             m_logic.SetSpread(*points, true);
     });
     save->setObjectName(QStringLiteral("deskSaveRun"));
@@ -124,7 +124,7 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
 }
 
 int CDeskBar::Place(int preferredLeft) {
-    const Rect& chart = m_logic.m_rcChart;
+    const Rect& chart = m_logic.m_layout.rcChart;
     // Always as wide as its controls; from where it is wanted, but within
     // the chart's width.
     const int width = m_pPanel->sizeHint().width();
@@ -139,10 +139,10 @@ void CDeskBar::Update() {
     auto mirror = [](QLineEdit* edit, double v) {
         if (LevelOf(edit) != v) edit->setText(LevelText(v));
     };
-    mirror(m_pStopLoss, m_logic.m_desk.m_fNextStopLoss);
-    mirror(m_pTakeProfit, m_logic.m_desk.m_fNextTakeProfit);
+    mirror(m_pStopLoss, m_logic.m_run.Desk().m_fNextStopLoss);
+    mirror(m_pTakeProfit, m_logic.m_run.Desk().m_fNextTakeProfit);
     m_pSpreadAction->setText(
-        QStringLiteral("点差: %1 点...").arg(m_logic.m_account.Book().GetSpread()));
+        QStringLiteral("点差: %1 点...").arg(m_logic.m_run.Account().Book().GetSpread()));
     if (m_pJournalDlg && m_pJournalDlg->isVisible()) m_pJournalDlg->Refill();
 }
 

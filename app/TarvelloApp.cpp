@@ -40,7 +40,7 @@ bool CTarvelloApp::InitInstance() {
     dlg.InitDialog();
     dlg.show();
     // The window is up; the probe and the online jobs run behind it.
-    dlg.Logic().m_online.StartConnectivityProbe();
+    dlg.Logic().Online().StartConnectivityProbe();
     dlg.exec();
     return false;
 }

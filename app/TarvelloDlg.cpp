@@ -259,8 +259,8 @@ void CTarvelloDlg::CreateControls() {
         }
     }
     connect(m_pListOrder, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int, int) { m_logic.m_account.SelectRow(row); });
-    m_pListAdvertisement = new CListAdvertisementView(m_logic.m_listAdvertisement, this);
+            [this](int row, int, int, int) { m_logic.m_run.Account().SelectRow(row); });
+    m_pListAdvertisement = new CListAdvertisementView(m_logic.Online().AdList(), this);
     m_pListAdvertisement->setObjectName(IdName(W::IDC_AD_LIST));
 
     m_pActionAbout = new QAction(QString::fromUtf8(W::kAboutMenuText), this);
@@ -355,7 +355,7 @@ void CTarvelloDlg::ShowBalanceCurve(bool show) {
         // The first time, over the right part of the chart rather than
         // wherever the window system puts a new window.
         if (!m_pBalanceCurvDlg->property("placed").toBool()) {
-            const Rect& chart = m_logic.m_rcChart;
+            const Rect& chart = m_logic.m_layout.rcChart;
             const QPoint at(std::max(0, chart.right - m_pBalanceCurvDlg->width() - 10),
                             chart.top + 10);
             m_pBalanceCurvDlg->move(mapToGlobal(at));
@@ -382,7 +382,7 @@ void CTarvelloDlg::UpdateToolBar() {
 
 void CTarvelloDlg::MirrorOrderList() {
     const QSignalBlocker blocker(m_pListOrder);
-    const CListBoxOrder& list = m_logic.m_account.List();
+    const CListBoxOrder& list = m_logic.m_run.Account().List();
     const auto& rows = list.Rows();
     const auto& orders = list.Orders();
     m_pListOrder->setRowCount(static_cast<int>(rows.size()));
@@ -456,7 +456,7 @@ bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
 void CTarvelloDlg::InitDialog() {
     m_logic.OnInitDialog();
     // Created hidden, owned by this window for the whole run.
-    m_pBalanceCurvDlg = new CBalanceCurvDlg(m_logic.m_account.Curve(), this);
+    m_pBalanceCurvDlg = new CBalanceCurvDlg(m_logic.m_run.Account().Curve(), this);
     m_pBalanceCurvDlg->hide();
     LoadBackground();
     m_logic.LayoutControls(width(), height());
@@ -492,8 +492,8 @@ void CTarvelloDlg::PlaceLists() {
     auto place = [](QWidget* widget, const Rect& r) {
         widget->setGeometry(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
     };
-    place(m_pListOrder, m_logic.m_rcOrderList);
-    place(m_pListAdvertisement, m_logic.m_rcAdList);
+    place(m_pListOrder, m_logic.m_layout.rcOrderList);
+    place(m_pListAdvertisement, m_logic.m_layout.rcAdList);
 }
 
 void CTarvelloDlg::PostToUi(std::function<void()> call) {
@@ -513,7 +513,7 @@ void CTarvelloDlg::StateChanged(unsigned changes) {
         // The desk strip right after the longest read-out, which ends where
         // the strip begins.
         const int deskLeft =
-            m_pDeskBar->Place(m_logic.m_rcChart.left + m_pTrainerBar->ReadoutWidth() + 8);
+            m_pDeskBar->Place(m_logic.m_layout.rcChart.left + m_pTrainerBar->ReadoutWidth() + 8);
         m_pTrainerBar->Place(width(), deskLeft - 4);
     }
     if ((changes & (kTrainer | kToolbar | kChart)) && m_pTrainerBar) m_pTrainerBar->Update();
@@ -522,7 +522,7 @@ void CTarvelloDlg::StateChanged(unsigned changes) {
     if (changes & kToolbar) UpdateToolBar();
     if ((changes & kBalanceCurve) && m_pBalanceCurvDlg) m_pBalanceCurvDlg->update();
     if (changes & kChart) {
-        const Rect& r = m_logic.m_rcChart;
+        const Rect& r = m_logic.m_layout.rcChart;
         update(r.left, r.top, r.Width(), r.Height());
     }
     // The progress line may also have been taken away: repaint what it covered.
@@ -553,7 +553,7 @@ void CTarvelloDlg::contextMenuEvent(QContextMenuEvent* event) {
     // Sent on the right press. On the chart the logic picks the line, indicator
     // or general menu; the background keeps the about item, which stands in
     // for the system menu.
-    const Rect& chart = m_logic.m_rcChart;
+    const Rect& chart = m_logic.m_layout.rcChart;
     const QPoint pos = event->pos();
     if (pos.x() >= chart.left && pos.x() < chart.right && pos.y() >= chart.top &&
         pos.y() < chart.bottom) {

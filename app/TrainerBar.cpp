@@ -124,7 +124,7 @@ void CTrainerBar::Place(int clientWidth, int textRight) {
     const QSize size = m_pToolBar->sizeHint();
     m_pToolBar->setGeometry(clientWidth - size.width(), 0, size.width(),
                             std::min(size.height(), kToolbarHeight));
-    const Rect& chart = m_logic.m_rcChart;
+    const Rect& chart = m_logic.m_layout.rcChart;
     m_nTextRight = std::clamp(textRight, chart.left, std::max(chart.left, chart.right));
     m_pReadout->setGeometry(chart.left, kReadoutTop, m_nTextRight - chart.left, kReadoutHeight);
     PlaceSpeed();

@@ -71,7 +71,7 @@ Run Open(const std::string& dir, bool honest) {
     wnd.OnInitDialog();
     wnd.SetHonestReplay(honest, false);
     wnd.LayoutControls(kWidth + 200, kHeight * 4 / 3 + 110);
-    wnd.m_kbar.SetChartArea(kWidth + 10, kHeight + 100, 10, 100, kWidth, kHeight);
+    wnd.m_run.Chart().SetChartArea(kWidth + 10, kHeight + 100, 10, 100, kWidth, kHeight);
     wnd.OnZoomOut();
     wnd.OnZoomOut();
     for (int i = 0; i < 300; ++i) wnd.OnNextBar();
@@ -157,12 +157,12 @@ int main(int argc, char** argv) {
                 QCoreApplication::quit();
             }
         });
-        const int start = wnd.m_barIndex.GetIndex();
+        const int start = wnd.m_run.Cursor().GetIndex();
         clock.start();
         wnd.OnPlay();
         QCoreApplication::exec();
         const double seconds = clock.nsecsElapsed() / 1e9;
-        const int bars = wnd.m_barIndex.GetIndex() - start;
+        const int bars = wnd.m_run.Cursor().GetIndex() - start;
         std::printf(
             "  timer at 20 ms (%s): %d bars in %.3f s = %.1f bars/s (goal 50), "
             "%.1f%% of the pace\n",

@@ -81,24 +81,24 @@ int main(int argc, char** argv) {
         CTarvelloWindow wnd(port, dir + "/");
         wnd.OnInitDialog();
         wnd.LayoutControls(kWidth + 200, kHeight * 4 / 3 + 110);
-        wnd.m_kbar.SetChartArea(kWidth + 10, kHeight + 100, 10, 100, kWidth, kHeight);
+        wnd.m_run.Chart().SetChartArea(kWidth + 10, kHeight + 100, 10, 100, kWidth, kHeight);
         wnd.OnZoomOut();
         wnd.OnZoomOut();
         for (int i = 0; i < 300; ++i) wnd.OnNextBar();  // a full window first
         if (withLines) {
             // Every kind, some selected (handle squares), around the current
             // price and spread over the bars the steps will show.
-            const int last = wnd.m_barIndex.GetIndex();
-            const double price = wnd.m_kbar.GetLastBar().close;
+            const int last = wnd.m_run.Cursor().GetIndex();
+            const double price = wnd.m_run.Chart().GetLastBar().close;
             for (int k = 0; k < 10; ++k) {
                 CLine line;
                 const int type = k % 4;
                 const int bar = last - 250 + k * steps / 8;
                 std::vector<BarPoint> anchors{{bar, price - 0.002 + k * 0.0004}};
                 if (type >= kLineTrend) anchors.push_back({bar + 40, price + 0.001});
-                line.SetLine(type, anchors, wnd.m_barIndex.GetPeriod(), k % 2);
+                line.SetLine(type, anchors, wnd.m_run.Cursor().GetPeriod(), k % 2);
                 line.SetHandles(CLine::HandlesOf(anchors));
-                wnd.m_kbar.m_arrDrawing.push_back(line);
+                wnd.m_run.Chart().m_arrDrawing.push_back(line);
             }
         }
         if (withIndicators) {
@@ -111,9 +111,9 @@ int main(int argc, char** argv) {
                 std::vector<double> ms;
                 for (int r = 0; r < 20; ++r) {
                     const auto t0 = Clock::now();
-                    ind.Recompute(wnd.m_strHistoryFolder, wnd.GetSelectedSymbol(),
-                                  wnd.m_barIndex.GetPeriod(),
-                                  static_cast<std::uint32_t>(wnd.m_barIndex.GetIndex()));
+                    ind.Recompute(wnd.HistoryFolder(), wnd.GetSelectedSymbol(),
+                                  wnd.m_run.Cursor().GetPeriod(),
+                                  static_cast<std::uint32_t>(wnd.m_run.Cursor().GetIndex()));
                     ms.push_back(Ms(Clock::now() - t0));
                 }
                 if (!withLines) std::printf("  %-7s %7.3f ms\n", kinds[type], Percentile(ms, 0.5));
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
             std::vector<double> rebuildMs;
             for (int r = 0; r < 20; ++r) {
                 const auto t0 = Clock::now();
-                wnd.OnPeriod(wnd.m_barIndex.GetPeriod());
+                wnd.OnPeriod(wnd.m_run.Cursor().GetPeriod());
                 rebuildMs.push_back(Ms(Clock::now() - t0));
             }
             std::printf(

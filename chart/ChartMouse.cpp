@@ -245,16 +245,3 @@ int CChartMouse::DeleteSelectedLines() {
     m_state.nCurLine = chosen;
     return removed;
 }
-
-void CChartMouse::RescaleLines(int period) {
-    for (CLine& line : m_chart.m_arrDrawing) {
-        line.RescalePeriod(period);
-        // Handles follow the rescaled anchors, so the squares and the drag rule
-        // fit the object in the new period.
-        std::vector<BarPoint> anchors, handles;
-        line.GetHandles(handles);
-        if (handles.empty()) continue;
-        line.GetAnchors(anchors);
-        line.SetHandles(CLine::HandlesOf(anchors));
-    }
-}

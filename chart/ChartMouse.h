@@ -10,9 +10,6 @@
 // Popup menus the mouse opens on the chart.
 enum ChartMenu : int { kMenuLine = 140, kMenuIndicator = 148, kMenuIndicatorLine = 150 };
 
-// The drawing-tool mode of the pointer (no tool); the tools are LineType values.
-constexpr int kLineToolPointer = 0x9999;
-
 // The mouse on the chart and the drawing-object commands: creating, selecting,
 // dragging and removing the chart's drawing objects. It works on the window's
 // mouse state, which it is given by reference, and tells the window what to do
@@ -53,8 +50,6 @@ public:
     bool SetCurLineSettings(const LineSettings& settings);
     // The Delete key: removes every selected object; returns how many.
     int DeleteSelectedLines();
-    // The period switch: every object's bar indices into the new period.
-    void RescaleLines(int period);
 
 private:
     // Drags a selected object found at the drag position `from` to the

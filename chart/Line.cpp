@@ -112,3 +112,14 @@ int CLine::HitTest(const BarPoint& pos) const {
             return 0;
     }
 }
+
+void RescaleLines(std::vector<CLine>& lines, int period) {
+    for (CLine& line : lines) {
+        line.RescalePeriod(period);
+        std::vector<BarPoint> anchors, handles;
+        line.GetHandles(handles);
+        if (handles.empty()) continue;
+        line.GetAnchors(anchors);
+        line.SetHandles(CLine::HandlesOf(anchors));
+    }
+}

@@ -7,6 +7,8 @@
 
 // Line types; the same values as the window's drawing-tool mode.
 enum LineType : int { kLineVertical = 0, kLineHorizontal = 1, kLineTrend = 2, kLineFibonacci = 3 };
+// The drawing tools' mode when none is picked: the pointer.
+constexpr int kLineToolPointer = 0x9999;
 
 // One drawing object on the price chart: a vertical or horizontal line, a
 // trend ray or a Fibonacci level set, anchored at chart positions (bar index
@@ -59,3 +61,8 @@ public:
     std::vector<BarPoint> m_arrHandle;
     LineSettings m_settings;
 };
+
+// The period switch: every object's bar indices into the new period, the
+// handles following the anchors so that the squares and the drag rule fit
+// the object there.
+void RescaleLines(std::vector<CLine>& lines, int period);

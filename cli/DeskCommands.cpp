@@ -40,16 +40,16 @@ void RunLevel(CTarvelloWindow& window, const std::vector<std::string>& a, std::s
     }
     if (next) {
         if (stop)
-            window.SetNextStops(price, window.m_desk.m_fNextTakeProfit);
+            window.SetNextStops(price, window.m_run.Desk().m_fNextTakeProfit);
         else
-            window.SetNextStops(window.m_desk.m_fNextStopLoss, price);
+            window.SetNextStops(window.m_run.Desk().m_fNextStopLoss, price);
         return;
     }
-    if (row >= window.m_account.Book().GetOpenOrderCount()) {
+    if (row >= window.m_run.Account().Book().GetOpenOrderCount()) {
         *error = "no open order in row " + a[1];
         return;
     }
-    const OrderRecord order = window.m_account.Book().GetOpenOrder(row);
+    const OrderRecord order = window.m_run.Account().Book().GetOpenOrder(row);
     window.SetOrderStops(row, stop ? price : order.StopLoss(), stop ? order.TakeProfit() : price);
 }
 

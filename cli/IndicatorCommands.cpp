@@ -111,7 +111,7 @@ std::string RunWithDialog(CTarvelloWindow& window, CHeadlessPort& port, const Di
 std::string Num(double v) { return FormatString("%.17g", v); }
 
 void PrintIndicators(CTarvelloWindow& window, std::ostream& out) {
-    CKbar& chart = window.m_kbar;
+    CKbar& chart = window.m_run.Chart();
     for (int k = 0; k < chart.GetIndicateCount(); ++k) {
         const CIndicate& ind = chart.GetIndicate(k);
         out << "indicator " << k << " "
@@ -157,7 +157,7 @@ bool RunIndicatorCommand(CTarvelloWindow& window, CHeadlessPort& port,
     }
     if (what == "edit" || what == "delete") {
         int k = 0;
-        if (!ParseRange(a[2], 0, window.m_kbar.GetIndicateCount() - 1, &k)) {
+        if (!ParseRange(a[2], 0, window.m_run.Chart().GetIndicateCount() - 1, &k)) {
             *error = "no indicator " + a[2];
             return true;
         }
@@ -166,13 +166,13 @@ bool RunIndicatorCommand(CTarvelloWindow& window, CHeadlessPort& port,
                 *error = "indicator delete takes an indicator number";
                 return true;
             }
-            window.m_nCurIndicator = k;
+            window.m_mouse.nCurIndicator = k;
             window.OnCommand(ID_INDICATOR_DELETE);
             return true;
         }
         DialogInput in;
         *error = ParseInput(a, 3, &in);
-        window.m_nCurIndicator = k;
+        window.m_mouse.nCurIndicator = k;
         if (error->empty()) *error = RunWithDialog(window, port, in, ID_INDICATOR_PROPERTY);
         return true;
     }

@@ -41,7 +41,7 @@ void PrintPoints(std::ostream& out, const char* what, const std::vector<BarPoint
 // is wrong (then the dialog is not opened).
 std::string LineProperty(CTarvelloWindow& window, CHeadlessPort& port,
                          const std::vector<std::string>& a) {
-    const int count = static_cast<int>(window.m_kbar.m_arrDrawing.size());
+    const int count = static_cast<int>(window.m_run.Chart().m_arrDrawing.size());
     int k = 0;
     if (a.size() < 3) return "line property takes a line number";
     if (!ParseRange(a[2], 0, count - 1, &k)) return "no line " + a[2];
@@ -74,7 +74,7 @@ std::string LineProperty(CTarvelloWindow& window, CHeadlessPort& port,
         if (width) settings.nWidth = *width;
         return !cancel;
     };
-    window.m_nCurLine = k;
+    window.m_mouse.nCurLine = k;
     window.OnCommand(ID_LINE_PROPERTY);
     port.m_onLineProperty = nullptr;
     return "";
@@ -126,7 +126,7 @@ bool RunLineCommand(CTarvelloWindow& window, CHeadlessPort& port, const std::vec
         return true;
     }
     if (cmd == "print" && a.size() == 2 && a[1] == "lines") {
-        const std::vector<CLine>& lines = window.m_kbar.m_arrDrawing;
+        const std::vector<CLine>& lines = window.m_run.Chart().m_arrDrawing;
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const CLine& line = lines[k];
             out << "line " << k << " " << line.GetLineType() << " " << line.m_nAnchorPeriod << " "

@@ -11,9 +11,9 @@
 bool RunOnlineCommand(CTarvelloWindow& window, CHeadlessPort& port,
                       const std::vector<std::string>& a, std::ostream& out, std::string* error) {
     const std::string& cmd = a[0];
-    CListAdvertisement& list = window.m_listAdvertisement;
+    CListAdvertisement& list = window.Online().AdList();
     if (cmd == "online" && a.size() == 1) {
-        COnlineJobs& online = window.m_online;
+        COnlineJobs& online = window.Online();
         online.StartConnectivityProbe();
         // Every wait of the probe and the jobs is bounded by their timeouts.
         while (online.IsBusy()) {

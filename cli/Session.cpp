@@ -120,7 +120,7 @@ private:
                 h > 10000)
                 return Error("chartsize takes a width and a height from 1 to 10000");
             // A client area that holds the chart at its usual place.
-            m_window.m_kbar.SetChartArea(10 + w, 100 + h, 10, 100, w, h);
+            m_window.m_run.Chart().SetChartArea(10 + w, 100 + h, 10, 100, w, h);
             return;
         }
         if (cmd == "lots" && a.size() >= 2) {
@@ -152,7 +152,7 @@ private:
         if (cmd == "select" && a.size() == 2) {
             int row = 0;
             if (!ParseInt(a[1], &row) || row < -1) return Error("select takes a row or -1");
-            if (row >= m_window.m_account.List().GetCount())
+            if (row >= m_window.m_run.Account().List().GetCount())
                 return Error("the order list has no row " + a[1]);
             m_window.SelectOrderRow(row);
             return;
@@ -164,7 +164,7 @@ private:
                 return Error("render-curve takes a file, a width and a height from 1 to 10000");
             if (!m_writer) return Error("rendering is not available in this build");
             std::string error;
-            const CBalanceCurve& curve = m_window.m_account.Curve();
+            const CBalanceCurve& curve = m_window.m_run.Account().Curve();
             if (!m_writer(w, h, [&](Canvas& image) { curve.DrawCurve(image, w, h); }, a[1],
                           &error))
                 Error("cannot write " + a[1] + ": " + error);
@@ -176,9 +176,9 @@ private:
         }
         if (cmd == "print" && a.size() == 3 && a[1] == "indicator") {
             int k = 0;
-            if (!ParseInt(a[2], &k) || k < 0 || k >= m_window.m_kbar.GetIndicateCount())
+            if (!ParseInt(a[2], &k) || k < 0 || k >= m_window.m_run.Chart().GetIndicateCount())
                 return Error("no indicator " + a[2]);
-            const CIndicate& ind = m_window.m_kbar.GetIndicate(k);
+            const CIndicate& ind = m_window.m_run.Chart().GetIndicate(k);
             for (int slot = 0; slot < CIndicate::kLineSlots; ++slot)
                 for (const BarPoint& pt : ind.m_arrLine[slot])
                     m_out << slot << " " << pt.nIndex << " " << Num(pt.fValue) << "\n";
@@ -207,13 +207,13 @@ private:
 
     void Print(const std::string& what) {
         if (what == "cursor") {
-            const int per = m_window.m_barIndex.GetPeriod();
-            m_out << "cursor " << m_window.m_barIndex.GetIndex() << " "
+            const int per = m_window.m_run.Cursor().GetPeriod();
+            m_out << "cursor " << m_window.m_run.Cursor().GetIndex() << " "
                   << (per >= 0 && per < period::kCount ? period::kNames[per] : "?") << "\n";
             return;
         }
         if (what == "bars") {
-            CKbar& chart = m_window.m_kbar;
+            CKbar& chart = m_window.m_run.Chart();
             const auto& bars = chart.Bars();
             const int first = chart.NewestBarIndex() - static_cast<int>(bars.size()) + 1;
             for (std::size_t i = 0; i < bars.size(); ++i) {
@@ -234,12 +234,12 @@ private:
             return;
         }
         if (what == "orders") {
-            for (const auto& row : m_window.m_account.List().Rows()) m_out << row << "\n";
-            m_out << "selected " << m_window.m_account.List().GetCurSel() << "\n";
+            for (const auto& row : m_window.m_run.Account().List().Rows()) m_out << row << "\n";
+            m_out << "selected " << m_window.m_run.Account().List().GetCurSel() << "\n";
             return;
         }
         if (what == "curve") {
-            for (double v : m_window.m_account.Curve().m_arrBalance) m_out << Num(v) << "\n";
+            for (double v : m_window.m_run.Account().Curve().m_arrBalance) m_out << Num(v) << "\n";
             return;
         }
         Error("print takes cursor, bars, stats, orders or curve");
@@ -247,7 +247,7 @@ private:
 
     void Render(const std::string& path) {
         if (!m_writer) return Error("rendering is not available in this build");
-        CKbar& chart = m_window.m_kbar;
+        CKbar& chart = m_window.m_run.Chart();
         std::string error;
         if (!m_writer(chart.m_nWidth, chart.m_nHeight,
                       [&chart](Canvas& image) { chart.DrawImage(image); }, path, &error))

@@ -67,7 +67,7 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
     if (cmd == "print" && a.size() == 2 && a[1] == "clock") {
         const int clock = window.GetReplayClock();
         BarRecord minute;
-        const bool known = clock >= 0 && ReadBar(minute, clock, window.m_strHistoryFolder,
+        const bool known = clock >= 0 && ReadBar(minute, clock, window.HistoryFolder(),
                                                  window.GetSelectedSymbol(), period::M1);
         out << "clock " << clock << " " << (known ? FormatBarTime(minute.time) : "-") << "\n";
         return true;

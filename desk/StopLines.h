@@ -20,4 +20,13 @@ void Paint(Canvas& dc, const CKbar& chart);
 // pixels of client point (x, y) over the price area; -1 for none.
 int HitTest(const CKbar& chart, int x, int y, bool* stop);
 
+// An order's stop or target line being dragged with the pointer: the open
+// order's row, which level, and the level it had before.
+struct Drag {
+    int nRow = -1;
+    bool bStop = true;
+    double fBefore = 0.0;
+    bool IsDragging() const { return nRow >= 0; }
+};
+
 }  // namespace stop_lines

@@ -27,14 +27,35 @@ std::optional<StopHit> StopHitIn(const OrderRecord& order, const BarRecord& minu
     return std::nullopt;
 }
 
-std::string CheckStops(int direction, double price, double stopLoss, double takeProfit) {
-    if (stopLoss < 0.0 || takeProfit < 0.0) return "止损和止盈价格不能为负数!";
+StopFault StopFaultOf(int direction, double price, double stopLoss, double takeProfit) {
+    if (stopLoss < 0.0 || takeProfit < 0.0) return StopFault::kNegative;
     const bool buy = direction > 0;
     if (stopLoss > 0.0 && (buy ? stopLoss >= price : stopLoss <= price))
-        return buy ? "买单的止损价格必须低于当前价格!" : "卖单的止损价格必须高于当前价格!";
+        return buy ? StopFault::kBuyStop : StopFault::kSellStop;
     if (takeProfit > 0.0 && (buy ? takeProfit <= price : takeProfit >= price))
-        return buy ? "买单的止盈价格必须高于当前价格!" : "卖单的止盈价格必须低于当前价格!";
-    return "";
+        return buy ? StopFault::kBuyTarget : StopFault::kSellTarget;
+    return StopFault::kNone;
+}
+
+std::string StopFaultMessage(StopFault fault) {
+    switch (fault) {
+        case StopFault::kNegative:
+            return "止损和止盈价格不能为负数!";
+        case StopFault::kBuyStop:
+            return "买单的止损价格必须低于当前价格!";
+        case StopFault::kSellStop:
+            return "卖单的止损价格必须高于当前价格!";
+        case StopFault::kBuyTarget:
+            return "买单的止盈价格必须高于当前价格!";
+        case StopFault::kSellTarget:
+            return "卖单的止盈价格必须低于当前价格!";
+        default:
+            return "";
+    }
+}
+
+std::string CheckStops(int direction, double price, double stopLoss, double takeProfit) {
+    return StopFaultMessage(StopFaultOf(direction, price, stopLoss, takeProfit));
 }
 
 int ScanMinutes(const std::string& historyFolder, const std::string& symbol, int first, int last,

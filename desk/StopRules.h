@@ -29,9 +29,14 @@ inline bool HasStops(const OrderRecord& order) {
     return order.StopLoss() > 0.0 || order.TakeProfit() > 0.0;
 }
 
-// "" when the levels fit an order of `direction` valued at `price`: a Buy's
+// Whether the levels fit an order of `direction` valued at `price`: a Buy's
 // stop lies below the price and its target above, a Sell's the other way
-// round. Otherwise the message that says what is wrong. 0.0 is no level.
+// round; 0.0 is no level.
+enum class StopFault { kNone, kNegative, kBuyStop, kSellStop, kBuyTarget, kSellTarget };
+StopFault StopFaultOf(int direction, double price, double stopLoss, double takeProfit);
+// What the trainee is told of a fault; "" for none.
+std::string StopFaultMessage(StopFault fault);
+// The two together: "" when the levels fit.
 std::string CheckStops(int direction, double price, double stopLoss, double takeProfit);
 
 // Calls `visit` with the one-minute records `first` to `last` of `symbol`,

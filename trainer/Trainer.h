@@ -1,7 +1,6 @@
 #pragma once
 
 #include "trainer/AutoPlay.h"
-#include "trainer/ReplayClock.h"
 
 // Settings of the trainer in tarvello.ini.
 namespace trainer_settings {
@@ -10,10 +9,9 @@ constexpr const char* kHonestReplay = "HonestReplay";
 constexpr const char* kPlaySpeed = "PlaySpeed";
 }  // namespace trainer_settings
 
-// What the trainer adds to the replay of one window: the honest clock,
-// auto-play, and the crosshair with the pointer it follows.
+// What the trainer adds to a window's view of the replay: auto-play, and the
+// crosshair with the pointer it follows.
 struct CTrainer {
-    CReplayClock m_clock;
     CAutoPlay m_play;
     // The crosshair and the time axis are switched together.
     bool m_bCrosshair = false;
@@ -21,6 +19,4 @@ struct CTrainer {
     bool m_bMouseIn = false;
     int m_nMouseX = 0;
     int m_nMouseY = 0;
-
-    bool IsHonest() const { return m_clock.IsHonest(); }
 };

@@ -15,6 +15,7 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 
 int CComboModel::AddString(const std::string& text) {
     m_arrItems.push_back(text);
+    Changed();
     return GetCount() - 1;
 }
 
@@ -22,21 +23,24 @@ void CComboModel::ResetContent() {
     m_arrItems.clear();
     m_nCurSel = -1;
     m_strEditText.clear();
+    Changed();
 }
 
 void CComboModel::SetCurSel(int index) {
     if (index < 0 || index >= GetCount()) {
         m_nCurSel = -1;
         m_strEditText.clear();
-        return;
+    } else {
+        m_nCurSel = index;
+        m_strEditText = m_arrItems[index];
     }
-    m_nCurSel = index;
-    m_strEditText = m_arrItems[index];
+    Changed();
 }
 
 void CComboModel::SetEditText(const std::string& text) {
     m_strEditText = text;
     if (m_nCurSel >= 0 && m_arrItems[m_nCurSel] != text) m_nCurSel = -1;
+    Changed();
 }
 
 int CComboModel::FindString(int startAfter, const std::string& prefix) const {

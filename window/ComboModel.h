@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,16 @@ public:
     // Typing clears the selection unless the text is exactly the selected item's.
     void SetEditText(const std::string& text);
 
+    // Called after every change of the items or of the selection.
+    void SetOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+
 private:
+    void Changed() {
+        if (m_onChange) m_onChange();
+    }
+
     std::vector<std::string> m_arrItems;
     int m_nCurSel = -1;
     std::string m_strEditText;
+    std::function<void()> m_onChange;
 };

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "chart/Line.h"
+
 // Command ids of the toolbar and the popup menus.
 enum CommandId : int {
     ID_PERIOD_M1 = 32779,
@@ -39,9 +41,6 @@ enum CommandId : int {
     ID_INDICATOR_DELETE_ALL = 32818,
     ID_DELETE_ALL_INDICATORS_AND_LINES = 32820,
 };
-
-// The pointer mode of the drawing tools.
-constexpr int kToolPointer = 0x9999;
 
 struct ToolbarButton {
     int id;
@@ -84,7 +83,7 @@ constexpr int PeriodOfCommand(int id) {
 // Tool mode of a tool command, or -1.
 constexpr int ToolOfCommand(int id) {
     switch (id) {
-        case ID_TOOL_POINTER: return kToolPointer;
+        case ID_TOOL_POINTER: return kLineToolPointer;
         case ID_TOOL_VLINE: return 0;
         case ID_TOOL_HLINE: return 1;
         case ID_TOOL_TREND: return 2;

@@ -4,18 +4,18 @@
 #include "net/ListAdvertisement.h"
 #include "net/OnlineAddresses.h"
 #include "net/OnlineParse.h"
-#include "window/TarvelloWindow.h"
+#include "platform/Version.h"
 
 // The workers below get copies of what they need and hand their results
-// over through their gate: once the window has released them, nothing they
-// do reaches it any more.
+// over through their gate: once they have been released, nothing they do
+// reaches the user interface any more.
 
 void COnlineJobs::StartConnectivityProbe() {
     if (m_pProbeThread.IsSet()) return;
-    const OnlineAddresses addresses = OnlineAddresses::Read(m_window.Settings());
-    m_window.m_listAdvertisement.SetPaths(m_window.m_strProgramFolder, addresses.AdListUrl());
+    const OnlineAddresses addresses = OnlineAddresses::Read(m_settings);
+    m_listAdvertisement.SetPaths(m_strProgramFolder, addresses.AdListUrl());
     m_strVersionUrl = addresses.VersionUrl();
-    CWindowPort& port = m_window.Port();
+    CWindowPort& port = m_port;
     m_pProbeThread.StartGated(
         [this, &port, url = addresses.m_strProbeUrl](std::stop_token stop, CWorkerGate& gate) {
             const bool connected =
@@ -26,28 +26,33 @@ void COnlineJobs::StartConnectivityProbe() {
 }
 
 bool COnlineJobs::IsBusy() const {
-    return m_pProbeThread.IsSet() || m_window.m_pAdThread.IsSet() ||
-           m_window.m_pVersionThread.IsSet();
+    return m_pProbeThread.IsSet() || m_pAdThread.IsSet() || m_pVersionThread.IsSet();
+}
+
+void COnlineJobs::Release() {
+    m_pProbeThread.Release();
+    m_pVersionThread.Release();
+    m_pAdThread.Release();
 }
 
 void COnlineJobs::OnProbeResult(bool connected) {
     if (!m_pProbeThread.IsSet()) return;  // released meanwhile
     m_pProbeThread.Clear();
-    CWindowPort& port = m_window.Port();
+    CWindowPort& port = m_port;
     if (!connected) {
         port.MessageBox(kOfflineText);
         return;
     }
-    if (!m_window.m_pAdThread.IsSet()) {
-        const CListAdvertisement& list = m_window.m_listAdvertisement;
-        m_window.m_pAdThread.StartGated(
+    if (!m_pAdThread.IsSet()) {
+        const CListAdvertisement& list = m_listAdvertisement;
+        m_pAdThread.StartGated(
             [this, &port, url = list.m_strUrl, local = list.m_strLocalFile](std::stop_token stop,
                                                                             CWorkerGate& gate) {
                 AdListThread(url, local, port, stop, gate);
             });
     }
-    if (!m_window.m_pVersionThread.IsSet()) {
-        m_window.m_pVersionThread.StartGated(
+    if (!m_pVersionThread.IsSet()) {
+        m_pVersionThread.StartGated(
             [this, &port, url = m_strVersionUrl](std::stop_token stop, CWorkerGate& gate) {
                 VersionCheckThread(url, port, stop, gate);
             });
@@ -62,11 +67,11 @@ void COnlineJobs::AdListThread(const std::string& url, const std::string& localF
 }
 
 void COnlineJobs::OnAdListDownloaded() {
-    if (!m_window.m_pAdThread.IsSet()) return;
-    m_window.m_pAdThread.Clear();
+    if (!m_pAdThread.IsSet()) return;
+    m_pAdThread.Clear();
     // Also when the download failed: a copy left over from an earlier run is
     // shown, and deleted like a fresh one.
-    m_window.m_listAdvertisement.LoadAndRemoveLocalCopy();
+    m_listAdvertisement.LoadAndRemoveLocalCopy();
 }
 
 void COnlineJobs::VersionCheckThread(const std::string& url, CWindowPort& port,
@@ -78,14 +83,14 @@ void COnlineJobs::VersionCheckThread(const std::string& url, CWindowPort& port,
 }
 
 void COnlineJobs::OnVersionChecked(long version) {
-    if (!m_window.m_pVersionThread.IsSet()) return;
-    m_window.m_pVersionThread.Clear();
-    if (!IsNewerVersion(version, CTarvelloWindow::kVersion)) return;
-    m_strVersionNotice = FormatVersionNotice(CTarvelloWindow::kVersion, version);
-    m_window.Port().StateChanged(CWindowPort::kChart);
+    if (!m_pVersionThread.IsSet()) return;
+    m_pVersionThread.Clear();
+    if (!IsNewerVersion(version, kProgramVersion)) return;
+    m_strVersionNotice = FormatVersionNotice(kProgramVersion, version);
+    m_port.StateChanged(CWindowPort::kChart);
 }
 
-void COnlineJobs::PaintVersionNotice(Canvas& client) const {
+void COnlineJobs::PaintVersionNotice(Canvas& client, Point at) const {
     if (m_strVersionNotice.empty()) return;
     FontDesc font;
     font.face = "隶书";
@@ -94,6 +99,6 @@ void COnlineJobs::PaintVersionNotice(Canvas& client) const {
     client.SetFont(font);
     client.SetBkOpaque(false);
     client.SetTextColor(kNoticeColor);
-    client.TextOut(m_window.m_ptChartOrigin.x, m_window.m_ptChartOrigin.y, m_strVersionNotice);
+    client.TextOut(at.x, at.y, m_strVersionNotice);
     client.SetFont(FontDesc{});
 }

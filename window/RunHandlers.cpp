@@ -9,40 +9,13 @@
 #include "platform/Format.h"
 #include "window/TarvelloWindow.h"
 
-CRunState CTarvelloWindow::TakeState(RunScope scope) const {
-    CRunState s;
-    s.nIndex = m_barIndex.GetIndex();
-    s.nPeriod = m_barIndex.GetPeriod();
-    s.bHasLastBar = m_kbar.HasLastBar();
-    s.lastBar = m_kbar.GetLastBar();
-    if (scope == RunScope::kStep) {
-        s.nClock = GetReplayClock();
-        // Lists that did not change since the state before are shared with it.
-        s.account = m_account.Take(m_steps.Empty() ? nullptr : &m_steps.Newest().account);
-        return s;
-    }
-    s.account = m_account.Take();
-    s.nClock = m_trainer.m_clock.Get();
-    s.strSymbol = GetSelectedSymbol();
-    s.nZoomLevel = m_nZoomLevel;
-    s.nChartType = m_kbar.GetChartType();
-    s.bHonest = m_trainer.IsHonest();
-    s.nSpread = m_account.Book().GetSpread();
-    for (const CIndicate& ind : m_kbar.m_arrIndicate)
-        s.arrIndicators.push_back(CRunState::Indicator::Of(ind));
-    for (const CLine& line : m_kbar.m_arrDrawing) s.arrLines.push_back(CRunState::Drawing::Of(line));
-    s.fNextStopLoss = m_desk.m_fNextStopLoss;
-    s.fNextTakeProfit = m_desk.m_fNextTakeProfit;
-    return s;
-}
-
 bool CTarvelloWindow::SaveRun(const std::string& path) {
-    if (GetSelectedSymbol().empty()) {
+    if (m_run.Symbol().empty()) {
         m_port.MessageBox("请选择货币或者载入货币历史数据！");
         return false;
     }
     std::string error;
-    if (!text_file::WriteAtomically(path, EncodeRun(TakeState(RunScope::kWhole)), &error)) {
+    if (!text_file::WriteAtomically(path, EncodeRun(m_run.TakeState(RunScope::kWhole)), &error)) {
         m_port.MessageBox("保存训练到 " + path + " 失败：" + error);
         return false;
     }
@@ -82,7 +55,7 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
         if (pairs.back() == run.strSymbol) index = i;
     }
     if (const std::optional<RunFault> fault =
-            CheckRun(run, MeasureRunBounds(m_strHistoryFolder, pairs))) {
+            CheckRun(run, MeasureRunBounds(HistoryFolder(), pairs))) {
         m_port.MessageBox(RunFaultMessage(path, *fault));
         return false;
     }
@@ -91,58 +64,28 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
                           " 没有载入，请先载入它的历史数据，训练没有改变。");
         return false;
     }
-    ApplyState(run, RunScope::kWhole);
+    ApplyRun(run);
     return true;
 }
 
-void CTarvelloWindow::ApplyState(const CRunState& s, RunScope scope) {
-    const int shownPeriod = m_barIndex.GetPeriod();
-    if (scope == RunScope::kStep) {
-        if (m_trainer.IsHonest()) {
-            // The clock is the position; the period the trainee looks at stays.
-            m_trainer.m_clock.Set(s.nClock);
-            m_barIndex.Init(CReplayClock::BarOf(s.nClock, shownPeriod), shownPeriod);
-        } else {
-            m_barIndex.Init(s.nIndex, s.nPeriod);
-        }
-        ReloadChart();
-        if (m_barIndex.GetPeriod() != shownPeriod) m_chartMouse.RescaleLines(m_barIndex.GetPeriod());
-    } else {
-        StopPlay();
-        m_steps.Clear();
-        for (int i = 0; i < m_comboCurrency.GetCount(); ++i)
-            if (m_comboCurrency.GetLBText(i) == s.strSymbol) m_comboCurrency.SetCurSel(i);
-        m_nZoomLevel = s.nZoomLevel;
-        m_kbar.SetChartType(s.nChartType);
-        m_trainer.m_clock.SetHonest(s.bHonest);
-        m_trainer.m_clock.Set(s.nClock);
-        m_barIndex.Init(s.nIndex, s.nPeriod);
-        m_kbar.RemoveAllIndicates();
-        m_kbar.m_arrDrawing.clear();
-        m_nCurLine = -1;
-        m_nCurIndicator = -1;
-        m_bLButtonDown = 0;
-        ReloadChart();
-        for (const CRunState::Indicator& saved : s.arrIndicators) AddIndicator(saved.Make());
-        for (const CRunState::Drawing& saved : s.arrLines) m_kbar.m_arrDrawing.push_back(saved.Make());
-        m_account.Book().SetSpread(s.nSpread);
-        m_desk.m_fNextStopLoss = s.fNextStopLoss;
-        m_desk.m_fNextTakeProfit = s.fNextTakeProfit;
-    }
-    // The account as kept, after the rebuild has valued the present one.
-    m_account.Apply(s.account);
-    m_kbar.RestoreLastBar(s.bHasLastBar, s.lastBar);
-    m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList |
-                        CWindowPort::kBalanceCurve | CWindowPort::kToolbar | CWindowPort::kTrainer);
-    if (scope == RunScope::kWhole)
-        m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kDesk);
+void CTarvelloWindow::ApplyRun(const CRunState& run) {
+    StopPlay();
+    for (int i = 0; i < m_comboCurrency.GetCount(); ++i)
+        if (m_comboCurrency.GetLBText(i) == run.strSymbol) m_comboCurrency.SetCurSel(i);
+    m_mouse.nCurLine = -1;
+    m_mouse.nCurIndicator = -1;
+    m_mouse.bLButtonDown = 0;
+    m_run.ApplyState(run, RunScope::kWhole);
+    m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kStatistics |
+                        CWindowPort::kOrderList | CWindowPort::kBalanceCurve |
+                        CWindowPort::kToolbar | CWindowPort::kTrainer | CWindowPort::kDesk);
     RedrawChart();
-    if (scope == RunScope::kWhole) ReportPeriodFiles();
+    ReportPeriodFiles();
 }
 
 std::string CTarvelloWindow::RunFolder() const {
     // Beside the history folder: the program folder, or the user's data folder.
-    std::string folder = m_strHistoryFolder.substr(0, m_strHistoryFolder.size() - 1);
+    std::string folder = HistoryFolder().substr(0, HistoryFolder().size() - 1);
     const auto slash = folder.rfind('/');
     return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
 }
@@ -153,13 +96,14 @@ std::string CTarvelloWindow::LastRunPath() const {
 
 bool CTarvelloWindow::SaveLastRun() {
     // A run with nothing in it keeps the last one that had something.
-    if (!m_bAutoSave || GetSelectedSymbol().empty() ||
-        (m_barIndex.GetIndex() < 0 && m_account.Book().GetOpenOrderCount() == 0 &&
-         m_account.Book().GetHstOrderCount() == 0))
+    const COrder& book = m_run.Account().Book();
+    if (!m_bAutoSave || m_run.Symbol().empty() ||
+        (m_run.Cursor().GetIndex() < 0 && book.GetOpenOrderCount() == 0 &&
+         book.GetHstOrderCount() == 0))
         return false;
     // The runs saved before move down the list rather than being overwritten.
     std::string error;
-    if (!run_history::Push(RunFolder(), EncodeRun(TakeState(RunScope::kWhole)), &error)) {
+    if (!run_history::Push(RunFolder(), EncodeRun(m_run.TakeState(RunScope::kWhole)), &error)) {
         m_port.MessageBox("保存训练到 " + LastRunPath() + " 失败：" + error);
         return false;
     }

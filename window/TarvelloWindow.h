@@ -9,17 +9,15 @@
 #include "chart/ChartMouse.h"
 #include "chart/Kbar.h"
 #include "data/KBarIndex.h"
-#include "data/NativeImport.h"
-#include "desk/Desk.h"
+#include "data/ImportResult.h"
 #include "desk/Journal.h"
 #include "desk/SavedRun.h"
-#include "desk/StepHistory.h"
+#include "desk/StopLines.h"
 #include "indicators/IndicatePropertyData.h"
-#include "net/ListAdvertisement.h"
 #include "platform/Canvas.h"
 #include "platform/Settings.h"
 #include "platform/WindowPort.h"
-#include "trade/Account.h"
+#include "run/TrainingRun.h"
 #include "trainer/Trainer.h"
 #include "window/ComboModel.h"
 #include "window/Commands.h"
@@ -63,7 +61,6 @@ public:
         IDC_AD_LIST = 1037,
     };
 
-    static constexpr int kVersion = 6;
     static constexpr Color kDialogColor = RGB(128, 184, 223);
     static constexpr const char* kImportFilter =
         "外汇历史数据(*.hst)|*.hst|K线数据(*.csv *.txt)|*.csv;*.txt|All Files (*.*)|*.*||";
@@ -168,13 +165,9 @@ public:
     std::optional<CommandState> GetTrainerCommandState(int id) const;
     // The newest replayed one-minute record (in the plain replay the last
     // record of the cursor's bar); -1 when nothing is replayed.
-    int GetReplayClock() const;
+    int GetReplayClock() const { return m_run.ReplayClock(); }
     // Time and prices of the current bar; "" without one.
     std::string GetReadoutText() const;
-    // The run's state, as step back keeps it or as a saved run holds it, and
-    // such a state put back.
-    CRunState TakeState(RunScope scope) const;
-    void ApplyState(const CRunState& state, RunScope scope);
     CSettings& Settings() { return *m_pSettings; }
 
     // --- desk: spread, stops, journal, saved runs (window/DeskHandlers.cpp) ---
@@ -186,7 +179,7 @@ public:
     // they do not fit the order or there is no such row.
     bool SetOrderStops(int row, double stopLoss, double takeProfit);
     // The run's closed orders as the journal shows them.
-    CJournal GetJournal() const;
+    CJournal GetJournal() const { return m_run.Journal(); }
     // Writes the journal as CSV to `path`; false (with a message) on failure.
     bool ExportJournal(const std::string& path);
     // The whole run to `path` and back (window/RunHandlers.cpp). A file that
@@ -212,7 +205,7 @@ public:
     void OnAddBollin() { OnAddIndicator(kIndicateBOLLIN); }
     void OnAddMax() { OnAddIndicator(kIndicateMAX); }
     void OnAddMin() { OnAddIndicator(kIndicateMIN); }
-    // The dialog on indicator m_nCurIndicator, changed in place on OK.
+    // The dialog on the indicator chosen last, changed in place on OK.
     void OnIndicatorProperty();
     void OnDeleteIndicator();
     void OnDeleteAllIndicators();
@@ -224,9 +217,6 @@ public:
     bool AddIndicator(const CIndicate& built);
 
     // --- account and order list ---
-    void RefreshFloatProfit();
-    void RefreshAccountStats();
-    void RefreshOrderList();
     // Selects a row of the order list (-1 or past the end: none).
     void SelectOrderRow(int row);
 
@@ -254,47 +244,46 @@ public:
     void JoinImportWorker() { m_pImportThread.Join(); }
 
     CWindowPort& Port() { return m_port; }
+    const std::string& HistoryFolder() const { return m_run.HistoryFolder(); }
 
-    // --- state (the members the main window owns) ---
+    // --- state (what the main window owns) ---
     std::string m_strProgramFolder;
     std::string m_strBackgroundFile;
-    std::string m_strHistoryFolder;
     std::string m_strImportFile;
-    int m_nZoomBars[6] = {20, 40, 80, 120, 160, 300};
-    int m_nZoomLevel = 3;
-    int m_nVisibleBars = 120;
-    CKBarIndex m_barIndex;
-    CKbar m_kbar;
+    // The training run the window shows: pair, cursor, chart, account, desk.
+    CTrainingRun m_run;
 
-    // Layout, client coordinates.
-    Point m_ptChartOrigin{10, 100};
-    int m_nChartWidth = 0;
-    int m_nChartHeight = 0;  // H: shared by the chart and the order list
-    Rect m_rcChart;          // the chart area
-    Rect m_rcOrderList;
-    Rect m_rcAdList;
+    // Where the window's parts are, client coordinates.
+    struct Layout {
+        Point ptChartOrigin{10, 100};
+        int nChartWidth = 0;
+        int nChartHeight = 0;  // H: shared by the chart and the order list
+        Rect rcChart;          // the chart area
+        Rect rcOrderList;
+        Rect rcAdList;
+        int nClientWidth = 0;
+        int nClientHeight = 0;
+    };
+    Layout m_layout;
 
-    int m_nLineTool = kToolPointer;
-    int m_nCurLine = -1;
-    int m_nCurIndicator = -1;
+    // The mouse on the chart: the drawing tool, the drag, the object and
+    // indicator chosen last, a stop or target line being dragged.
+    struct MouseState {
+        int nLineTool = kLineToolPointer;
+        int bLButtonDown = 0;
+        BarPoint ptDragAnchor;
+        int nCurLine = -1;
+        int nCurIndicator = -1;
+        stop_lines::Drag stopDrag;
+    };
+    MouseState m_mouse;
     // The property dialog's values, kept for the whole run.
     CIndicatePropertyData m_dlgIndicateProperty;
-    int m_bLButtonDown = 0;
-    BarPoint m_ptDragAnchor;
 
     CWorkerSlot m_pImportThread;
-    CWorkerSlot m_pVersionThread;
-    CWorkerSlot m_pAdThread;
-    CListAdvertisement m_listAdvertisement;
-    // The probe, the version check and the advertisement download.
-    COnlineJobs m_online{*this};
-
     CComboModel m_comboLots;
     CHistoryTree m_treeHistory;
     CComboModel m_comboCurrency;
-
-    // The order book, the curve, the order list and the six statistics.
-    CAccount m_account;
 
     std::string m_strCaption = "Tarvello";
     // The last progress line of the running import; "" when none is shown.
@@ -302,10 +291,8 @@ public:
     // Set when the history folder could not be created at start.
     std::string m_strStartupError;
 
+    // Auto-play and the crosshair.
     CTrainer m_trainer;
-    // The run's states before each step, for step back.
-    CStepHistory m_steps;
-    CDesk m_desk;
     // Whether closing and retraining save the run among the last ones.
     bool m_bAutoSave = true;
 
@@ -319,33 +306,20 @@ private:
     bool ReportPeriodFile(const std::string& symbol, int period);
     // The same for the selected pair's shown period and its minutes.
     void ReportPeriodFiles();
-    // The cursor to a new period: rescaled, or in the honest replay the bar
-    // that holds the clock.
-    void ChangeCursorPeriod(int period);
-    // In the honest replay the cursor's bar while it is still forming.
-    std::optional<BarRecord> FormingCursorBar() const;
-    // Fits a new or changed indicator to the chart and computes it for the
-    // selected symbol, period and cursor; false (with the message) without a
-    // symbol.
-    bool PrepareIndicator(CIndicate& ind);
-    bool IsCursorBarForming() const;
+    // The run's pair follows the currency box.
+    void SyncPair();
+    // What a move of the run changed, shown: statistics, rows, the curve
+    // when stops closed orders, the chart.
+    void ShowMove(bool stopsClosed);
+    // A refused trade's message.
+    void ReportTrade(const CTrainingRun::TradeOutcome& outcome);
     void InitTrainer();
     void InitDesk();
-    // Closes every open order of the shown pair whose stop or target the
-    // one-minute records `firstMinute` to `lastMinute` reach, in the order
-    // they were reached, like Close: curve, statistics. False when none was.
-    bool ApplyStops(int firstMinute, int lastMinute);
-    // Gives a new order the levels set for it; false (with a message) when
-    // they do not fit it.
-    bool TakeNextStops(OrderRecord& order);
     // Dragging a stop or target line with the pointer tool; true when the
     // mouse message was the drag's.
     bool StopDragDown(int x, int y);
     bool StopDragMove(int x, int y);
     bool StopDragUp(int x, int y);
-    void PushStep();
-    // After a jump or a restore: chart, valuation, order list and redraw.
-    void ReloadAfterJump(int selectedRow);
     void PaintTrainerOverlay(Canvas& client);
     void ScanFolder(const std::string& folder, CHistoryTreeItem& parent);
     void ImportThread(const std::string& source, const std::string& symbol,
@@ -353,18 +327,22 @@ private:
     void OnImportFinished(const ImportResult& result);
     void UpdateStatistics();
     void OpenOrder(int direction);
-    void UpdateIndicators(const std::function<void(CIndicate&)>& update);
+    // A saved run put back: its pair selected, the mouse's choices dropped.
+    void ApplyRun(const CRunState& run);
     // Does what a mouse message asks for; (x, y) is where it happened.
     void ApplyMouse(const CChartMouse::Outcome& outcome, int x, int y);
-    // The window's client size, as last laid out.
-    int m_nClientWidth = 0;
-    int m_nClientHeight = 0;
 
     CWindowPort& m_port;
     std::unique_ptr<CSettings> m_pSettings;
-    // The mouse and line logic, working on the members above.
+    // The probe, the version check and the advertisement download.
+    COnlineJobs m_online;
+    // The mouse and line logic, working on the run's chart and the state above.
     CChartMouse m_chartMouse{
-        m_kbar, {m_nLineTool, m_bLButtonDown, m_ptDragAnchor, m_nCurLine, m_nCurIndicator}};
-    std::string m_strHistoryOverride;
+        m_run.Chart(),
+        {m_mouse.nLineTool, m_mouse.bLButtonDown, m_mouse.ptDragAnchor, m_mouse.nCurLine,
+         m_mouse.nCurIndicator}};
     bool m_bClosing = false;
+
+public:
+    COnlineJobs& Online() { return m_online; }
 };

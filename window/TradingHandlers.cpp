@@ -1,6 +1,6 @@
-// The trading desk's handlers of the window: opening and closing orders at
-// the current bar, starting the run over, and mirroring the account into the
-// statistics boxes and the order list.
+// The trade panel's handlers of the window: the lot size, opening and
+// closing orders at the current bar, starting the run over, and the order
+// list's selection.
 #include <algorithm>
 
 #include "trade/LotSize.h"
@@ -28,28 +28,22 @@ void CTarvelloWindow::OnLotsEntered() {
 void CTarvelloWindow::OpenOrder(int direction) {
     if (m_comboCurrency.GetCount() == 0) return;
     // Before the run's first bar there is no price to trade at.
-    if (!m_kbar.HasLastBar()) return;
+    if (!m_run.Chart().HasLastBar()) return;
     double lots = 0.0;
     if (!GetLotSize(&lots)) return m_port.MessageBox(LotRangeMessage());
-    const BarRecord bar = m_kbar.GetLastBar();
-    OrderRecord order;
-    order.nOpenTime = bar.time;
-    order.nDirection = direction;
-    order.fOrderSize = lots;
-    order.SetSymbol(GetSelectedSymbol());
-    order.fOpenPrice = order.fCurPrice = m_account.Book().FillPrice(direction, bar.close);
-    if (!TakeNextStops(order)) return;
-    m_account.Open(order);
+    const bool withLevels = m_run.Desk().m_fNextStopLoss > 0.0 || m_run.Desk().m_fNextTakeProfit > 0.0;
+    const CTrainingRun::TradeOutcome outcome = m_run.Open(direction, lots);
+    if (outcome.status != CTrainingRun::TradeStatus::kDone) return ReportTrade(outcome);
+    // The levels were for this order only.
+    if (withLevels) m_port.StateChanged(CWindowPort::kDesk);
     m_port.StateChanged(CWindowPort::kOrderList);
     RedrawChart();
 }
 
 void CTarvelloWindow::OnCloseOrder() {
-    const int row = m_account.List().GetCurSel();
-    if (row < 0) return;
-    if (m_comboCurrency.GetCount() == 0) return;
-    if (!m_kbar.HasLastBar()) return;
-    if (m_account.Close(row, m_kbar.GetLastBar()))
+    const int row = m_run.Account().List().GetCurSel();
+    if (row < 0 || m_comboCurrency.GetCount() == 0 || !m_run.Chart().HasLastBar()) return;
+    if (m_run.Close(row).status == CTrainingRun::TradeStatus::kDone)
         m_port.StateChanged(CWindowPort::kBalanceCurve);
     m_port.StateChanged(CWindowPort::kOrderList | CWindowPort::kStatistics);
     RedrawChart();
@@ -58,34 +52,15 @@ void CTarvelloWindow::OnCloseOrder() {
 void CTarvelloWindow::OnRetrain() {
     // The run that is wiped stays among the saved ones.
     SaveLastRun();
-    m_kbar.ResetChart();
-    m_account.Reset();
-    m_barIndex.ResetIndex();
-    m_trainer.m_clock.Reset();
+    m_run.Retrain();
     StopPlay();
+    m_mouse.nCurLine = -1;
     m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList |
                         CWindowPort::kBalanceCurve);
-    m_chartMouse.DeleteAllLines();
-    m_kbar.RemoveAllIndicates();
     RedrawChart();
 }
 
-void CTarvelloWindow::RefreshAccountStats() {
-    m_account.RefreshStats();
-    UpdateStatistics();
-}
-
-void CTarvelloWindow::RefreshFloatProfit() {
-    m_account.RefreshFloat();
-    UpdateStatistics();
-}
-
 void CTarvelloWindow::SelectOrderRow(int row) {
-    m_account.SelectRow(row);
-    m_port.StateChanged(CWindowPort::kOrderList);
-}
-
-void CTarvelloWindow::RefreshOrderList() {
-    m_account.RefreshRows();
+    m_run.Account().SelectRow(row);
     m_port.StateChanged(CWindowPort::kOrderList);
 }

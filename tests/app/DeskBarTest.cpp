@@ -82,23 +82,23 @@ void TestDeskBar::stopsFromTheFieldsJournalAndARunThatLasts() {
     CDeskBar* desk = dlg->DeskBar();
     QVERIFY(desk);
     for (int i = 0; i < 5; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
-    const double price = logic.m_kbar.GetLastBar().close;
+    const double price = logic.m_run.Chart().GetLastBar().close;
     // Ten points either side, typed as a trainee would.
     const double sl = price - 0.0010, tp = price + 0.0010;
     desk->StopLoss()->setFocus();
     QTest::keyClicks(desk->StopLoss(), QString::fromStdString(FormatString("%.4f", sl)));
     QTest::keyClicks(desk->TakeProfit(), QString::fromStdString(FormatString("%.4f", tp)));
-    QVERIFY(logic.m_desk.m_fNextStopLoss > 0.0 && logic.m_desk.m_fNextTakeProfit > 0.0);
+    QVERIFY(logic.m_run.Desk().m_fNextStopLoss > 0.0 && logic.m_run.Desk().m_fNextTakeProfit > 0.0);
     QTest::keyClick(dlg.get(), Qt::Key_B);
-    QCOMPARE(logic.m_account.Book().GetOpenOrderCount(), 1);
-    QVERIFY(logic.m_account.Book().GetOpenOrder(0).StopLoss() > 0.0);
+    QCOMPARE(logic.m_run.Account().Book().GetOpenOrderCount(), 1);
+    QVERIFY(logic.m_run.Account().Book().GetOpenOrder(0).StopLoss() > 0.0);
     QVERIFY(desk->StopLoss()->text().isEmpty());  // for that order only
 
-    for (int i = 0; i < 2000 && logic.m_account.Book().GetHstOrderCount() == 0; ++i)
+    for (int i = 0; i < 2000 && logic.m_run.Account().Book().GetHstOrderCount() == 0; ++i)
         logic.OnNextBar();
-    QCOMPARE(logic.m_account.Book().GetHstOrderCount(), 1);
-    QCOMPARE(logic.m_account.Book().GetOpenOrderCount(), 0);
-    const int reason = logic.m_account.Book().GetHstOrder(0).nCloseReason;
+    QCOMPARE(logic.m_run.Account().Book().GetHstOrderCount(), 1);
+    QCOMPARE(logic.m_run.Account().Book().GetOpenOrderCount(), 0);
+    const int reason = logic.m_run.Account().Book().GetHstOrder(0).nCloseReason;
     QVERIFY(reason == OrderRecord::kByStopLoss || reason == OrderRecord::kByTakeProfit);
 
     QTest::keyClick(dlg.get(), Qt::Key_J);
@@ -112,7 +112,7 @@ void TestDeskBar::stopsFromTheFieldsJournalAndARunThatLasts() {
 
     // The close box ends the program as before, and the run is kept.
     const std::vector<std::string> stats = Stats(logic);
-    const std::vector<double> curve = logic.m_account.Curve().m_arrBalance;
+    const std::vector<double> curve = logic.m_run.Account().Curve().m_arrBalance;
     const std::string last = logic.LastRunPath();
     dlg->close();
     QVERIFY(!dlg->isVisible());
@@ -121,15 +121,15 @@ void TestDeskBar::stopsFromTheFieldsJournalAndARunThatLasts() {
 
     auto again = Start(folder);
     CTarvelloWindow& next = again->Logic();
-    QCOMPARE(next.m_account.Book().GetHstOrderCount(), 0);
+    QCOMPARE(next.m_run.Account().Book().GetHstOrderCount(), 0);
     QAction* resume = again->findChild<QAction*>(QStringLiteral("deskLoadLastRun"));
     QVERIFY(resume);
     resume->trigger();
     QCOMPARE(again->m_chooserRows, QList<int>{1});
     QVERIFY(again->m_messages.isEmpty());
     QCOMPARE(Stats(next), stats);
-    QCOMPARE(next.m_account.Curve().m_arrBalance, curve);
-    QCOMPARE(next.m_account.Book().GetHstOrderCount(), 1);
+    QCOMPARE(next.m_run.Account().Curve().m_arrBalance, curve);
+    QCOMPARE(next.m_run.Account().Book().GetHstOrderCount(), 1);
 }
 
 TARVELLO_OFFSCREEN_TEST_MAIN(TestDeskBar)

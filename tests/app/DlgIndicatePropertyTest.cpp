@@ -235,16 +235,16 @@ private slots:
             QTest::mouseClick(Control<QPushButton>(modal, 1), Qt::LeftButton);
         });
         QVERIFY(logic.OnCommand(ID_ADD_MA));
-        QCOMPARE(logic.m_kbar.GetIndicateCount(), 1);
-        const CIndicate& ma = logic.m_kbar.GetIndicate(0);
+        QCOMPARE(logic.m_run.Chart().GetIndicateCount(), 1);
+        const CIndicate& ma = logic.m_run.Chart().GetIndicate(0);
         QCOMPARE(ma.m_arrParam, std::vector<int>{30});
         QCOMPARE(ma.m_arrOption, std::vector<int>{1});
         QCOMPARE(ma.m_arrColor, std::vector<Color>{RGB(0, 128, 255)});
         QVERIFY(!ma.m_arrLine[0].empty());
         // Double click on a point of the line: the dialog shows its values.
         const BarPoint last = ma.m_arrLine[0].back();
-        const Point p = logic.m_kbar.BarPointToPoint(last);
-        const int x = p.x + logic.m_ptChartOrigin.x, y = p.y + logic.m_ptChartOrigin.y;
+        const Point p = logic.m_run.Chart().BarPointToPoint(last);
+        const int x = p.x + logic.m_layout.ptChartOrigin.x, y = p.y + logic.m_layout.ptChartOrigin.y;
         QString shownPeriod;
         WhenModal([&](QWidget* modal) {
             shownPeriod = Control<QLineEdit>(modal, 1046)->text();
@@ -252,7 +252,7 @@ private slots:
         });
         logic.OnLButtonDblClk(x, y);
         QCOMPARE(shownPeriod, QString("30"));
-        QCOMPARE(logic.m_nCurIndicator, 0);
+        QCOMPARE(logic.m_mouse.nCurIndicator, 0);
     }
 };
 

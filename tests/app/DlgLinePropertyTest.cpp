@@ -121,7 +121,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         CTarvelloWindow& logic = dlg.Logic();
         for (int i = 0; i < 120; ++i) logic.OnNextBar();
-        const std::vector<CLine>& lines = logic.m_kbar.m_arrDrawing;
+        const std::vector<CLine>& lines = logic.m_run.Chart().m_arrDrawing;
         dlg.ToolBar()->actions()[10]->trigger();  // the vertical tool
         QTest::mouseClick(&dlg, Qt::LeftButton, {}, QPoint(300, 200));
         QCOMPARE(int(lines.size()), 1);
@@ -153,9 +153,9 @@ private slots:
         // three pixels wide where the red one was (the bars may cover some).
         QTest::mouseDClick(&dlg, Qt::LeftButton, {}, QPoint(300, 330));
         QCOMPARE(lines[0].IsSelected(), 0);
-        const Point at = logic.m_kbar.BarPointToPoint(lines[0].m_arrAnchor[0]);
+        const Point at = logic.m_run.Chart().BarPointToPoint(lines[0].m_arrAnchor[0]);
         const QImage shot = dlg.grab().toImage();
-        const QRect column(logic.m_ptChartOrigin.x + at.x - 3, 150, 7, 200);
+        const QRect column(logic.m_layout.ptChartOrigin.x + at.x - 3, 150, 7, 200);
         const int blue = Count(shot, column, QColor(0, 0, 255));
         QVERIFY2(blue >= 3 * 100 && blue <= 3 * 200, qPrintable(QString::number(blue)));
         QCOMPARE(Count(shot, column, QColor(255, 0, 0)), 0);

@@ -110,10 +110,10 @@ QImage RenderChart(const std::string& folder, const ChartCase& c) {
         if (wnd.m_comboCurrency.GetLBText(i) == c.symbol) index = i;
     wnd.m_comboCurrency.SetCurSel(index);
     wnd.OnSelchangeCurrency(index);
-    wnd.m_kbar.SetChartArea(kChartWidth + 10, kChartHeight + 100, 10, 100, kChartWidth,
+    wnd.m_run.Chart().SetChartArea(kChartWidth + 10, kChartHeight + 100, 10, 100, kChartWidth,
                             kChartHeight);
-    while (wnd.m_nZoomBars[wnd.m_nZoomLevel] > c.zoomBars) wnd.OnZoomIn();
-    while (wnd.m_nZoomBars[wnd.m_nZoomLevel] < c.zoomBars) wnd.OnZoomOut();
+    while (CTrainingRun::kZoomBars[wnd.m_run.ZoomLevel()] > c.zoomBars) wnd.OnZoomIn();
+    while (CTrainingRun::kZoomBars[wnd.m_run.ZoomLevel()] < c.zoomBars) wnd.OnZoomOut();
     wnd.OnPeriod(period::M5);
     wnd.OnChartType(c.chartType);
     for (int i = 0; i < c.zoomBars + 30; ++i) wnd.OnNextBar();
@@ -128,7 +128,7 @@ QImage RenderChart(const std::string& folder, const ChartCase& c) {
     client.fill(Qt::darkBlue);
     {
         QtCanvas canvas(&client);
-        wnd.m_kbar.Draw(canvas);
+        wnd.m_run.Chart().Draw(canvas);
     }
     return client;
 }
@@ -265,8 +265,8 @@ void TestReferenceRender::degenerateChartsRenderInBoundedTime() {
         if (wnd.m_comboCurrency.GetLBText(i) == "TINY") index = i;
     wnd.m_comboCurrency.SetCurSel(index);
     wnd.OnSelchangeCurrency(index);
-    wnd.m_kbar.SetChartArea(1610, 1000, 10, 100, 1600, 900);
-    while (wnd.m_nZoomLevel > 0) wnd.OnZoomIn();
+    wnd.m_run.Chart().SetChartArea(1610, 1000, 10, 100, 1600, 900);
+    while (wnd.m_run.ZoomLevel() > 0) wnd.OnZoomIn();
     wnd.OnPeriod(period::M5);
     // Bars 220 to 239 in view: a range of 1e-12, with 1.20 inside the
     // moving averages of the first of them.
@@ -277,18 +277,18 @@ void TestReferenceRender::degenerateChartsRenderInBoundedTime() {
         QVERIFY(wnd.AddIndicator(
             BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors, d.styles, d.widths)));
     }
-    CIndicate& ma = wnd.m_kbar.GetIndicate(0);
+    CIndicate& ma = wnd.m_run.Chart().GetIndicate(0);
     QVERIFY(!ma.m_arrLine[0].empty());
     ma.m_arrLine[0][ma.m_arrLine[0].size() / 2].fValue = std::nan("");
     const BarPoint oldest = ma.m_arrLine[0].front();
     // The oldest moving average in view lies a long way from the flat price's line.
-    QVERIFY(std::abs(wnd.m_kbar.BarPointToPoint(oldest).y) > 1000000);
+    QVERIFY(std::abs(wnd.m_run.Chart().BarPointToPoint(oldest).y) > 1000000);
 
     QImage client(1610, 1000, QImage::Format_RGB32);
     client.fill(Qt::darkBlue);
     {
         QtCanvas canvas(&client);
-        wnd.m_kbar.Draw(canvas);
+        wnd.m_run.Chart().Draw(canvas);
     }
     // The grid and the bars are there; the bands' lines end at the image.
     const QImage chart = client.copy(10, 100, 1600, 900);

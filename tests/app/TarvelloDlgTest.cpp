@@ -305,7 +305,7 @@ void TestTarvelloDlg::layoutFollowsClientSize() {
     QTRY_COMPARE(dlg->size(), client);
     QCOMPARE(Child<QTableWidget>(*dlg, "id1014")->geometry(), orderList);
     QCOMPARE(Child<QListWidget>(*dlg, "id1037")->geometry(), adList);
-    const Rect chart = dlg->Logic().m_rcChart;
+    const Rect chart = dlg->Logic().m_layout.rcChart;
     QCOMPARE(QRect(chart.left, chart.top, chart.Width(), chart.Height()),
              QRect(10, 100, client.width() - 200, (client.height() - 110) * 3 / 4));
 }
@@ -693,18 +693,18 @@ void TestTarvelloDlg::spaceStepsOnceAndClicksNothing() {
     connect(retrain, &QPushButton::clicked, [&clicks] { ++clicks; });
     retrain->setFocus();
     QTest::keyClick(retrain, Qt::Key_Space);
-    QCOMPARE(dlg->Logic().m_barIndex.GetIndex(), 0);
+    QCOMPARE(dlg->Logic().m_run.Cursor().GetIndex(), 0);
     QCOMPARE(clicks, 0);
     // Also from the currency combo's edit field, which keeps its text.
     auto* combo = Child<QComboBox>(*dlg, "id1004");
     combo->lineEdit()->setFocus();
     QTest::keyClick(combo->lineEdit(), Qt::Key_Space);
-    QCOMPARE(dlg->Logic().m_barIndex.GetIndex(), 1);
+    QCOMPARE(dlg->Logic().m_run.Cursor().GetIndex(), 1);
     QCOMPARE(combo->currentText(), QString("EURUSD"));
     // "下根K线" itself steps once per click.
     QTest::mouseClick(Child<QPushButton>(*dlg, "id1008"), Qt::LeftButton);
-    QCOMPARE(dlg->Logic().m_barIndex.GetIndex(), 2);
-    QCOMPARE(int(dlg->Logic().m_kbar.Bars().size()), 3);
+    QCOMPARE(dlg->Logic().m_run.Cursor().GetIndex(), 2);
+    QCOMPARE(int(dlg->Logic().m_run.Chart().Bars().size()), 3);
     QVERIFY(dlg->m_messages.isEmpty());
 }
 
@@ -725,7 +725,7 @@ void TestTarvelloDlg::toolbarButtonsAndStates() {
     QVERIFY(actions[0]->isChecked());
     QVERIFY(!actions[5]->isChecked());
     actions[18]->trigger();  // close line
-    QCOMPARE(dlg->Logic().m_kbar.GetChartType(), 18);
+    QCOMPARE(dlg->Logic().m_run.Chart().GetChartType(), 18);
     QVERIFY(actions[18]->isChecked() && !actions[17]->isChecked());
     for (int i = 0; i < 3; ++i) actions[14]->trigger();  // zoom in to level 0
     QVERIFY(!actions[14]->isEnabled());
@@ -759,7 +759,7 @@ void TestTarvelloDlg::tradingKeysActWhereverTheFocusIs() {
     QVERIFY(orders->item(0, 0)->data(Qt::UserRole).toString().contains("\tBUY \t0.1 \tEURUSD"));
     QTest::keyClick(combo->lineEdit(), Qt::Key_C);
     QCOMPARE(orders->rowCount(), 1);
-    QCOMPARE(dlg->Logic().m_account.Book().GetHstOrderCount(), 1);
+    QCOMPARE(dlg->Logic().m_run.Account().Book().GetHstOrderCount(), 1);
     QCOMPARE(Child<QLineEdit>(*dlg, "id1021")->text(), QString("1"));  // closed at 0.0: a win
 
     // Z shows the curve window and hides it again; the main window keeps the keys.
@@ -790,13 +790,13 @@ void TestTarvelloDlg::tradingKeysActFromTheCurveWindow() {
     curve->activateWindow();
     curve->setFocus();
     QTest::keyClick(curve, Qt::Key_Space);
-    QCOMPARE(dlg->Logic().m_barIndex.GetIndex(), 0);
+    QCOMPARE(dlg->Logic().m_run.Cursor().GetIndex(), 0);
     QTest::keyClick(curve, Qt::Key_B);
     QTest::keyClick(curve, Qt::Key_S);
-    QCOMPARE(dlg->Logic().m_account.Book().GetOpenOrderCount(), 2);
+    QCOMPARE(dlg->Logic().m_run.Account().Book().GetOpenOrderCount(), 2);
     QTest::keyClick(curve, Qt::Key_C);
-    QCOMPARE(dlg->Logic().m_account.Book().GetHstOrderCount(), 1);
-    QCOMPARE(dlg->Logic().m_account.Curve().m_arrBalance.size(), std::size_t{2});
+    QCOMPARE(dlg->Logic().m_run.Account().Book().GetHstOrderCount(), 1);
+    QCOMPARE(dlg->Logic().m_run.Account().Curve().m_arrBalance.size(), std::size_t{2});
     QTest::keyClick(curve, Qt::Key_Delete);
     QTest::keyClick(curve, Qt::Key_Z);
     QVERIFY(!curve->isVisible());
@@ -839,7 +839,7 @@ void TestTarvelloDlg::mouseDrawsSelectsAndDeletesLines() {
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
     for (int i = 0; i < 120; ++i) dlg->Logic().OnNextBar();
     const QList<QAction*> tools = dlg->ToolBar()->actions();
-    const std::vector<CLine>& lines = dlg->Logic().m_kbar.m_arrDrawing;
+    const std::vector<CLine>& lines = dlg->Logic().m_run.Chart().m_arrDrawing;
 
     // One click with the vertical tool: a red line where the mouse was.
     tools[10]->trigger();
@@ -847,7 +847,7 @@ void TestTarvelloDlg::mouseDrawsSelectsAndDeletesLines() {
     QCOMPARE(int(lines.size()), 1);
     QCOMPARE(lines[0].GetLineType(), 0);
     QVERIFY(tools[9]->isChecked() && !tools[10]->isChecked());
-    const Point at = dlg->Logic().m_kbar.BarPointToPoint(lines[0].m_arrAnchor[0]);
+    const Point at = dlg->Logic().m_run.Chart().BarPointToPoint(lines[0].m_arrAnchor[0]);
     const QImage shot = dlg->grab().toImage();
     const QRect column(10 + at.x, 110, 1, 250);
     QVERIFY2(Share(shot, column, QColor(255, 0, 0)) > 0.3, "no red vertical line on screen");
@@ -860,7 +860,7 @@ void TestTarvelloDlg::mouseDrawsSelectsAndDeletesLines() {
     QCOMPARE(int(lines.size()), 2);
     QCOMPARE(int(lines[1].m_arrAnchor.size()), 2);
     QCOMPARE(int(lines[1].m_arrHandle.size()), 3);
-    QCOMPARE(lines[1].m_arrAnchor[1], dlg->Logic().m_kbar.PointToBarPoint(250, 220));
+    QCOMPARE(lines[1].m_arrAnchor[1], dlg->Logic().m_run.Chart().PointToBarPoint(250, 220));
     QVERIFY(tools[9]->isChecked());
 
     // A press over a child control is the control's: nothing is drawn.

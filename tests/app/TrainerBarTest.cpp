@@ -25,6 +25,7 @@
 #include "data/SampleHistory.h"
 #include "trainer/TrainerCommands.h"
 #include "app/AboutDlg.h"
+#include "platform/Version.h"
 #include "trainer/TrainerHelp.h"
 
 namespace {
@@ -139,7 +140,7 @@ void TestTrainerBar::readoutFollowsTheReplay() {
     QVERIFY(readout->text().startsWith("MN "));
     QVERIFY(readout->text().contains(QStringLiteral("至 ")));
     // Between the controls and the chart, above it.
-    QVERIFY(readout->geometry().bottom() < dlg->Logic().m_rcChart.top);
+    QVERIFY(readout->geometry().bottom() < dlg->Logic().m_layout.rcChart.top);
 }
 
 void TestTrainerBar::keysDriveTheTrainer() {
@@ -149,12 +150,12 @@ void TestTrainerBar::keysDriveTheTrainer() {
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
     CTarvelloWindow& logic = dlg->Logic();
     for (int i = 0; i < 3; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
-    QCOMPARE(logic.m_barIndex.GetIndex(), 2);
+    QCOMPARE(logic.m_run.Cursor().GetIndex(), 2);
     QTest::keyClick(dlg.get(), Qt::Key_Left);
-    QCOMPARE(logic.m_barIndex.GetIndex(), 1);
+    QCOMPARE(logic.m_run.Cursor().GetIndex(), 1);
     QTest::keyClick(dlg.get(), Qt::Key_Backspace);
-    QCOMPARE(logic.m_barIndex.GetIndex(), 0);
-    QCOMPARE(logic.m_steps.Count(), 1);
+    QCOMPARE(logic.m_run.Cursor().GetIndex(), 0);
+    QCOMPARE(logic.m_run.Steps().Count(), 1);
     QTest::keyClick(dlg.get(), Qt::Key_X);
     QVERIFY(logic.m_trainer.m_bCrosshair);
     QVERIFY(Action(*dlg, ID_TRAINER_CROSSHAIR)->isChecked());
@@ -176,11 +177,11 @@ void TestTrainerBar::keysDriveTheTrainer() {
         QVERIFY(!speedRect.intersects(
             dlg->findChild<QWidget*>(QStringLiteral("deskBar"))->geometry()));
         QVERIFY(speedRect.width() >= dlg->TrainerBar()->Speed()->sizeHint().width());
-        QVERIFY(speedRect.left() >= logic.m_rcChart.left);
+        QVERIFY(speedRect.left() >= logic.m_layout.rcChart.left);
     }
     // Trading keys keep working while playing.
     QTest::keyClick(dlg.get(), Qt::Key_B);
-    QCOMPARE(logic.m_account.Book().GetOpenOrderCount(), 1);
+    QCOMPARE(logic.m_run.Account().Book().GetOpenOrderCount(), 1);
     QTest::keyClick(dlg.get(), Qt::Key_P);
     QVERIFY(!logic.m_trainer.m_play.IsPlaying());
     QVERIFY(!dlg->TrainerBar()->Timer()->isActive());
@@ -202,7 +203,7 @@ void TestTrainerBar::backspaceStillEditsTheLotSize() {
     QTest::keyClicks(lots->lineEdit(), "25");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QCOMPARE(lots->lineEdit()->text(), QStringLiteral("2"));
-    QCOMPARE(logic.m_barIndex.GetIndex(), 1);
+    QCOMPARE(logic.m_run.Cursor().GetIndex(), 1);
 }
 
 void TestTrainerBar::wheelZoomsOverTheChart() {
@@ -210,7 +211,7 @@ void TestTrainerBar::wheelZoomsOverTheChart() {
     QVERIFY(folder.ImportSample(240 * 50));
     auto dlg = Start(folder);
     CTarvelloWindow& logic = dlg->Logic();
-    const Rect& chart = logic.m_rcChart;
+    const Rect& chart = logic.m_layout.rcChart;
     const QPointF inside(chart.left + 50, chart.top + 50);
     auto wheel = [&](QPointF at, int delta) {
         QWheelEvent event(at, dlg->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -218,13 +219,13 @@ void TestTrainerBar::wheelZoomsOverTheChart() {
         QApplication::sendEvent(dlg.get(), &event);
     };
     wheel(inside, 120);
-    QCOMPARE(logic.m_nZoomLevel, 2);
+    QCOMPARE(logic.m_run.ZoomLevel(), 2);
     wheel(inside, -120);
     wheel(inside, -120);
-    QCOMPARE(logic.m_nZoomLevel, 4);
+    QCOMPARE(logic.m_run.ZoomLevel(), 4);
     // Not over the chart: nothing.
     wheel(QPointF(5, 5), 120);
-    QCOMPARE(logic.m_nZoomLevel, 4);
+    QCOMPARE(logic.m_run.ZoomLevel(), 4);
 }
 
 void TestTrainerBar::timerPlaysAndStopsAtTheEnd() {
@@ -237,7 +238,7 @@ void TestTrainerBar::timerPlaysAndStopsAtTheEnd() {
     QVERIFY(Action(*dlg, ID_TRAINER_PLAY)->isChecked());
     QCOMPARE(dlg->TrainerBar()->Timer()->interval(), 20);
     QTRY_VERIFY_WITH_TIMEOUT(!logic.m_trainer.m_play.IsPlaying(), 5000);
-    QCOMPARE(logic.m_barIndex.GetIndex(), 5);
+    QCOMPARE(logic.m_run.Cursor().GetIndex(), 5);
     QCOMPARE(dlg->m_messages, QStringList{QStringLiteral("已经到结尾!")});
     QVERIFY(!Action(*dlg, ID_TRAINER_PLAY)->isChecked());
 }
@@ -271,7 +272,7 @@ void TestTrainerBar::aboutNamesTheProgramsVersion() {
     CAboutDlg about;
     auto* text = about.findChild<QLabel*>(QStringLiteral("text"));
     QVERIFY(text);
-    QCOMPARE(text->text(), QStringLiteral("Tarvello %1.0 版").arg(CTarvelloWindow::kVersion));
+    QCOMPARE(text->text(), QStringLiteral("Tarvello %1.0 版").arg(kProgramVersion));
     QCOMPARE(about.windowTitle(), QStringLiteral("关于 Tarvello"));
 }
 

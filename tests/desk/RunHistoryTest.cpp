@@ -36,7 +36,7 @@ TEST_F(RunHistoryTest, NoEndingLosesARun) {
     for (int i = 0; i < 12; ++i) {
         m_wnd->OnNextBar();
         if (i % 3 == 0) m_wnd->OnBuy();
-        cursors.push_back(m_wnd->m_barIndex.GetIndex());
+        cursors.push_back(m_wnd->m_run.Cursor().GetIndex());
         if (i % 2) {
             m_wnd->OnOK();
         } else {
@@ -60,14 +60,14 @@ TEST_F(RunHistoryTest, NoEndingLosesARun) {
     // A retrain saves the run it wipes, with its trades.
     m_wnd->OnNextBar();
     m_wnd->OnBuy();
-    m_wnd->m_account.SelectRow(0);
+    m_wnd->m_run.Account().SelectRow(0);
     m_wnd->OnCloseOrder();
     m_wnd->OnRetrain();
     const std::vector<run_history::Entry> after = run_history::List(Folder());
     EXPECT_EQ(after[0].nTrades, 1);
     EXPECT_EQ(after[0].nTime, 1104537600 + 240 * 60 * 12);
     EXPECT_EQ(after[1].nTime, runs[0].nTime);
-    EXPECT_EQ(m_wnd->m_barIndex.GetIndex(), -1);
+    EXPECT_EQ(m_wnd->m_run.Cursor().GetIndex(), -1);
 
     // The list shows pair, time, trades, profit and when; the chosen run comes back.
     m_port.m_onChooseRow = [](const std::vector<std::vector<std::string>>&) { return 3; };
@@ -77,13 +77,13 @@ TEST_F(RunHistoryTest, NoEndingLosesARun) {
     ASSERT_EQ(row.size(), run_history::Columns().size());
     EXPECT_EQ(row[0], "EURUSD");
     EXPECT_EQ(row[2], "1");
-    EXPECT_EQ(m_wnd->m_barIndex.GetIndex(), cursors[9]);
+    EXPECT_EQ(m_wnd->m_run.Cursor().GetIndex(), cursors[9]);
     // Cancelled: nothing changes.
     m_port.m_onChooseRow = [](const std::vector<std::vector<std::string>>&) {
         return std::optional<int>();
     };
     EXPECT_FALSE(m_wnd->LoadLastRun());
-    EXPECT_EQ(m_wnd->m_barIndex.GetIndex(), cursors[9]);
+    EXPECT_EQ(m_wnd->m_run.Cursor().GetIndex(), cursors[9]);
 }
 
 // Enter in the lot box checks the lot and ends nothing, saves nothing.

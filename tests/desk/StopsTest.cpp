@@ -120,18 +120,18 @@ TEST_F(DeskTest, StopsAndTargetsOfABuyAndASell) {
                 m_wnd->OnBuy();
             else
                 m_wnd->OnSell();
-            ASSERT_EQ(m_wnd->m_account.Book().GetOpenOrderCount(), 1);
-            EXPECT_EQ(m_wnd->m_desk.m_fNextStopLoss, 0.0);  // for that order only
+            ASSERT_EQ(m_wnd->m_run.Account().Book().GetOpenOrderCount(), 1);
+            EXPECT_EQ(m_wnd->m_run.Desk().m_fNextStopLoss, 0.0);  // for that order only
             // The two reserved columns show the levels.
-            EXPECT_NE(m_wnd->m_account.List().Rows()[0].find(FormatString(" \t%.4f \t%.4f \t", sl, tp)),
+            EXPECT_NE(m_wnd->m_run.Account().List().Rows()[0].find(FormatString(" \t%.4f \t%.4f \t", sl, tp)),
                       std::string::npos);
             ASSERT_TRUE(m_wnd->StepNextBar());
 
-            const COrder& book = m_wnd->m_account.Book();
+            const COrder& book = m_wnd->m_run.Account().Book();
             if (c.reason < 0) {
                 EXPECT_EQ(book.GetOpenOrderCount(), 1);
                 EXPECT_EQ(book.GetHstOrderCount(), 0);
-                EXPECT_EQ(m_wnd->m_account.Curve().m_arrBalance.size(), 1u);
+                EXPECT_EQ(m_wnd->m_run.Account().Curve().m_arrBalance.size(), 1u);
                 continue;
             }
             ASSERT_EQ(book.GetOpenOrderCount(), 0);
@@ -146,9 +146,9 @@ TEST_F(DeskTest, StopsAndTargetsOfABuyAndASell) {
             EXPECT_EQ(Stats(), (std::vector<std::string>{
                                    won ? "10020" : "9980", "0", won ? "20" : "-20",
                                    won ? "1.002" : "0.998", won ? "1" : "0", won ? "0" : "1"}));
-            EXPECT_EQ(m_wnd->m_account.Curve().m_arrBalance,
+            EXPECT_EQ(m_wnd->m_run.Account().Curve().m_arrBalance,
                       (std::vector<double>{10000.0, won ? 10020.0 : 9980.0}));
-            EXPECT_TRUE(m_wnd->m_account.List().Rows().empty());
+            EXPECT_TRUE(m_wnd->m_run.Account().List().Rows().empty());
         }
     }
 }
@@ -163,12 +163,12 @@ TEST_F(DeskTest, StopsCloseInTheOrderTheyAreReachedAndStepBackUndoesThem) {
     m_wnd->OnBuy();
     m_wnd->OnBuy();  // no levels: stays open
     ASSERT_TRUE(m_wnd->StepNextBar());
-    const COrder& book = m_wnd->m_account.Book();
+    const COrder& book = m_wnd->m_run.Account().Book();
     ASSERT_EQ(book.GetHstOrderCount(), 2);
     EXPECT_EQ(book.GetHstOrder(0).nCloseReason, OrderRecord::kByStopLoss);
     EXPECT_EQ(book.GetHstOrder(1).nCloseReason, OrderRecord::kByTakeProfit);
     EXPECT_EQ(book.GetOpenOrderCount(), 1);
-    EXPECT_EQ(m_wnd->m_account.Curve().m_arrBalance, (std::vector<double>{10000.0, 9990.0, 10010.0}));
+    EXPECT_EQ(m_wnd->m_run.Account().Curve().m_arrBalance, (std::vector<double>{10000.0, 9990.0, 10010.0}));
     EXPECT_EQ(m_wnd->GetStatText(W::IDC_WIN_ORDERS), "1");
     EXPECT_EQ(m_wnd->GetStatText(W::IDC_LOSS_ORDERS), "1");
     ASSERT_TRUE(m_wnd->OnStepBack());
@@ -190,10 +190,10 @@ TEST_F(DeskTest, AJumpWatchesTheMinutesItPasses) {
         }
         m_wnd->SetNextStops(1.2980, 0.0);
         m_wnd->OnBuy();
-        ASSERT_EQ(m_wnd->m_account.Book().GetOpenOrderCount(), 1);
+        ASSERT_EQ(m_wnd->m_run.Account().Book().GetOpenOrderCount(), 1);
         ASSERT_TRUE(m_wnd->GotoTime(kStart + 5 * 60));
-        ASSERT_EQ(m_wnd->m_account.Book().GetHstOrderCount(), 1);
-        EXPECT_EQ(m_wnd->m_account.Book().GetHstOrder(0).nCloseTime, kStart + 7 * 60);
+        ASSERT_EQ(m_wnd->m_run.Account().Book().GetHstOrderCount(), 1);
+        EXPECT_EQ(m_wnd->m_run.Account().Book().GetHstOrder(0).nCloseTime, kStart + 7 * 60);
         EXPECT_EQ(m_wnd->GetStatText(W::IDC_LOSS_ORDERS), "1");
     }
 }
@@ -203,13 +203,13 @@ TEST_F(DeskTest, LevelsOnTheWrongSideAreRefused) {
     m_wnd->OnPeriod(period::M5);
     m_wnd->SetNextStops(1.3010, 0.0);  // a Buy's stop above the price
     m_wnd->OnBuy();
-    EXPECT_EQ(m_wnd->m_account.Book().GetOpenOrderCount(), 0);
+    EXPECT_EQ(m_wnd->m_run.Account().Book().GetOpenOrderCount(), 0);
     ASSERT_EQ(m_port.m_arrMessages.size(), 1u);
     m_wnd->OnSell();  // a Sell's stop belongs above: taken
-    ASSERT_EQ(m_wnd->m_account.Book().GetOpenOrderCount(), 1);
+    ASSERT_EQ(m_wnd->m_run.Account().Book().GetOpenOrderCount(), 1);
     EXPECT_FALSE(m_wnd->SetOrderStops(0, 0.0, 1.3010));  // a Sell's target above
     EXPECT_TRUE(m_wnd->SetOrderStops(0, 1.3050, 1.2900));
-    EXPECT_EQ(m_wnd->m_account.Book().GetOpenOrder(0).StopLoss(), 1.3050);
+    EXPECT_EQ(m_wnd->m_run.Account().Book().GetOpenOrder(0).StopLoss(), 1.3050);
     EXPECT_EQ(CheckStops(1, 1.3, 1.29, 1.31), "");
     EXPECT_NE(CheckStops(-1, 1.3, 1.29, 0.0), "");
 }
@@ -220,7 +220,7 @@ TEST_F(DeskTest, DraggingALineMovesItsLevelUnlessItWouldBeWrong) {
     ASSERT_TRUE(m_wnd->StepNextBar());  // the chart has a range now: 1.2990 to 1.3010
     m_wnd->SetNextStops(1.2995, 1.3005);
     m_wnd->OnBuy();
-    CKbar& chart = m_wnd->m_kbar;
+    CKbar& chart = m_wnd->m_run.Chart();
     const int x = chart.m_ptOrigin.x + 50;
     auto yOf = [&](double price) { return chart.m_ptOrigin.y + chart.PriceToY(price); };
     const int from = yOf(1.3005), to = yOf(1.3008);
@@ -228,15 +228,15 @@ TEST_F(DeskTest, DraggingALineMovesItsLevelUnlessItWouldBeWrong) {
     m_wnd->OnLButtonDown(x, from + 2);  // near the target's line
     m_wnd->OnMouseMove(x, (from + to) / 2);
     m_wnd->OnLButtonUp(x, to);
-    const double moved = m_wnd->m_account.Book().GetOpenOrder(0).TakeProfit();
+    const double moved = m_wnd->m_run.Account().Book().GetOpenOrder(0).TakeProfit();
     EXPECT_NEAR(moved, chart.PointToBarPoint(x, to).fValue, 0.0001);
     EXPECT_NEAR(moved * 10000, std::round(moved * 10000), 1e-6);  // on a whole point
-    EXPECT_EQ(m_wnd->m_account.Book().GetOpenOrder(0).StopLoss(), 1.2995);
+    EXPECT_EQ(m_wnd->m_run.Account().Book().GetOpenOrder(0).StopLoss(), 1.2995);
     EXPECT_TRUE(chart.m_arrDrawing.empty());  // no drawing object was made or moved
     // A Buy's stop dragged above the price is refused and stays where it was.
     m_wnd->OnLButtonDown(x, yOf(1.2995));
     m_wnd->OnLButtonUp(x, yOf(1.3009));
-    EXPECT_EQ(m_wnd->m_account.Book().GetOpenOrder(0).StopLoss(), 1.2995);
+    EXPECT_EQ(m_wnd->m_run.Account().Book().GetOpenOrder(0).StopLoss(), 1.2995);
     EXPECT_EQ(m_port.m_arrMessages.size(), 1u);
 }
 
@@ -250,7 +250,7 @@ TEST_F(DeskTest, LevelsAreDrawnOrNamedAtTheEdge) {
     m_wnd->OnBuy();
     m_wnd->SetNextStops(1.2000, 0.0);
     m_wnd->OnBuy();
-    const CKbar& chart = m_wnd->m_kbar;
+    const CKbar& chart = m_wnd->m_run.Chart();
     const int ox = chart.m_ptOrigin.x, oy = chart.m_ptOrigin.y;
     const int y = oy + chart.PriceToY(1.2995);
     RecordingCanvas dc(1400, 900);
@@ -297,7 +297,7 @@ TEST_F(DeskTest, SpreadCostsWhatItCosts) {
         m_wnd->OnPeriod(period::M1);
         m_wnd->m_comboLots.SetCurSel(9);  // "1"
         m_wnd->OnBuy();
-        EXPECT_EQ(m_wnd->m_account.List().Rows()[0], c.buyRow);
+        EXPECT_EQ(m_wnd->m_run.Account().List().Rows()[0], c.buyRow);
         m_wnd->OnSell();
         ASSERT_TRUE(m_wnd->StepNextBar());
         EXPECT_EQ(m_wnd->GetStatText(W::IDC_FLOAT_PROFIT),
@@ -306,7 +306,7 @@ TEST_F(DeskTest, SpreadCostsWhatItCosts) {
         m_wnd->OnCloseOrder();
         m_wnd->SelectOrderRow(0);
         m_wnd->OnCloseOrder();
-        const COrder& book = m_wnd->m_account.Book();
+        const COrder& book = m_wnd->m_run.Account().Book();
         EXPECT_EQ(book.GetHstOrder(0).fprofit, c.sellProfit);
         EXPECT_EQ(book.GetHstOrder(1).fprofit, c.buyProfit);
         EXPECT_EQ(m_wnd->GetStatText(W::IDC_TOTAL_PROFIT),

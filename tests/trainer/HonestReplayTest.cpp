@@ -20,22 +20,22 @@ namespace {
 // Everything the trainee can see or trade on, as one text.
 std::string Shown(CTarvelloWindow& wnd) {
     std::ostringstream out;
-    out << "cursor " << wnd.m_barIndex.GetIndex() << " " << wnd.m_barIndex.GetPeriod() << " clock "
+    out << "cursor " << wnd.m_run.Cursor().GetIndex() << " " << wnd.m_run.Cursor().GetPeriod() << " clock "
         << wnd.GetReplayClock() << "\n";
-    for (const BarRecord& b : wnd.m_kbar.Bars())
+    for (const BarRecord& b : wnd.m_run.Chart().Bars())
         out << b.time << " "
             << FormatString("%.10f %.10f %.10f %.10f", b.open, b.low, b.high, b.close) << "\n";
-    for (int k = 0; k < wnd.m_kbar.GetIndicateCount(); ++k)
-        for (const auto& line : wnd.m_kbar.GetIndicate(k).m_arrLine)
+    for (int k = 0; k < wnd.m_run.Chart().GetIndicateCount(); ++k)
+        for (const auto& line : wnd.m_run.Chart().GetIndicate(k).m_arrLine)
             for (const BarPoint& p : line) out << k << ":" << p.nIndex << "=" << p.fValue << " ";
     out << "\n";
     std::vector<OrderRecord> open;
-    wnd.m_account.Book().GetOpenOrders(open);
+    wnd.m_run.Account().Book().GetOpenOrders(open);
     for (const OrderRecord& o : open) out << "order " << o.fCurPrice << " " << o.fprofit << "\n";
     for (int id = CTarvelloWindow::IDC_TOTAL_MONEY; id <= CTarvelloWindow::IDC_LOSS_ORDERS; ++id)
         out << wnd.GetStatText(id) << " ";
     out << "\n" << wnd.GetReadoutText() << "\n";
-    for (const auto& row : wnd.m_account.List().Rows()) out << row << "\n";
+    for (const auto& row : wnd.m_run.Account().List().Rows()) out << row << "\n";
     return out.str();
 }
 
@@ -67,15 +67,15 @@ protected:
     // cursor's, and the cursor's bar aggregated from its minutes up to the clock.
     void ExpectHonestChart(CTarvelloWindow& wnd, const std::string& where) {
         SCOPED_TRACE(where);
-        const int per = wnd.m_barIndex.GetPeriod();
+        const int per = wnd.m_run.Cursor().GetPeriod();
         const int clock = wnd.GetReplayClock();
-        ASSERT_EQ(wnd.m_barIndex.GetIndex(), CReplayClock::BarOf(clock, per));
-        const auto& bars = wnd.m_kbar.Bars();
+        ASSERT_EQ(wnd.m_run.Cursor().GetIndex(), CReplayClock::BarOf(clock, per));
+        const auto& bars = wnd.m_run.Chart().Bars();
         if (clock < 0) {
             EXPECT_TRUE(bars.empty());
             return;
         }
-        const int cursor = wnd.m_barIndex.GetIndex();
+        const int cursor = wnd.m_run.Cursor().GetIndex();
         const int first = cursor - static_cast<int>(bars.size()) + 1;
         ASSERT_FALSE(bars.empty());
         for (int i = first; i < cursor; ++i) {
@@ -94,7 +94,7 @@ protected:
         EXPECT_EQ(shown.high, partial.high);
         EXPECT_EQ(shown.close, partial.close);
         std::vector<OrderRecord> open;
-        wnd.m_account.Book().GetOpenOrders(open);
+        wnd.m_run.Account().Book().GetOpenOrders(open);
         BarRecord minute;
         ASSERT_TRUE(ReadBar(minute, clock, History(), "GBPUSD", period::M1));
         for (const OrderRecord& o : open) EXPECT_EQ(o.fCurPrice, minute.close);
@@ -199,14 +199,14 @@ TEST_F(HonestReplayTest, PeriodRoundTripsKeepTheClockAndEveryPrice) {
     }
     // The monthly bar is the month so far, not the whole month.
     wnd->OnPeriod(period::MN);
-    ASSERT_EQ(wnd->m_kbar.Bars().size(), 1u);
+    ASSERT_EQ(wnd->m_run.Chart().Bars().size(), 1u);
     BarRecord month;
     ASSERT_TRUE(ReadBar(month, 0, History(), "GBPUSD", period::MN));
-    EXPECT_NE(wnd->m_kbar.Bars().back(), month);
+    EXPECT_NE(wnd->m_run.Chart().Bars().back(), month);
     // Back at H4 the replay goes on from bar 65, not days earlier.
     wnd->OnPeriod(period::H4);
     wnd->OnNextBar();
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 65);
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 65);
 }
 
 TEST_F(HonestReplayTest, StepOnAFormingBarCompletesItAndTheEndStaysTheEnd) {
@@ -215,15 +215,15 @@ TEST_F(HonestReplayTest, StepOnAFormingBarCompletesItAndTheEndStaysTheEnd) {
     wnd->SetHonestReplay(true, false);
     for (int i = 0; i < 10; ++i) wnd->OnNextBar();  // H4 bar 9, clock 2399
     wnd->OnPeriod(period::D1);
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 1);
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 1);
     wnd->OnNextBar();  // completes D1 bar 1
     EXPECT_EQ(wnd->GetReplayClock(), 2 * 1440 - 1);
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 1);
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 1);
     BarRecord day;
     ASSERT_TRUE(ReadBar(day, 1, History(), "GBPUSD", period::D1));
-    EXPECT_EQ(wnd->m_kbar.Bars().back(), day);
+    EXPECT_EQ(wnd->m_run.Chart().Bars().back(), day);
     wnd->OnNextBar();
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 2);
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 2);
 
     // Past the last complete month the forming month cannot complete.
     wnd->OnPeriod(period::M1);
@@ -232,7 +232,7 @@ TEST_F(HonestReplayTest, StepOnAFormingBarCompletesItAndTheEndStaysTheEnd) {
     wnd->GotoTime(1104537600 + static_cast<std::int64_t>(last) * 60);
     EXPECT_EQ(wnd->GetReplayClock(), last);
     wnd->OnPeriod(period::MN);
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 2);  // the third month, still filling
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 2);  // the third month, still filling
     ExpectHonestChart(*wnd, "forming month past the file");
     wnd->OnNextBar();
     EXPECT_EQ(m_port.m_arrMessages.back(), "已经到结尾!");
@@ -244,32 +244,32 @@ TEST_F(HonestReplayTest, SwitchedOffThePeriodRuleRescalesTheCursor) {
     auto wnd = Start();
     for (int i = 0; i < 66; ++i) wnd->OnNextBar();  // H4 bar 65
     wnd->OnPeriod(period::W1);
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 1);  // (65 + 1) x 240 / 10080
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 1);  // (65 + 1) x 240 / 10080
     wnd->OnPeriod(period::H4);
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 42);  // 1 x 10080 / 240
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 42);  // 1 x 10080 / 240
     // On: the clock starts at the end of the bar shown; off again: the same cursor.
     wnd->SetHonestReplay(true, false);
     EXPECT_EQ(wnd->GetReplayClock(), 43 * 240 - 1);
     wnd->OnPeriod(period::W1);
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 1);
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 1);
     wnd->SetHonestReplay(false, false);
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 1);
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 1);
     BarRecord week;
     ASSERT_TRUE(ReadBar(week, 1, History(), "GBPUSD", period::W1));
-    EXPECT_EQ(wnd->m_kbar.Bars().back(), week);  // the whole week again
+    EXPECT_EQ(wnd->m_run.Chart().Bars().back(), week);  // the whole week again
 }
 
 TEST_F(HonestReplayTest, TheSwitchIsRememberedInTheSettingsFile) {
     Import(WalkBars(1000, 1));
     {
         auto wnd = Start();
-        EXPECT_FALSE(wnd->m_trainer.IsHonest());
+        EXPECT_FALSE(wnd->m_run.IsHonest());
         wnd->OnHonestReplay();
-        EXPECT_TRUE(wnd->m_trainer.IsHonest());
+        EXPECT_TRUE(wnd->m_run.IsHonest());
     }
     EXPECT_NE(ReadFileBytes(m_dir / "tarvello.ini").find("HonestReplay=1"), std::string::npos);
     auto wnd = Start();
-    EXPECT_TRUE(wnd->m_trainer.IsHonest());
+    EXPECT_TRUE(wnd->m_run.IsHonest());
     // Scripts switch without touching the file.
     wnd->SetHonestReplay(false, false);
     EXPECT_NE(ReadFileBytes(m_dir / "tarvello.ini").find("HonestReplay=1"), std::string::npos);

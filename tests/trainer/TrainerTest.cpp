@@ -52,21 +52,21 @@ protected:
     // What step back must give back exactly.
     static std::string Account(CTarvelloWindow& wnd) {
         std::ostringstream out;
-        out << wnd.m_barIndex.GetIndex() << " " << wnd.m_barIndex.GetPeriod() << " "
+        out << wnd.m_run.Cursor().GetIndex() << " " << wnd.m_run.Cursor().GetPeriod() << " "
             << wnd.GetReplayClock() << "|";
         for (int id = CTarvelloWindow::IDC_TOTAL_MONEY; id <= CTarvelloWindow::IDC_LOSS_ORDERS;
              ++id)
             out << wnd.GetStatText(id) << " ";
-        out << "|" << wnd.m_account.Stats().fTotalMoney << " " << wnd.m_account.Stats().fFloatProfit << " " << wnd.m_account.Stats().fTotalProfit
-            << " " << wnd.m_account.Stats().fProfitRate << "|";
-        for (const auto& row : wnd.m_account.List().Rows()) out << row << ";";
-        out << "sel " << wnd.m_account.List().GetCurSel() << "|";
-        for (double v : wnd.m_account.Curve().m_arrBalance) out << v << " ";
-        out << wnd.m_account.Curve().m_fBalance << "|" << wnd.m_account.Book().GetHstOrderCount() << " "
-            << wnd.m_account.Book().GetHstProfit() << " " << wnd.m_account.Book().GetWinCount() << " "
-            << wnd.m_account.Book().GetLossCount() << " " << wnd.m_account.Book().GetFloatProfit()
-            << "|" << wnd.m_kbar.HasLastBar() << " " << wnd.m_kbar.GetLastBar().close << "|";
-        for (const BarRecord& b : wnd.m_kbar.Bars()) out << b.time << ",";
+        out << "|" << wnd.m_run.Account().Stats().fTotalMoney << " " << wnd.m_run.Account().Stats().fFloatProfit << " " << wnd.m_run.Account().Stats().fTotalProfit
+            << " " << wnd.m_run.Account().Stats().fProfitRate << "|";
+        for (const auto& row : wnd.m_run.Account().List().Rows()) out << row << ";";
+        out << "sel " << wnd.m_run.Account().List().GetCurSel() << "|";
+        for (double v : wnd.m_run.Account().Curve().m_arrBalance) out << v << " ";
+        out << wnd.m_run.Account().Curve().m_fBalance << "|" << wnd.m_run.Account().Book().GetHstOrderCount() << " "
+            << wnd.m_run.Account().Book().GetHstProfit() << " " << wnd.m_run.Account().Book().GetWinCount() << " "
+            << wnd.m_run.Account().Book().GetLossCount() << " " << wnd.m_run.Account().Book().GetFloatProfit()
+            << "|" << wnd.m_run.Chart().HasLastBar() << " " << wnd.m_run.Chart().GetLastBar().close << "|";
+        for (const BarRecord& b : wnd.m_run.Chart().Bars()) out << b.time << ",";
         return out.str();
     }
 
@@ -98,7 +98,7 @@ TEST_F(TrainerTest, StepsWithTradesThenAsManyBacksGiveTheStartExactly) {
             if (i == 20) wnd->OnRetrain();
             states.push_back(Account(*wnd));
         }
-        EXPECT_GT(wnd->m_account.Book().GetHstOrderCount() + wnd->m_account.Book().GetOpenOrderCount(),
+        EXPECT_GT(wnd->m_run.Account().Book().GetHstOrderCount() + wnd->m_run.Account().Book().GetOpenOrderCount(),
                   0);
         // Each back gives the state saved before the undone step: the one
         // after the step before it, with the trades made then.
@@ -127,12 +127,12 @@ TEST_F(TrainerTest, BackRestoresTheStateSavedBeforeTheStep) {
     wnd->OnStepBack();
     wnd->OnStepBack();
     EXPECT_EQ(Account(*wnd), beforeStep);  // the buy before the step stays
-    EXPECT_EQ(wnd->m_account.Book().GetOpenOrderCount(), 1);
+    EXPECT_EQ(wnd->m_run.Account().Book().GetOpenOrderCount(), 1);
     // A back after a plain period switch goes back to the period of the step.
     wnd->OnNextBar();
     wnd->OnPeriod(period::M15);
     wnd->OnStepBack();
-    EXPECT_EQ(wnd->m_barIndex.GetPeriod(), period::H4);
+    EXPECT_EQ(wnd->m_run.Cursor().GetPeriod(), period::H4);
     EXPECT_EQ(Account(*wnd), beforeStep);
 }
 
@@ -179,11 +179,11 @@ TEST_F(TrainerTest, AutoPlayStepsAtItsSpeedAndStopsAtTheEndWithOneMessage) {
     // Trading goes on while playing.
     wnd->OnPlayTimer();
     wnd->OnBuy();
-    EXPECT_EQ(wnd->m_account.Book().GetOpenOrderCount(), 1);
+    EXPECT_EQ(wnd->m_run.Account().Book().GetOpenOrderCount(), 1);
     for (int i = 0; i < 30; ++i) wnd->OnPlayTimer();
     EXPECT_FALSE(wnd->m_trainer.m_play.IsPlaying());
     EXPECT_EQ(m_port.m_arrTimer.back(), 0);
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 11);
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 11);
     EXPECT_EQ(m_port.m_arrMessages, std::vector<std::string>{"已经到结尾!"});
     // The speed is remembered; a new run plays at it.
     auto again = Start();
@@ -216,22 +216,22 @@ TEST_F(TrainerTest, JumpLandsOnTheFirstBarAtOrAfterTheTime) {
         };
         for (const Case& c : cases) {
             EXPECT_TRUE(wnd->GotoTime(c.time));
-            EXPECT_EQ(wnd->m_barIndex.GetIndex(), c.bar);
+            EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), c.bar);
             EXPECT_EQ(wnd->GetReplayClock(), (c.bar + 1) * 240 - 1);
-            EXPECT_EQ(wnd->m_kbar.Bars().back().time, start + c.bar * 240 * 60);
+            EXPECT_EQ(wnd->m_run.Chart().Bars().back().time, start + c.bar * 240 * 60);
         }
         // Never backward.
         m_port.m_arrMessages.clear();
         EXPECT_FALSE(wnd->GotoTime(start));
-        EXPECT_EQ(wnd->m_barIndex.GetIndex(), 9);
+        EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 9);
         EXPECT_EQ(m_port.m_arrMessages.size(), 1u);
         // Past the end: the last bar, and the end is said once.
         EXPECT_TRUE(wnd->GotoTime(start + 86400LL * 365));
-        EXPECT_EQ(wnd->m_barIndex.GetIndex(), 29);
+        EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 29);
         EXPECT_EQ(m_port.m_arrMessages.back(), "已经到结尾!");
         // One back undoes the whole jump.
         wnd->OnStepBack();
-        EXPECT_EQ(wnd->m_barIndex.GetIndex(), 9);
+        EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 9);
     }
 }
 
@@ -245,17 +245,17 @@ TEST_F(TrainerTest, JumpDialogStartsAtTheCurrentBarAndChecksTheText) {
     m_port.m_answer = "2005-01-01 20:00";
     wnd->OnGotoDate();
     EXPECT_EQ(m_port.m_arrInitial.back(), "2005-01-01 00:00");
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 5);
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 5);
     for (const char* bad : {"2005-01-01", "2005-02-30 10:00", "2005-01-01 24:00", "tomorrow"}) {
         m_port.m_answer = bad;
         m_port.m_arrMessages.clear();
         wnd->OnGotoDate();
         EXPECT_EQ(m_port.m_arrMessages.size(), 1u) << bad;
-        EXPECT_EQ(wnd->m_barIndex.GetIndex(), 5) << bad;
+        EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 5) << bad;
     }
     m_port.m_answer.reset();
     wnd->OnGotoDate();
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 5);
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 5);
 }
 
 TEST(TrainerTimeTest, FormatsAndParsesUtcMinutes) {
@@ -289,7 +289,7 @@ TEST_F(TrainerTest, ReadoutCrosshairAndTimeAxis) {
     EXPECT_EQ(wnd->GetReadoutText(), "");
     wnd->OnNextBar();
     wnd->OnNextBar();
-    const BarRecord bar = wnd->m_kbar.Bars().back();
+    const BarRecord bar = wnd->m_run.Chart().Bars().back();
     EXPECT_EQ(wnd->GetReadoutText(), "H4 2005-01-01 04:00  开 " + CKbar::PriceText(bar.open) +
                                          "  高 " + CKbar::PriceText(bar.high) + "  低 " +
                                          CKbar::PriceText(bar.low) + "  收 " +
@@ -319,7 +319,7 @@ TEST_F(TrainerTest, ReadoutCrosshairAndTimeAxis) {
     };
     EXPECT_TRUE(has("TextOut 14 104 H4 2005-01-01 00:00"));  // the bar under the pointer
     EXPECT_TRUE(has("01-01 00:00"));                         // the time axis
-    const BarPoint at = wnd->m_kbar.PointToBarPoint(12, 150);
+    const BarPoint at = wnd->m_run.Chart().PointToBarPoint(12, 150);
     EXPECT_TRUE(has(CKbar::PriceText(at.fValue)));
     // Outside the chart only the axis remains.
     wnd->OnMouseLeave();
@@ -332,12 +332,12 @@ TEST_F(TrainerTest, WheelOverTheChartZooms) {
     Import(240 * 30);
     auto wnd = Start();
     wnd->OnMouseWheel(120, 300, 200);
-    EXPECT_EQ(wnd->m_nZoomLevel, 2);
+    EXPECT_EQ(wnd->m_run.ZoomLevel(), 2);
     wnd->OnMouseWheel(-120, 300, 200);
     wnd->OnMouseWheel(-120, 300, 200);
-    EXPECT_EQ(wnd->m_nZoomLevel, 4);
+    EXPECT_EQ(wnd->m_run.ZoomLevel(), 4);
     wnd->OnMouseWheel(120, 5, 5);  // not over the chart
-    EXPECT_EQ(wnd->m_nZoomLevel, 4);
+    EXPECT_EQ(wnd->m_run.ZoomLevel(), 4);
 }
 
 std::string RunScript(const std::string& history, const std::string& script) {

@@ -19,7 +19,7 @@ class ChartMouseTest : public ::testing::Test {
 protected:
     ChartMouseTest() : m_wnd(m_port, m_dir.Path() + "/") {
         m_wnd.OnInitDialog();
-        CKbar& chart = m_wnd.m_kbar;
+        CKbar& chart = m_wnd.m_run.Chart();
         chart.SetVisibleCount(100);
         chart.SetChartArea(2000, 2000, 10, 100, 1200, 400);
         BarRecord low, high;
@@ -62,7 +62,7 @@ protected:
         const Point p = Client(bar, price);
         m_wnd.OnRButtonDown(p.x, p.y);
     }
-    std::vector<CLine>& Lines() { return m_wnd.m_kbar.m_arrDrawing; }
+    std::vector<CLine>& Lines() { return m_wnd.m_run.Chart().m_arrDrawing; }
     // A finished, selected trend line.
     void AddSelectedTrend(BarPoint a0, BarPoint a1) {
         CLine line;
@@ -106,10 +106,10 @@ TEST_F(ChartMouseTest, OneClickDrawsAVerticalOrHorizontalLineAndTheToolFallsBack
         EXPECT_TRUE(Checked(ID_TOOL_POINTER));
         EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kToolbar);
         EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kChart);
-        EXPECT_EQ(m_wnd.m_bLButtonDown, 1);
+        EXPECT_EQ(m_wnd.m_mouse.bLButtonDown, 1);
         Up(150, 1.2);
         EXPECT_EQ(Lines().size(), 1u);
-        EXPECT_EQ(m_wnd.m_bLButtonDown, 0);
+        EXPECT_EQ(m_wnd.m_mouse.bLButtonDown, 0);
         // A second click with the pointer draws nothing.
         Down(160, 1.25);
         Up(160, 1.25);
@@ -157,8 +157,8 @@ TEST_F(ChartMouseTest, ATrendClickWithoutMoveIsAVerticalRayUpwards) {
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0].m_arrAnchor[0], Lines()[0].m_arrAnchor[1]);
     RecordingCanvas dc(1200, 400);
-    m_wnd.m_kbar.DrawLines(dc);
-    const Point p = m_wnd.m_kbar.BarPointToPoint(Lines()[0].m_arrAnchor[0]);
+    m_wnd.m_run.Chart().DrawLines(dc);
+    const Point p = m_wnd.m_run.Chart().BarPointToPoint(Lines()[0].m_arrAnchor[0]);
     const auto& calls = dc.Calls();
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[2], "MoveTo " + std::to_string(p.x) + " " + std::to_string(p.y));
@@ -193,7 +193,7 @@ TEST_F(ChartMouseTest, DoubleClicksToggleEveryObjectUnderThePoint) {
     }
     // A selected object shows its handle squares.
     RecordingCanvas dc(1200, 400);
-    m_wnd.m_kbar.DrawLines(dc);
+    m_wnd.m_run.Chart().DrawLines(dc);
     EXPECT_EQ(dc.CallsStartingWith("Rectangle").size(), 2u);
 }
 
@@ -277,7 +277,7 @@ TEST_F(ChartMouseTest, DraggingMovesObjectsByThePointersMovement) {
         for (const BarPoint& pt : c.moves) Move(pt.nIndex, pt.fValue);
         const BarPoint end = c.moves.back();
         Up(end.nIndex, end.fValue);
-        EXPECT_EQ(m_wnd.m_ptDragAnchor, (BarPoint{0, 0.0}));
+        EXPECT_EQ(m_wnd.m_mouse.ptDragAnchor, (BarPoint{0, 0.0}));
         for (std::size_t k = 0; k < c.objects.size(); ++k) {
             const CLine& line = Lines()[k];
             ExpectPoints(line.m_arrAnchor, c.anchors[k], "anchors");
@@ -295,7 +295,7 @@ TEST_F(ChartMouseTest, ADraggedObjectIsNotLostToRoundingPricesToPoints) {
     // A fine price scale: 0.025 points a pixel. A horizontal line grabbed 2.5
     // points above it lies at the edge of its hit band, which rounding to
     // points crosses now and then as it moves.
-    CKbar& chart = m_wnd.m_kbar;
+    CKbar& chart = m_wnd.m_run.Chart();
     chart.ClearBars();
     BarRecord low, high;
     low.open = low.close = low.low = 1.2000;
@@ -322,7 +322,7 @@ TEST_F(ChartMouseTest, RightClickMenusAndTheLineCommands) {
     CIndicate ma;
     ma.m_nType = kIndicateMA;
     ma.m_arrLine[0] = {{180, 1.15}};
-    m_wnd.m_kbar.AddIndicate(ma);
+    m_wnd.m_run.Chart().AddIndicate(ma);
     CLine selected, unselected;
     selected.SetLine(kLineVertical, {{150, 1.2}}, period::H4, 1);
     unselected.SetLine(kLineHorizontal, {{0, 1.15}}, period::H4, 0);
@@ -344,9 +344,9 @@ TEST_F(ChartMouseTest, RightClickMenusAndTheLineCommands) {
         EXPECT_EQ(m_port.m_arrMenus, std::vector<int>{c.menu}) << c.bar << " " << c.price;
     }
     RightClick(150, 1.25);
-    EXPECT_EQ(m_wnd.m_nCurLine, 1);
+    EXPECT_EQ(m_wnd.m_mouse.nCurLine, 1);
     RightClick(180, 1.15);
-    EXPECT_EQ(m_wnd.m_nCurIndicator, 0);
+    EXPECT_EQ(m_wnd.m_mouse.nCurIndicator, 0);
 
     // "当前线条属性" opens the dialog on the chosen object's pen; OK gives it
     // the chosen one, Cancel keeps it.
@@ -400,13 +400,13 @@ TEST_F(ChartMouseTest, DoubleClickOnAnIndicatorChoosesIt) {
     first.m_nType = second.m_nType = kIndicateMA;
     first.m_arrLine[0] = {{120, 1.28}};
     second.m_arrLine[0] = {{180, 1.15}};
-    m_wnd.m_kbar.AddIndicate(first);
-    m_wnd.m_kbar.AddIndicate(second);
+    m_wnd.m_run.Chart().AddIndicate(first);
+    m_wnd.m_run.Chart().AddIndicate(second);
     DblClick(180, 1.15);
-    EXPECT_EQ(m_wnd.m_nCurIndicator, 1);
+    EXPECT_EQ(m_wnd.m_mouse.nCurIndicator, 1);
     DblClick(150, 1.2);  // no indicator there: the choice stays
-    EXPECT_EQ(m_wnd.m_nCurIndicator, 1);
-    EXPECT_EQ(m_wnd.m_kbar.GetIndicateCount(), 2);
+    EXPECT_EQ(m_wnd.m_mouse.nCurIndicator, 1);
+    EXPECT_EQ(m_wnd.m_run.Chart().GetIndicateCount(), 2);
 }
 
 TEST_F(ChartMouseTest, DeleteKeyRemovesTheSelectedObjects) {
@@ -453,7 +453,7 @@ TEST_F(ChartMouseTest, RandomSessionsKeepEveryObjectWhole) {
         const bool far = coord(0, 9) == 0;
         const int x = far ? coord(-100000, 100000) : coord(0, 1300);
         const int y = far ? coord(-100000, 100000) : coord(50, 600);
-        const bool down = m_wnd.m_bLButtonDown != 0;
+        const bool down = m_wnd.m_mouse.bLButtonDown != 0;
         const int action = coord(0, down ? 2 : 7);
         switch (action) {
             case 0:
@@ -491,10 +491,10 @@ TEST_F(ChartMouseTest, RandomSessionsKeepEveryObjectWhole) {
             }
         }
         const std::vector<CLine>& lines = Lines();
-        ASSERT_GE(m_wnd.m_nCurLine, -1);
-        ASSERT_LT(m_wnd.m_nCurLine, static_cast<int>(lines.size()));
-        const bool drawing = m_wnd.m_bLButtonDown && (m_wnd.m_nLineTool == kLineTrend ||
-                                                      m_wnd.m_nLineTool == kLineFibonacci);
+        ASSERT_GE(m_wnd.m_mouse.nCurLine, -1);
+        ASSERT_LT(m_wnd.m_mouse.nCurLine, static_cast<int>(lines.size()));
+        const bool drawing = m_wnd.m_mouse.bLButtonDown && (m_wnd.m_mouse.nLineTool == kLineTrend ||
+                                                      m_wnd.m_mouse.nLineTool == kLineFibonacci);
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const CLine& line = lines[k];
             if (line.GetLineType() == kLineTrend || line.GetLineType() == kLineFibonacci) {
@@ -512,7 +512,7 @@ TEST_F(ChartMouseTest, RandomSessionsKeepEveryObjectWhole) {
         }
         if (step % 50 == 0) {
             RecordingCanvas dc(1200, 400);
-            m_wnd.m_kbar.DrawLines(dc);
+            m_wnd.m_run.Chart().DrawLines(dc);
         }
     }
 }
@@ -533,18 +533,18 @@ TEST_F(ChartPeriodTest, PeriodSwitchRescalesAnchorsAndHandles) {
     wnd.OnInitDialog();
     wnd.LayoutControls(939, 766);
     for (int i = 0; i <= 10; ++i) wnd.OnNextBar();
-    ASSERT_EQ(wnd.m_barIndex.GetIndex(), 10);
+    ASSERT_EQ(wnd.m_run.Cursor().GetIndex(), 10);
 
     CLine trend, vertical;
     trend.SetLine(kLineTrend, {{10, 1.2}, {12, 1.21}}, period::H4, 1);
     trend.SetHandles(CLine::HandlesOf(trend.m_arrAnchor));
     vertical.SetLine(kLineVertical, {{11, 1.2}}, period::H4, 0);
-    wnd.m_kbar.m_arrDrawing = {trend, vertical};
+    wnd.m_run.Chart().m_arrDrawing = {trend, vertical};
 
     m_port.m_nChanges = 0;
     wnd.OnPeriod(period::H1);
-    EXPECT_EQ(wnd.m_barIndex.GetIndex(), 40);
-    const auto& lines = wnd.m_kbar.m_arrDrawing;
+    EXPECT_EQ(wnd.m_run.Cursor().GetIndex(), 40);
+    const auto& lines = wnd.m_run.Chart().m_arrDrawing;
     EXPECT_EQ(lines[0].m_arrAnchor, (std::vector<BarPoint>{{40, 1.2}, {48, 1.21}}));
     EXPECT_EQ(lines[0].m_nAnchorPeriod, period::H1);
     // The handles follow, so the squares sit on the object in H1.

@@ -30,8 +30,8 @@ protected:
         for (int i = 0; i < 150; ++i) m_wnd->OnNextBar();
     }
     std::string History() const { return m_dir.Path() + "/history/"; }
-    CKbar& Chart() { return m_wnd->m_kbar; }
-    std::uint32_t Cursor() const { return static_cast<std::uint32_t>(m_wnd->m_barIndex.GetIndex()); }
+    CKbar& Chart() { return m_wnd->m_run.Chart(); }
+    std::uint32_t Cursor() const { return static_cast<std::uint32_t>(m_wnd->m_run.Cursor().GetIndex()); }
     std::vector<int> Kinds() {
         std::vector<int> kinds;
         for (int k = 0; k < Chart().GetIndicateCount(); ++k)
@@ -117,7 +117,7 @@ TEST_F(IndicatorCommandsTest, PropertiesChangeTheIndicatorInPlace) {
     for (int id : {ID_ADD_MA, ID_ADD_BOLLIN, ID_ADD_RSI}) m_wnd->OnCommand(id);
     const Rect rsiPane = Chart().GetIndicate(2).m_rcPane;
     // The BOLLIN's dialog shows its period and deviation; 2 recomputes the bands.
-    m_wnd->m_nCurIndicator = 1;
+    m_wnd->m_mouse.nCurIndicator = 1;
     m_answer = [](CIndicatePropertyData& dlg) {
         dlg.m_strPar[1] = "2";
         return true;
@@ -140,7 +140,7 @@ TEST_F(IndicatorCommandsTest, PropertiesChangeTheIndicatorInPlace) {
     EXPECT_EQ(Chart().GetIndicate(2).m_rcPane, rsiPane);
 
     // Cancel changes nothing; "abc" reads as 0 and draws nothing, NaN-free.
-    m_wnd->m_nCurIndicator = 0;
+    m_wnd->m_mouse.nCurIndicator = 0;
     m_answer = [](CIndicatePropertyData& dlg) {
         dlg.m_strPar[0] = "abc";
         return false;
@@ -160,12 +160,12 @@ TEST_F(IndicatorCommandsTest, PropertiesChangeTheIndicatorInPlace) {
 
 TEST_F(IndicatorCommandsTest, DeletesAndAStaleChoice) {
     for (int id : {ID_ADD_MA, ID_ADD_RSI, ID_ADD_MAX}) m_wnd->OnCommand(id);
-    m_wnd->m_nCurIndicator = 1;
+    m_wnd->m_mouse.nCurIndicator = 1;
     m_wnd->OnCommand(ID_INDICATOR_DELETE);
     EXPECT_EQ(Kinds(), (std::vector<int>{kIndicateMA, kIndicateMAX}));
     // The chosen indicator is gone: property and delete do nothing.
     const std::size_t shown = m_shown.size();
-    m_wnd->m_nCurIndicator = 5;
+    m_wnd->m_mouse.nCurIndicator = 5;
     m_wnd->OnCommand(ID_INDICATOR_PROPERTY);
     m_wnd->OnCommand(ID_INDICATOR_DELETE);
     EXPECT_EQ(m_shown.size(), shown);
@@ -176,7 +176,7 @@ TEST_F(IndicatorCommandsTest, DeletesAndAStaleChoice) {
     m_wnd->OnLButtonDown(300, 200);
     m_wnd->OnLButtonUp(300, 200);
     ASSERT_EQ(Chart().m_arrDrawing.size(), 1u);
-    m_wnd->m_nCurIndicator = 0;
+    m_wnd->m_mouse.nCurIndicator = 0;
     m_wnd->OnCommand(ID_INDICATOR_DELETE_ALL);
     EXPECT_EQ(Chart().GetIndicateCount(), 0);
     EXPECT_EQ(Chart().m_arrDrawing.size(), 1u);

@@ -43,8 +43,8 @@ protected:
     // The probe and both jobs to their end, their hand-offs delivered as
     // the user-interface thread would.
     void RunOnline(CTarvelloWindow& wnd) {
-        wnd.m_online.StartConnectivityProbe();
-        while (wnd.m_online.IsBusy()) {
+        wnd.Online().StartConnectivityProbe();
+        while (wnd.Online().IsBusy()) {
             m_port.Drain();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -86,7 +86,7 @@ TEST_F(OnlineJobsTest, VersionFilePaintsTheNoticeOnlyForANewerVersion) {
         m_server.Set(kVersionPath, {200, c.body});
         auto wnd = NewWindow();
         RunOnline(*wnd);
-        EXPECT_EQ(wnd->m_online.VersionNotice(), c.notice);
+        EXPECT_EQ(wnd->Online().VersionNotice(), c.notice);
         RecordingCanvas dc(939, 766);
         wnd->PaintChart(dc);
         const auto texts = dc.CallsStartingWith(std::string("TextOut 10 100 ") + c.notice);
@@ -120,7 +120,7 @@ TEST_F(OnlineJobsTest, AdvertisementListFilledOnTheUiThreadAndLinksFiltered) {
     auto wnd = NewWindow();
     std::vector<std::string> opened;
     int changes = 0;
-    CListAdvertisement& list = wnd->m_listAdvertisement;
+    CListAdvertisement& list = wnd->Online().AdList();
     list.m_fnOpenUrl = [&](const std::string& link) { opened.push_back(link); };
     list.m_fnRowsChanged = [&] { ++changes; };
     RunOnline(*wnd);
@@ -146,7 +146,7 @@ TEST_F(OnlineJobsTest, AdvertisementListFilledOnTheUiThreadAndLinksFiltered) {
     WriteFileBytes(Program() + "money.mon", "[Left][http://left.example][0][2000000000]");
     auto again = NewWindow();
     RunOnline(*again);
-    EXPECT_EQ(again->m_listAdvertisement.m_arrTitle, (std::vector<std::string>{"Left"}));
+    EXPECT_EQ(again->Online().AdList().m_arrTitle, (std::vector<std::string>{"Left"}));
     EXPECT_TRUE(Leftovers().empty());
 }
 
@@ -158,8 +158,8 @@ TEST_F(OnlineJobsTest, FailedProbeSaysSoOnceAndStartsNoJob) {
     RunOnline(*wnd);
     EXPECT_EQ(m_port.m_arrMessages, (std::vector<std::string>{COnlineJobs::kOfflineText}));
     EXPECT_EQ(m_server.Requests(kVersionPath) + m_server.Requests(kAdPath), 0);
-    EXPECT_EQ(wnd->m_online.VersionNotice(), "");
-    EXPECT_EQ(wnd->m_listAdvertisement.GetCount(), 0);
+    EXPECT_EQ(wnd->Online().VersionNotice(), "");
+    EXPECT_EQ(wnd->Online().AdList().GetCount(), 0);
 }
 
 TEST_F(OnlineJobsTest, WithoutAServerNothingIsFetched) {
@@ -168,8 +168,8 @@ TEST_F(OnlineJobsTest, WithoutAServerNothingIsFetched) {
     RunOnline(*wnd);
     EXPECT_EQ(m_server.Requests("/"), 1);  // the probe
     EXPECT_TRUE(m_port.m_arrMessages.empty());
-    EXPECT_EQ(wnd->m_online.VersionNotice(), "");
-    EXPECT_EQ(wnd->m_listAdvertisement.GetCount(), 0);
+    EXPECT_EQ(wnd->Online().VersionNotice(), "");
+    EXPECT_EQ(wnd->Online().AdList().GetCount(), 0);
 }
 
 TEST_F(OnlineJobsTest, ClosingDuringStalledTransfersEndsThem) {
@@ -179,31 +179,31 @@ TEST_F(OnlineJobsTest, ClosingDuringStalledTransfersEndsThem) {
     {
         ScopedAddresses env(m_server.Url("/probe"), m_server.Url());
         auto wnd = NewWindow();
-        wnd->m_online.StartConnectivityProbe();
+        wnd->Online().StartConnectivityProbe();
         // The window does not wait for the probe.
-        EXPECT_TRUE(wnd->m_online.IsBusy());
+        EXPECT_TRUE(wnd->Online().IsBusy());
         ASSERT_TRUE(m_server.WaitForRequests("/probe", 1));
-        EXPECT_TRUE(wnd->m_online.ReleaseProbe());
+        EXPECT_TRUE(wnd->Online().ReleaseProbe());
         m_port.Drain();
         EXPECT_TRUE(m_port.m_arrMessages.empty());
-        EXPECT_FALSE(wnd->m_online.IsBusy());
+        EXPECT_FALSE(wnd->Online().IsBusy());
     }
 
     m_server.Set(kVersionPath, {200, "", "", true});
     m_server.Set(kAdPath, {200, "", "", true});
     ScopedAddresses env(m_server.Url("/"), m_server.Url());
     auto wnd = NewWindow();
-    wnd->m_online.StartConnectivityProbe();
-    while (!wnd->m_pAdThread.IsSet() || !wnd->m_pVersionThread.IsSet()) {
+    wnd->Online().StartConnectivityProbe();
+    while (!wnd->Online().AdThread().IsSet() || !wnd->Online().VersionThread().IsSet()) {
         m_port.Drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(m_server.WaitForRequests(kVersionPath, 1));
     ASSERT_TRUE(m_server.WaitForRequests(kAdPath, 1));
-    EXPECT_TRUE(wnd->m_pAdThread.Release());
-    EXPECT_TRUE(wnd->m_pVersionThread.Release());
+    EXPECT_TRUE(wnd->Online().AdThread().Release());
+    EXPECT_TRUE(wnd->Online().VersionThread().Release());
     m_port.Drain();
-    EXPECT_FALSE(wnd->m_online.IsBusy());
-    EXPECT_EQ(wnd->m_listAdvertisement.GetCount(), 0);
+    EXPECT_FALSE(wnd->Online().IsBusy());
+    EXPECT_EQ(wnd->Online().AdList().GetCount(), 0);
     EXPECT_TRUE(Leftovers().empty());
 }

@@ -32,9 +32,9 @@ protected:
     }
     // The held bars are bars first..last of the file, in order.
     void ExpectHeld(CTarvelloWindow& wnd, const std::string& symbol, int first, int last) {
-        const auto& bars = wnd.m_kbar.Bars();
+        const auto& bars = wnd.m_run.Chart().Bars();
         ASSERT_EQ(static_cast<int>(bars.size()), last - first + 1);
-        const int per = wnd.m_barIndex.GetPeriod();
+        const int per = wnd.m_run.Cursor().GetPeriod();
         for (int i = first; i <= last; ++i)
             ASSERT_EQ(bars[i - first], FileBar(symbol, i, per)) << "bar " << i;
     }
@@ -54,7 +54,7 @@ TEST_F(ReplayTest, NextBarFromTheStartToTheEnd) {
     ASSERT_EQ(wnd->GetSelectedSymbol(), "GBPUSD");
     m_port.m_arrMessages.clear();
     wnd->OnNextBar();
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 0);
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 0);
     ExpectHeld(*wnd, "GBPUSD", 0, 0);
     wnd->OnNextBar();
     wnd->OnNextBar();
@@ -66,7 +66,7 @@ TEST_F(ReplayTest, NextBarFromTheStartToTheEnd) {
         EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kChart);  // redrawn all the same
     }
     EXPECT_EQ(m_port.m_arrMessages.size(), 2u);
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 2);
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 2);
     ExpectHeld(*wnd, "GBPUSD", 0, 2);
 }
 
@@ -77,25 +77,25 @@ TEST_F(ReplayTest, ReloadLoadsTheWindowEndingAtTheCursor) {
         int cursor, first;
     } cases[] = {{50, 0}, {500, 381}, {0, 0}};
     for (const auto& c : cases) {
-        wnd->m_barIndex.Init(c.cursor, period::M1);
+        wnd->m_run.SetCursor(c.cursor, period::M1);
         wnd->ReloadChart();
         ExpectHeld(*wnd, "GBPUSD", c.first, c.cursor);
-        EXPECT_EQ(wnd->m_kbar.GetLastIndex(), c.cursor);
+        EXPECT_EQ(wnd->m_run.Chart().GetLastIndex(), c.cursor);
     }
     // Nothing replayed: a zoom loads nothing and keeps the cursor.
-    wnd->m_barIndex.Init(-1, period::H4);
+    wnd->m_run.SetCursor(-1, period::H4);
     wnd->OnZoomIn();
-    EXPECT_TRUE(wnd->m_kbar.Bars().empty());
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), -1);
-    EXPECT_EQ(wnd->m_kbar.GetVisibleCount(), 80);
+    EXPECT_TRUE(wnd->m_run.Chart().Bars().empty());
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), -1);
+    EXPECT_EQ(wnd->m_run.Chart().GetVisibleCount(), 80);
     // A period switch before any bar starts at bar 0 of the new period.
     wnd->OnPeriod(period::M1);
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 0);
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 0);
     ExpectHeld(*wnd, "GBPUSD", 0, 0);
     // Nothing selected reads nothing.
     wnd->m_comboCurrency.SetCurSel(-1);
     wnd->ReloadChart();
-    EXPECT_TRUE(wnd->m_kbar.Bars().empty());
+    EXPECT_TRUE(wnd->m_run.Chart().Bars().empty());
 }
 
 TEST_F(ReplayTest, APairWithFewerBarsShowsOnlyItsOwnBars) {
@@ -105,14 +105,14 @@ TEST_F(ReplayTest, APairWithFewerBarsShowsOnlyItsOwnBars) {
     ASSERT_EQ(wnd->m_comboCurrency.Items(), (std::vector<std::string>{"EURUSD", "GBPUSD"}));
     wnd->OnPeriod(period::M1);
     for (int i = 0; i < 150; ++i) wnd->OnNextBar();
-    ASSERT_EQ(wnd->m_barIndex.GetIndex(), 150);
+    ASSERT_EQ(wnd->m_run.Cursor().GetIndex(), 150);
     wnd->OnSelchangeCurrency(1);
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 150);
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 150);
     ExpectHeld(*wnd, "GBPUSD", 31, 99);  // the window 31..150, cut at the file's end
     m_port.m_arrMessages.clear();
     wnd->OnNextBar();
     EXPECT_EQ(m_port.m_arrMessages, std::vector<std::string>{"已经到结尾!"});
-    EXPECT_EQ(wnd->m_barIndex.GetIndex(), 150);
+    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 150);
 }
 
 TEST_F(ReplayTest, NoBarAfterTheCursorInAnyPeriod) {
@@ -125,8 +125,8 @@ TEST_F(ReplayTest, NoBarAfterTheCursorInAnyPeriod) {
         const int steps = std::min<int>(350, GetBarCount(History(), "GBPUSD", per) - 1);
         for (int i = 0; i < steps; ++i) {
             wnd->OnNextBar();
-            const int cursor = wnd->m_barIndex.GetIndex();
-            const auto& bars = wnd->m_kbar.Bars();
+            const int cursor = wnd->m_run.Cursor().GetIndex();
+            const auto& bars = wnd->m_run.Chart().Bars();
             ASSERT_EQ(bars.back(), FileBar("GBPUSD", cursor, per)) << period::kNames[per];
             ASSERT_EQ(static_cast<int>(bars.size()), std::min(cursor + 1, 300));
         }
@@ -152,9 +152,9 @@ TEST_F(ReplayTest, IndicatorsSeeNoBarAfterTheCursor) {
             BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors, d.styles, d.widths)));
     }
     for (int i = 0; i < 100; ++i) wnd->OnNextBar();
-    ASSERT_EQ(wnd->m_barIndex.GetIndex(), 100);
+    ASSERT_EQ(wnd->m_run.Cursor().GetIndex(), 100);
     for (int k = 0; k < 7; ++k) {
-        const CIndicate& ind = wnd->m_kbar.GetIndicate(k);
+        const CIndicate& ind = wnd->m_run.Chart().GetIndicate(k);
         CIndicate ref = ind;
         ref.Recompute(History(), "GBPCUT", period::M1, 100);
         for (int slot = 0; slot < CIndicate::kLineSlots; ++slot) {
@@ -170,24 +170,24 @@ TEST_F(ReplayTest, IndicatorsSeeNoBarAfterTheCursor) {
     };
     EXPECT_TRUE(addRsi());
     EXPECT_FALSE(addRsi());
-    EXPECT_EQ(wnd->m_kbar.GetIndicateCount(), 8);
+    EXPECT_EQ(wnd->m_run.Chart().GetIndicateCount(), 8);
     // Menu commands, their dialog confirmed with the presets; MA still fits.
     wnd->OnCommand(ID_ADD_MACD);
     wnd->OnCommand(ID_ADD_MA);
-    ASSERT_EQ(wnd->m_kbar.GetIndicateCount(), 9);
-    EXPECT_EQ(wnd->m_kbar.GetIndicate(8).m_arrParam, std::vector<int>{12});
-    EXPECT_EQ(wnd->m_kbar.GetIndicate(8).m_arrLine[0].size(), 101u);
-    wnd->m_nCurIndicator = 0;
+    ASSERT_EQ(wnd->m_run.Chart().GetIndicateCount(), 9);
+    EXPECT_EQ(wnd->m_run.Chart().GetIndicate(8).m_arrParam, std::vector<int>{12});
+    EXPECT_EQ(wnd->m_run.Chart().GetIndicate(8).m_arrLine[0].size(), 101u);
+    wnd->m_mouse.nCurIndicator = 0;
     wnd->OnCommand(ID_INDICATOR_DELETE);
-    EXPECT_EQ(wnd->m_kbar.GetIndicate(0).m_nType, kIndicateKDJ);
+    EXPECT_EQ(wnd->m_run.Chart().GetIndicate(0).m_nType, kIndicateKDJ);
     wnd->OnCommand(ID_INDICATOR_DELETE_ALL);
-    EXPECT_EQ(wnd->m_kbar.GetIndicateCount(), 0);
+    EXPECT_EQ(wnd->m_run.Chart().GetIndicateCount(), 0);
     // No symbol: the message, nothing added.
     wnd->m_comboCurrency.SetCurSel(-1);
     m_port.m_arrMessages.clear();
     wnd->OnCommand(ID_ADD_MA);
     EXPECT_EQ(m_port.m_arrMessages, std::vector<std::string>{"请选择货币或者载入货币历史数据！"});
-    EXPECT_EQ(wnd->m_kbar.GetIndicateCount(), 0);
+    EXPECT_EQ(wnd->m_run.Chart().GetIndicateCount(), 0);
 }
 
 TEST_F(ReplayTest, ToolbarStatesFollowTheCommands) {
@@ -198,14 +198,14 @@ TEST_F(ReplayTest, ToolbarStatesFollowTheCommands) {
     EXPECT_TRUE(state(ID_TOOL_POINTER).checked);
     EXPECT_TRUE(state(ID_CHART_CANDLE).checked);
     for (int i = 0; i < 5; ++i) wnd->OnCommand(ID_ZOOM_IN);
-    EXPECT_EQ(wnd->m_nZoomLevel, 0);
+    EXPECT_EQ(wnd->m_run.ZoomLevel(), 0);
     EXPECT_FALSE(state(ID_ZOOM_IN).enabled);
     EXPECT_TRUE(state(ID_ZOOM_OUT).enabled);
     for (int i = 0; i < 7; ++i) wnd->OnCommand(ID_ZOOM_OUT);
-    EXPECT_EQ(wnd->m_nZoomLevel, 5);
+    EXPECT_EQ(wnd->m_run.ZoomLevel(), 5);
     EXPECT_FALSE(state(ID_ZOOM_OUT).enabled);
     wnd->OnCommand(ID_TOOL_TREND);
-    EXPECT_EQ(wnd->m_nLineTool, 2);
+    EXPECT_EQ(wnd->m_mouse.nLineTool, 2);
     EXPECT_FALSE(state(ID_TOOL_POINTER).checked);
     wnd->OnCommand(ID_CHART_LINE);
     EXPECT_TRUE(state(ID_CHART_LINE).checked);

@@ -59,13 +59,13 @@ TEST_F(TarvelloWindowTest, StartStateOfAFreshProgram) {
     CTarvelloWindow wnd(m_port, Program());
     wnd.OnInitDialog();
     EXPECT_EQ(wnd.m_strCaption, "Tarvello_V6.0");
-    EXPECT_EQ(wnd.m_strHistoryFolder, Program() + "history/");
+    EXPECT_EQ(wnd.HistoryFolder(), Program() + "history/");
     EXPECT_EQ(wnd.m_strBackgroundFile, Program() + "background.JPG");
     EXPECT_TRUE(files::IsFolder(m_dir / "history"));
-    EXPECT_EQ(wnd.m_barIndex.GetIndex(), -1);
-    EXPECT_EQ(wnd.m_barIndex.GetPeriod(), period::H4);
-    EXPECT_EQ(wnd.m_nZoomLevel, 3);
-    EXPECT_EQ(wnd.m_nVisibleBars, 120);
+    EXPECT_EQ(wnd.m_run.Cursor().GetIndex(), -1);
+    EXPECT_EQ(wnd.m_run.Cursor().GetPeriod(), period::H4);
+    EXPECT_EQ(wnd.m_run.ZoomLevel(), 3);
+    EXPECT_EQ(wnd.m_run.VisibleBars(), 120);
     EXPECT_EQ(wnd.m_comboCurrency.GetCount(), 0);
     EXPECT_EQ(wnd.GetSelectedSymbol(), "");
 
@@ -80,9 +80,9 @@ TEST_F(TarvelloWindowTest, StartStateOfAFreshProgram) {
     for (int id : {W::IDC_TOTAL_PROFIT, W::IDC_FLOAT_PROFIT, W::IDC_PROFIT_RATE, W::IDC_WIN_ORDERS,
                    W::IDC_LOSS_ORDERS})
         EXPECT_EQ(wnd.GetStatText(id), "0") << id;
-    AccountState rated = wnd.m_account.Take();
+    AccountState rated = wnd.m_run.Account().Take();
     rated.stats.fProfitRate = 0.975;
-    wnd.m_account.Apply(rated);
+    wnd.m_run.Account().Apply(rated);
     EXPECT_EQ(wnd.GetStatText(W::IDC_PROFIT_RATE), "0.975");
     EXPECT_TRUE(m_port.m_arrMessages.empty());
 }
@@ -117,11 +117,11 @@ TEST_F(TarvelloWindowTest, LayoutFromClientSize) {
     };
     for (const auto& c : cases) {
         wnd.LayoutControls(c.w, c.h);
-        EXPECT_EQ(wnd.m_rcChart, c.chart) << c.w << "x" << c.h;
-        EXPECT_EQ(wnd.m_rcOrderList, c.orders) << c.w << "x" << c.h;
-        EXPECT_EQ(wnd.m_rcAdList, c.ads) << c.w << "x" << c.h;
-        EXPECT_EQ(wnd.m_nChartWidth, c.w - 200);
-        EXPECT_EQ(wnd.m_nChartHeight, c.h - 110);
+        EXPECT_EQ(wnd.m_layout.rcChart, c.chart) << c.w << "x" << c.h;
+        EXPECT_EQ(wnd.m_layout.rcOrderList, c.orders) << c.w << "x" << c.h;
+        EXPECT_EQ(wnd.m_layout.rcAdList, c.ads) << c.w << "x" << c.h;
+        EXPECT_EQ(wnd.m_layout.nChartWidth, c.w - 200);
+        EXPECT_EQ(wnd.m_layout.nChartHeight, c.h - 110);
     }
     EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kLayout);
 }
@@ -285,10 +285,10 @@ TEST_F(TarvelloWindowTest, PairsAreListedUnderTheirWholeNameInAnyLetterCase) {
     wnd.OnPeriod(period::M1);
     wnd.OnNextBar();
     EXPECT_EQ(m_port.m_arrMessages.size(), messages);  // no "已经到结尾!"
-    ASSERT_TRUE(wnd.m_kbar.HasLastBar());
+    ASSERT_TRUE(wnd.m_run.Chart().HasLastBar());
     BarRecord first;
     ASSERT_TRUE(ReadBar(first, 1, History(), "EURUSD.m", period::M1));
-    EXPECT_EQ(wnd.m_kbar.GetLastBar(), first);
+    EXPECT_EQ(wnd.m_run.Chart().GetLastBar(), first);
 }
 
 TEST_F(TarvelloWindowTest, KilledImportsAreFinishedOrUndoneBeforeTheListIsBuilt) {

@@ -55,59 +55,59 @@ protected:
 TEST_F(TradeTest, StatisticsFollowTheBarsAndTheCloses) {
     EXPECT_EQ(Stats(), (std::vector<std::string>{"10000", "0", "0", "0", "0", "0"}));
     m_wnd->OnBuy();  // no bar yet: no price, no order
-    EXPECT_EQ(m_wnd->m_account.Book().GetOpenOrderCount(), 0);
+    EXPECT_EQ(m_wnd->m_run.Account().Book().GetOpenOrderCount(), 0);
 
     m_wnd->OnPeriod(period::M1);  // bar 0, close 1.2000
     SelectLots("1");
     m_wnd->OnBuy();
-    ASSERT_EQ(m_wnd->m_account.List().GetCount(), 1);
-    EXPECT_EQ(m_wnd->m_account.List().GetCurSel(), 0);
+    ASSERT_EQ(m_wnd->m_run.Account().List().GetCount(), 1);
+    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), 0);
     EXPECT_EQ(Stats(), (std::vector<std::string>{"10000", "0", "0", "0", "0", "0"}));
 
     m_wnd->OnNextBar();  // 1.1975: only the floating profit moves
     EXPECT_EQ(Stats(), (std::vector<std::string>{"10000", "0", "-250", "0", "0", "0"}));
-    EXPECT_EQ(m_wnd->m_account.List().GetCurSel(), 0);  // kept across the bar
+    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), 0);  // kept across the bar
 
     m_wnd->OnCloseOrder();
     EXPECT_EQ(Stats(), (std::vector<std::string>{"9750", "-250", "0", "0.975", "0", "1"}));
-    EXPECT_EQ(m_wnd->m_account.Curve().m_arrBalance, (std::vector<double>{10000.0, 9750.0}));
-    EXPECT_EQ(m_wnd->m_account.List().GetCurSel(), -1);  // the list is empty
+    EXPECT_EQ(m_wnd->m_run.Account().Curve().m_arrBalance, (std::vector<double>{10000.0, 9750.0}));
+    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), -1);  // the list is empty
 
     // Opened and closed on the same bar: 0.0 is a win, the curve repeats its value.
     m_wnd->OnSell();
     m_wnd->OnCloseOrder();
     EXPECT_EQ(Stats(), (std::vector<std::string>{"9750", "-250", "0", "0.975", "1", "1"}));
-    EXPECT_EQ(m_wnd->m_account.Curve().m_arrBalance.back(), 9750.0);
+    EXPECT_EQ(m_wnd->m_run.Account().Curve().m_arrBalance.back(), 9750.0);
 
     m_wnd->OnRetrain();
     EXPECT_EQ(Stats(), (std::vector<std::string>{"10000", "0", "0", "1", "0", "0"}));
-    EXPECT_EQ(m_wnd->m_account.Curve().m_arrBalance, std::vector<double>{10000.0});
-    EXPECT_EQ(m_wnd->m_barIndex.GetIndex(), -1);
-    EXPECT_TRUE(m_wnd->m_kbar.Bars().empty());
+    EXPECT_EQ(m_wnd->m_run.Account().Curve().m_arrBalance, std::vector<double>{10000.0});
+    EXPECT_EQ(m_wnd->m_run.Cursor().GetIndex(), -1);
+    EXPECT_TRUE(m_wnd->m_run.Chart().Bars().empty());
     // The current bar survives a retrain: Buy opens at the last close seen.
     m_wnd->OnBuy();
-    EXPECT_EQ(m_wnd->m_account.Book().GetOpenOrder(0).fOpenPrice, 1.1975);
+    EXPECT_EQ(m_wnd->m_run.Account().Book().GetOpenOrder(0).fOpenPrice, 1.1975);
     EXPECT_TRUE(m_port.m_arrMessages.empty());  // no trade command says anything
 }
 
 TEST_F(TradeTest, SelectionAfterEachClose) {
     m_wnd->OnPeriod(period::M1);
     for (int i = 0; i < 4; ++i) m_wnd->OnBuy();
-    EXPECT_EQ(m_wnd->m_account.List().GetCurSel(), 3);
+    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), 3);
     m_wnd->SelectOrderRow(2);
     m_wnd->OnCloseOrder();
-    EXPECT_EQ(m_wnd->m_account.List().GetCount(), 3);
-    EXPECT_EQ(m_wnd->m_account.List().GetCurSel(), 1);
+    EXPECT_EQ(m_wnd->m_run.Account().List().GetCount(), 3);
+    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), 1);
     m_wnd->SelectOrderRow(0);
     m_wnd->OnCloseOrder();
-    EXPECT_EQ(m_wnd->m_account.List().GetCurSel(), 0);
+    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), 0);
     m_wnd->OnCloseOrder();
     m_wnd->OnCloseOrder();
-    EXPECT_EQ(m_wnd->m_account.List().GetCount(), 0);
-    EXPECT_EQ(m_wnd->m_account.List().GetCurSel(), -1);
-    const int closed = m_wnd->m_account.Book().GetHstOrderCount();
+    EXPECT_EQ(m_wnd->m_run.Account().List().GetCount(), 0);
+    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), -1);
+    const int closed = m_wnd->m_run.Account().Book().GetHstOrderCount();
     m_wnd->OnCloseOrder();  // nothing selected
-    EXPECT_EQ(m_wnd->m_account.Book().GetHstOrderCount(), closed);
+    EXPECT_EQ(m_wnd->m_run.Account().Book().GetHstOrderCount(), closed);
 }
 
 TEST_F(TradeTest, RetrainEmptiesTheOrderList) {
@@ -117,13 +117,13 @@ TEST_F(TradeTest, RetrainEmptiesTheOrderList) {
     m_port.m_nChanges = 0;
     m_wnd->OnRetrain();
     // The orders are gone, and so are their rows.
-    EXPECT_EQ(m_wnd->m_account.List().GetCount(), 0);
-    EXPECT_EQ(m_wnd->m_account.List().GetCurSel(), -1);
+    EXPECT_EQ(m_wnd->m_run.Account().List().GetCount(), 0);
+    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), -1);
     EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kOrderList);
     m_wnd->SelectOrderRow(1);
     m_wnd->OnCloseOrder();
-    EXPECT_EQ(m_wnd->m_account.Book().GetHstOrderCount(), 0);
-    EXPECT_EQ(m_wnd->m_account.Curve().m_arrBalance, std::vector<double>{10000.0});
+    EXPECT_EQ(m_wnd->m_run.Account().Book().GetHstOrderCount(), 0);
+    EXPECT_EQ(m_wnd->m_run.Account().Curve().m_arrBalance, std::vector<double>{10000.0});
     EXPECT_EQ(Stats()[3], "1");
 }
 
@@ -147,12 +147,12 @@ TEST_F(TradeTest, LotSizes) {
         m_wnd->m_comboLots.SetCurSel(-1);
         m_wnd->m_comboLots.SetEditText(c.typed);
         m_port.m_arrMessages.clear();
-        const int before = m_wnd->m_account.Book().GetOpenOrderCount();
+        const int before = m_wnd->m_run.Account().Book().GetOpenOrderCount();
         m_wnd->OnSell();
-        const int after = m_wnd->m_account.Book().GetOpenOrderCount();
+        const int after = m_wnd->m_run.Account().Book().GetOpenOrderCount();
         EXPECT_EQ(after - before, c.opens ? 1 : 0) << c.typed;
         if (c.opens) {
-            EXPECT_EQ(m_wnd->m_account.Book().GetOpenOrder(after - 1).fOrderSize, c.lots);
+            EXPECT_EQ(m_wnd->m_run.Account().Book().GetOpenOrder(after - 1).fOrderSize, c.lots);
             EXPECT_TRUE(m_port.m_arrMessages.empty()) << c.typed;
         } else {
             EXPECT_EQ(m_port.m_arrMessages, std::vector<std::string>{refused}) << c.typed;
@@ -160,7 +160,7 @@ TEST_F(TradeTest, LotSizes) {
     }
     SelectLots("10");
     m_wnd->OnBuy();
-    EXPECT_NE(m_wnd->m_account.List().Rows().back().find(" \t10.0 \t"), std::string::npos);
+    EXPECT_NE(m_wnd->m_run.Account().List().Rows().back().find(" \t10.0 \t"), std::string::npos);
 }
 
 TEST_F(TradeTest, OrdersAreValuedOnlyByTheirOwnPair) {
@@ -195,9 +195,9 @@ TEST_F(TradeTest, OrdersAreValuedOnlyByTheirOwnPair) {
     EXPECT_EQ(Stats()[2], "-250");
     m_wnd->OnNextBar();  // USDJPY bar 2, 111.00
     EXPECT_EQ(Stats()[2], "-250");
-    ASSERT_EQ(m_wnd->m_account.List().GetCount(), 1);
-    EXPECT_NE(m_wnd->m_account.List().Rows()[0].find(" \t1.1975 \t-250.0000"), std::string::npos)
-        << m_wnd->m_account.List().Rows()[0];
+    ASSERT_EQ(m_wnd->m_run.Account().List().GetCount(), 1);
+    EXPECT_NE(m_wnd->m_run.Account().List().Rows()[0].find(" \t1.1975 \t-250.0000"), std::string::npos)
+        << m_wnd->m_run.Account().List().Rows()[0];
 
     // A USDJPY order is valued by USDJPY bars only.
     m_wnd->OnSell();     // at 111.00
@@ -207,11 +207,11 @@ TEST_F(TradeTest, OrdersAreValuedOnlyByTheirOwnPair) {
     // Close of the GBPUSD row while USDJPY is shown: at its last price.
     m_wnd->SelectOrderRow(0);
     m_wnd->OnCloseOrder();
-    const OrderRecord closed = m_wnd->m_account.Book().GetHstOrder(0);
+    const OrderRecord closed = m_wnd->m_run.Account().Book().GetHstOrder(0);
     EXPECT_EQ(closed.Symbol(), "GBPUSD");
     EXPECT_EQ(closed.fClosePrice, 1.1975);
     EXPECT_EQ(Stats(), (std::vector<std::string>{"9750", "-250", "-500", "0.975", "0", "1"}));
-    EXPECT_EQ(m_wnd->m_account.Curve().m_arrBalance, (std::vector<double>{10000.0, 9750.0}));
+    EXPECT_EQ(m_wnd->m_run.Account().Curve().m_arrBalance, (std::vector<double>{10000.0, 9750.0}));
 
     // Back on GBPUSD (bar 3, 1.2010) the USDJPY order keeps its -500.
     pick("GBPUSD");

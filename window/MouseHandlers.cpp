@@ -1,0 +1,111 @@
+// The mouse on the main window's chart: the drawing objects (their logic is
+// in chart/ChartMouse), the crosshair's pointer and the stop and target
+// lines dragged with the pointer tool.
+#include <algorithm>
+#include <cmath>
+
+#include "window/TarvelloWindow.h"
+
+void CTarvelloWindow::OnDeleteKey() {
+    m_chartMouse.DeleteSelectedLines();
+    RedrawChart();
+}
+
+// --- mouse on the chart ---
+
+void CTarvelloWindow::OnLButtonDown(int x, int y) {
+    if (StopDragDown(x, y)) return;
+    ApplyMouse(m_chartMouse.LButtonDown(x, y, m_run.Cursor().GetPeriod()), x, y);
+}
+
+void CTarvelloWindow::OnMouseMove(int x, int y) {
+    const bool followed = m_trainer.m_bCrosshair;
+    m_trainer.m_bMouseIn = true;
+    m_trainer.m_nMouseX = x;
+    m_trainer.m_nMouseY = y;
+    if (followed) RedrawChart();
+    if (StopDragMove(x, y)) return;
+    ApplyMouse(m_chartMouse.MouseMove(x, y), x, y);
+}
+
+void CTarvelloWindow::OnLButtonUp(int x, int y) {
+    if (StopDragUp(x, y)) return;
+    ApplyMouse(m_chartMouse.LButtonUp(x, y), x, y);
+}
+
+void CTarvelloWindow::OnLButtonDblClk(int x, int y) {
+    ApplyMouse(m_chartMouse.LButtonDblClk(x, y), x, y);
+}
+
+void CTarvelloWindow::OnRButtonDown(int x, int y) {
+    ApplyMouse(m_chartMouse.RButtonDown(x, y), x, y);
+}
+
+void CTarvelloWindow::ApplyMouse(const CChartMouse::Outcome& outcome, int x, int y) {
+    if (outcome.toolChanged) m_port.StateChanged(CWindowPort::kToolbar);
+    if (outcome.indicatorProperty) OnCommand(ID_INDICATOR_PROPERTY);
+    if (outcome.redraw) RedrawChart();
+    // The chosen command comes back through OnCommand.
+    if (outcome.menu != 0) m_port.ShowPopupMenu(outcome.menu, x, y);
+}
+
+void CTarvelloWindow::OnDeleteLine() {
+    m_chartMouse.DeleteLine();
+    RedrawChart();
+}
+
+void CTarvelloWindow::OnDeleteAllLines() {
+    m_chartMouse.DeleteAllLines();
+    RedrawChart();
+}
+
+void CTarvelloWindow::OnLineProperty() {
+    std::optional<LineSettings> settings = m_chartMouse.CurLineSettings();
+    if (!settings || !m_port.DoModalLineProperty(*settings)) return;
+    if (m_chartMouse.SetCurLineSettings(*settings)) RedrawChart();
+}
+
+// --- dragging a stop or target line ---
+
+bool CTarvelloWindow::StopDragDown(int x, int y) {
+    if (m_mouse.nLineTool != kLineToolPointer) return false;
+    bool stop = true;
+    const int row = stop_lines::HitTest(m_run.Chart(), x, y, &stop);
+    if (row < 0) return false;
+    const OrderRecord order = m_run.Account().Book().GetOpenOrder(row);
+    m_mouse.stopDrag = {row, stop, stop ? order.StopLoss() : order.TakeProfit()};
+    SelectOrderRow(row);
+    return true;
+}
+
+bool CTarvelloWindow::StopDragMove(int x, int y) {
+    const stop_lines::Drag& drag = m_mouse.stopDrag;
+    if (!drag.IsDragging()) return false;
+    const int row = drag.nRow;
+    COrder& book = m_run.Account().Book();
+    if (row >= book.GetOpenOrderCount()) return false;
+    const OrderRecord order = book.GetOpenOrder(row);
+    // The line follows the pointer; the level is checked when it is let go.
+    // On whole points, as levels are typed.
+    double price = std::max(0.0, m_run.Chart().PointToBarPoint(x, y).fValue);
+    if (price > 0.0) price = std::round(price / PointSize(price)) * PointSize(price);
+    book.SetOrderStops(row, drag.bStop ? price : order.StopLoss(),
+                       drag.bStop ? order.TakeProfit() : price);
+    RedrawChart();
+    return true;
+}
+
+bool CTarvelloWindow::StopDragUp(int x, int y) {
+    if (!m_mouse.stopDrag.IsDragging()) return false;
+    StopDragMove(x, y);
+    const stop_lines::Drag drag = m_mouse.stopDrag;
+    m_mouse.stopDrag = stop_lines::Drag{};
+    COrder& book = m_run.Account().Book();
+    if (drag.nRow >= book.GetOpenOrderCount()) return true;
+    const OrderRecord order = book.GetOpenOrder(drag.nRow);
+    const double sl = order.StopLoss(), tp = order.TakeProfit();
+    // Put back first, so that a refused level leaves the order as it was.
+    book.SetOrderStops(drag.nRow, drag.bStop ? drag.fBefore : sl, drag.bStop ? tp : drag.fBefore);
+    if (!SetOrderStops(drag.nRow, sl, tp)) RedrawChart();
+    return true;
+}

@@ -1,0 +1,87 @@
+// The replay's handlers of the main window: the next bar, the pair, the
+// period, the zoom and the chart type. The run does the work; this file
+// turns what came of it into the window's messages and repaints.
+#include "data/HistoryFile.h"
+#include "window/TarvelloWindow.h"
+
+void CTarvelloWindow::OnNextBar() {
+    NextBar(true);
+}
+
+bool CTarvelloWindow::StepNextBar() {
+    return NextBar(true) == StepResult::kStepped;
+}
+
+CTarvelloWindow::StepResult CTarvelloWindow::NextBar(bool report) {
+    using Status = CTrainingRun::StepStatus;
+    const CTrainingRun::StepOutcome outcome = m_run.Step();
+    if (outcome.status == Status::kNoPair) {
+        if (report) ReportStep(StepResult::kNoSymbol);
+        return StepResult::kNoSymbol;
+    }
+    if (outcome.status == Status::kAtEnd) {
+        // A file that cannot be read is no end of the history: it is named.
+        if (report && !ReportPeriodFile(m_run.Symbol(), m_run.Cursor().GetPeriod()))
+            ReportStep(StepResult::kAtEnd);
+        RedrawChart();
+        return StepResult::kAtEnd;
+    }
+    ShowMove(outcome.bStopsClosed);
+    return StepResult::kStepped;
+}
+
+void CTarvelloWindow::ShowMove(bool stopsClosed) {
+    if (stopsClosed) m_port.StateChanged(CWindowPort::kBalanceCurve);
+    m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList);
+    RedrawChart();
+}
+
+void CTarvelloWindow::ReportStep(StepResult result) {
+    if (result == StepResult::kNoSymbol) m_port.MessageBox("请选择货币或者载入货币历史数据！");
+    if (result == StepResult::kAtEnd) m_port.MessageBox("已经到结尾!");
+}
+
+bool CTarvelloWindow::ReportPeriodFile(const std::string& symbol, int period) {
+    if (symbol.empty()) return false;
+    const std::string message = PeriodFileFaultMessage(HistoryFolder(), symbol, period);
+    if (!message.empty()) m_port.MessageBox(message);
+    return !message.empty();
+}
+
+void CTarvelloWindow::ReportPeriodFiles() {
+    // The shown period, and the minutes that stops and the clock go by.
+    const int per = m_run.Cursor().GetPeriod();
+    if (!ReportPeriodFile(m_run.Symbol(), per) && per != 0) ReportPeriodFile(m_run.Symbol(), 0);
+}
+
+void CTarvelloWindow::ReloadChart() {
+    m_run.Reload();
+}
+
+void CTarvelloWindow::OnSelchangeCurrency(int index) {
+    m_comboCurrency.SetCurSel(index);
+    m_run.ChangePair(GetSelectedSymbol(), m_comboCurrency.GetCount() > 0);
+    RedrawChart();
+    ReportPeriodFiles();
+}
+
+void CTarvelloWindow::OnPeriod(int per) {
+    m_run.ChangePeriod(per);
+    RedrawChart();
+    ReportPeriodFile(m_run.Symbol(), per);
+}
+
+void CTarvelloWindow::OnZoomIn() {
+    m_run.SetZoomLevel(m_run.ZoomLevel() - 1);
+    RedrawChart();
+}
+
+void CTarvelloWindow::OnZoomOut() {
+    m_run.SetZoomLevel(m_run.ZoomLevel() + 1);
+    RedrawChart();
+}
+
+void CTarvelloWindow::OnChartType(int type) {
+    m_run.SetChartType(type);
+    RedrawChart();
+}
