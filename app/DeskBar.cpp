@@ -119,7 +119,6 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
         b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 14);
     for (QWidget* w : m_pPanel->findChildren<QWidget*>())
         if (!qobject_cast<QLineEdit*>(w)) w->setFocusPolicy(Qt::NoFocus);
-    qApp->installEventFilter(this);
     Update();
 }
 
@@ -175,18 +174,4 @@ std::optional<int> CDeskBar::AskSpread(int current) {
 QString CDeskBar::AskOpenFile() {
     return QFileDialog::getOpenFileName(m_pWindow, QStringLiteral("继续训练"), QString(),
                                         QString::fromUtf8(kRunFilter));
-}
-
-bool CDeskBar::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
-        return QObject::eventFilter(watched, event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!widget || widget->window() != m_pWindow || (modal && modal != m_pWindow)) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (key->key() != Qt::Key_J || mods != Qt::NoModifier) return false;
-    if (type == QEvent::KeyPress) ShowJournal();
-    return true;
 }

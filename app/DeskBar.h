@@ -16,8 +16,8 @@ class QWidget;
 
 // The desk's controls on the main window, in the strip between the trade
 // panel and the chart: the stop-loss and take-profit of the next order (or,
-// with "改单", of the selected row), the spread, the journal (also key J)
-// and the saved runs ("保存训练", "继续训练", "继续上次训练").
+// with "改单", of the selected row), the spread, the journal and the saved
+// runs ("保存训练", "继续训练", "继续上次训练").
 class CDeskBar : public QObject {
     Q_OBJECT
 
@@ -45,9 +45,6 @@ public:
     virtual QString AskSaveFile();
     virtual QString AskOpenFile();
     virtual std::optional<int> AskSpread(int current);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LevelsEdited();

@@ -305,14 +305,10 @@ void CTarvelloDlg::CreateToolBar() {
 }
 
 void CTarvelloDlg::CreateMenus() {
-    struct Item {
-        int id;
-        const char* text;
-    };
-    auto make = [this](int resource, const char* title, std::initializer_list<Item> items) {
-        auto* menu = new QMenu(QString::fromUtf8(title), this);
-        menu->setObjectName(QStringLiteral("menu%1").arg(resource));
-        for (const Item& item : items) {
+    for (const MenuDefinition& popup : PopupMenus()) {
+        auto* menu = new QMenu(QString::fromUtf8(popup.title), this);
+        menu->setObjectName(QStringLiteral("menu%1").arg(popup.resource));
+        for (const MenuItem& item : popup.items) {
             QAction* action = menu->addAction(QString::fromUtf8(item.text));
             action->setObjectName(QStringLiteral("cmd%1").arg(item.id));
             const int id = item.id;
@@ -321,21 +317,8 @@ void CTarvelloDlg::CreateMenus() {
                 UpdateToolBar();
             });
         }
-        m_mapMenus[resource] = menu;
-    };
-    make(140, "LINE",
-         {{ID_LINE_DELETE, "删除当前线条"},
-          {ID_LINE_PROPERTY, "当前线条属性"},
-          {ID_LINE_DELETE_ALL, "删除所有线条"}});
-    make(147, "指标",
-         {{ID_ADD_MA, "Moving Average"}, {ID_ADD_KDJ, "KDJ"}, {ID_ADD_MACD, "MACD"},
-          {ID_ADD_RSI, "RSI"}, {ID_ADD_BOLLIN, "BOLLIN"}, {ID_ADD_MAX, "MAX"}, {ID_ADD_MIN, "MIN"}});
-    make(148, "技术指标",
-         {{ID_INDICATOR_DELETE, "删除当前指标"}, {ID_INDICATOR_PROPERTY, "当前指标属性"},
-          {ID_INDICATOR_DELETE_ALL, "删除所有指标"}});
-    make(150, "指标线条",
-         {{ID_INDICATOR_DELETE_ALL, "删除所有指标"}, {ID_LINE_DELETE_ALL, "删除所有线条"},
-          {ID_DELETE_ALL_INDICATORS_AND_LINES, "删除所有指标线条"}});
+        m_mapMenus[popup.resource] = menu;
+    }
 }
 
 QMenu* CTarvelloDlg::Menu(int resource) const {
@@ -414,6 +397,21 @@ void CTarvelloDlg::MirrorOrderList() {
         m_pListOrder->setCurrentCell(-1, -1);
 }
 
+namespace {
+
+// The key table's code of a key: letters and signs as they are, the rest
+// by name; 0 for a key the table has no code for.
+int KeyCodeOf(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Left: return kKeyLeft;
+        case Qt::Key_Backspace: return kKeyBackspace;
+        case Qt::Key_Delete: return kKeyDelete;
+        default: return qtKey > 0 && qtKey < 0x7F ? qtKey : 0;
+    }
+}
+
+}  // namespace
+
 bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
@@ -434,23 +432,31 @@ bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::KeyPress) m_logic.OnLotsEntered();
         return true;
     }
-    // Letters by their key, with or without Shift.
-    void (CTarvelloWindow::*action)() = nullptr;
-    switch (key->key()) {
-        case Qt::Key_Space: action = &CTarvelloWindow::OnNextBar; break;
-        case Qt::Key_B: action = &CTarvelloWindow::OnBuy; break;
-        case Qt::Key_S: action = &CTarvelloWindow::OnSell; break;
-        case Qt::Key_C: action = &CTarvelloWindow::OnCloseOrder; break;
-        case Qt::Key_Z: action = &CTarvelloWindow::OnBalanceCurve; break;
-        case Qt::Key_Delete: action = &CTarvelloWindow::OnDeleteKey; break;
-        default: return QDialog::eventFilter(watched, event);
-    }
+    const KeyBinding* binding = FindKey(KeyCodeOf(key->key()));
+    if (!binding) return QDialog::eventFilter(watched, event);
+    // Letters with or without Shift.
     const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (mods != Qt::NoModifier) return QDialog::eventFilter(watched, event);
+    if (binding->bEditingKey) {
+        // A typed lot size or pair name keeps its editing keys.
+        QWidget* focus = QApplication::focusWidget();
+        auto* edit = qobject_cast<QLineEdit*>(focus);
+        auto* combo = qobject_cast<QComboBox*>(focus);
+        if ((edit && !edit->isReadOnly()) || (combo && combo->isEditable()))
+            return QDialog::eventFilter(watched, event);
+    }
     // The press acts once; its release and the shortcut check are swallowed so
     // that a focused button is not clicked and no combo is typed into.
-    if (type == QEvent::KeyPress) (m_logic.*action)();
+    if (type == QEvent::KeyPress) {
+        m_logic.OnKey(binding->command);
+        UpdateToolBar();
+        if (m_pTrainerBar) m_pTrainerBar->Update();
+    }
     return true;
+}
+
+void CTarvelloDlg::ShowJournal() {
+    if (m_pDeskBar) m_pDeskBar->ShowJournal();
 }
 
 void CTarvelloDlg::InitDialog() {

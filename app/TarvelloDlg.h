@@ -65,6 +65,7 @@ public:
     std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                        const std::string& initial) override;
     void SetPlayTimer(int intervalMs) override;
+    void ShowJournal() override;
     std::optional<int> ChooseRow(const std::string& title, const std::vector<std::string>& columns,
                                  const std::vector<std::vector<std::string>>& rows) override;
     bool DoModalIndicateProperty(CIndicatePropertyData& data) override;

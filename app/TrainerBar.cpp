@@ -2,22 +2,18 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
-#include <functional>
 
 #include "app/GotoDlg.h"
+#include "data/BarTime.h"
 #include "data/Period.h"
 #include "trainer/ReadOut.h"
-#include "data/BarTime.h"
 #include "trainer/TrainerCommands.h"
 #include "window/TarvelloWindow.h"
 
@@ -183,54 +179,5 @@ bool CTrainerBar::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == m_pWindow && type == QEvent::Leave) m_logic.OnMouseLeave();
-    if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride)
-        return HandleKey(watched, event);
     return QObject::eventFilter(watched, event);
-}
-
-bool CTrainerBar::HandleKey(QObject* watched, QEvent* event) {
-    // Only keys meant for the main window, and not while a modal box is up.
-    auto* widget = qobject_cast<QWidget*>(watched);
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!widget || widget->window() != m_pWindow || (modal && modal != m_pWindow)) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (mods != Qt::NoModifier) return false;
-    std::function<void()> action;
-    CTarvelloWindow& w = m_logic;
-    switch (key->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Backspace: {
-            // A typed lot size or pair name keeps its editing keys.
-            QWidget* focus = QApplication::focusWidget();
-            auto* edit = qobject_cast<QLineEdit*>(focus);
-            auto* combo = qobject_cast<QComboBox*>(focus);
-            if ((edit && !edit->isReadOnly()) || (combo && combo->isEditable())) return false;
-            action = [&w] { w.OnStepBack(); };
-            break;
-        }
-        case Qt::Key_P:
-            action = [&w] { w.OnPlay(); };
-            break;
-        case Qt::Key_Plus:
-        case Qt::Key_Equal:
-            action = [&w] { w.OnPlayFaster(); };
-            break;
-        case Qt::Key_Minus:
-            action = [&w] { w.OnPlaySlower(); };
-            break;
-        case Qt::Key_G:
-            action = [&w] { w.OnGotoDate(); };
-            break;
-        case Qt::Key_X:
-            action = [&w] { w.OnCrosshair(); };
-            break;
-        default:
-            return false;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        action();
-        Update();
-    }
-    return true;
 }

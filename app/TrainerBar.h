@@ -14,7 +14,7 @@ class QToolBar;
 
 // The trainer's controls on the main window: the second toolbar at the top
 // right, the read-out above the chart, the playing speed, the auto-play timer,
-// the trainer's keys, the mouse wheel and the pointer leaving the window.
+// the mouse wheel and the pointer leaving the window.
 class CTrainerBar : public QObject {
     Q_OBJECT
 
@@ -42,7 +42,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool HandleKey(QObject* watched, QEvent* event);
     void PlaceSpeed();
 
     QDialog* m_pWindow;

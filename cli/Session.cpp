@@ -15,6 +15,7 @@
 #include "data/Period.h"
 #include "platform/Format.h"
 #include "window/HeadlessPort.h"
+#include "window/Menus.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
@@ -198,6 +199,20 @@ private:
         }
         if (std::string error; RunOnlineCommand(m_window, m_port, a, m_out, &error)) {
             if (!error.empty()) Error(error);
+            return;
+        }
+        if (cmd == "print" && a.size() == 3 && a[1] == "menu") {
+            // A popup menu's items as the window shows them: id and text.
+            int resource = 0;
+            const MenuDefinition* menu = ParseInt(a[2], &resource) ? FindPopupMenu(resource) : nullptr;
+            if (!menu) return Error("no menu " + a[2]);
+            for (const MenuItem& item : menu->items) m_out << item.id << " " << item.text << "\n";
+            return;
+        }
+        if (cmd == "print" && a.size() == 2 && a[1] == "keys") {
+            // The window's keys and what each does.
+            for (const KeyBinding& key : KeyBindings())
+                m_out << key.name << " " << KeyCommandName(key.command) << "\n";
             return;
         }
         if (cmd == "print" && a.size() == 2) return Print(a[1]);

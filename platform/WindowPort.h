@@ -96,6 +96,8 @@ public:
     // object's colour, style and width, read back on OK); false when
     // cancelled. Without a dialog nothing is chosen: it counts as cancelled.
     virtual bool DoModalLineProperty(LineSettings& /*settings*/) { return false; }
+    // The journal window, shown (a script has none).
+    virtual void ShowJournal() {}
     // Auto-play's timer: the window's OnPlayTimer every `intervalMs`
     // milliseconds; 0 stops it.
     virtual void SetPlayTimer(int /*intervalMs*/) {}

@@ -312,6 +312,24 @@ CTarvelloWindow::CommandState CTarvelloWindow::GetCommandState(int id) const {
     return state;
 }
 
+void CTarvelloWindow::OnKey(KeyCommand command) {
+    switch (command) {
+        case KeyCommand::kNextBar: return OnNextBar();
+        case KeyCommand::kBuy: return OnBuy();
+        case KeyCommand::kSell: return OnSell();
+        case KeyCommand::kCloseOrder: return OnCloseOrder();
+        case KeyCommand::kBalanceCurve: return OnBalanceCurve();
+        case KeyCommand::kDeleteLines: return OnDeleteKey();
+        case KeyCommand::kStepBack: OnStepBack(); return;
+        case KeyCommand::kPlay: return OnPlay();
+        case KeyCommand::kFaster: return OnPlayFaster();
+        case KeyCommand::kSlower: return OnPlaySlower();
+        case KeyCommand::kGotoDate: return OnGotoDate();
+        case KeyCommand::kCrosshair: return OnCrosshair();
+        case KeyCommand::kJournal: return m_port.ShowJournal();
+    }
+}
+
 void CTarvelloWindow::OnBalanceCurve() {
     m_port.ShowBalanceCurve(!m_port.IsBalanceCurveVisible());
 }

@@ -22,6 +22,7 @@
 #include "window/ComboModel.h"
 #include "window/Commands.h"
 #include "window/HistoryTree.h"
+#include "window/Menus.h"
 #include "window/OnlineJobs.h"
 #include "window/WorkerSlot.h"
 
@@ -122,6 +123,8 @@ public:
     void OnHelp();
     // The Delete key: removes the selected drawing objects, then redraws.
     void OnDeleteKey();
+    // A key of the window's key table (window/Menus.h).
+    void OnKey(KeyCommand command);
 
     // --- mouse on the chart, in client coordinates ---
     void OnLButtonDown(int x, int y);

@@ -187,6 +187,22 @@ TEST(CliSession, NextStopsAtTheEndAndSaysItOnce) {
     EXPECT_EQ(said.str(), "message: 请选择货币或者载入货币历史数据！\n");
 }
 
+// The window's popup menus and keys are data a script can read: the ones
+// the window shows.
+TEST(CliSession, PrintsTheMenusAndTheKeys) {
+    TempDir dir;
+    std::istringstream in("print menu 140\nprint menu 99\nprint keys\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCli({"session", "--history", dir / "h"}, in, out, err), 0);
+    const std::string text = out.str();
+    EXPECT_EQ(text.substr(0, text.find("error")),
+              "32809 删除当前线条\n32807 当前线条属性\n32819 删除所有线条\n");
+    EXPECT_NE(text.find("error: no menu 99\n"), std::string::npos);
+    for (const char* key : {"空格键 next-bar\n", "B buy\n", "← step-back\n", "Backspace step-back\n",
+                            "J journal\n", "Delete delete-lines\n"})
+        EXPECT_NE(text.find(key), std::string::npos) << key;
+}
+
 TEST(CliSample, BadArguments) {
     TempDir dir;
     for (auto args : std::vector<std::vector<std::string>>{

@@ -1,0 +1,86 @@
+#include "window/Menus.h"
+
+#include "window/Commands.h"
+
+const std::vector<MenuDefinition>& PopupMenus() {
+    static const std::vector<MenuDefinition> menus = {
+        {140,
+         "LINE",
+         {{ID_LINE_DELETE, "删除当前线条"},
+          {ID_LINE_PROPERTY, "当前线条属性"},
+          {ID_LINE_DELETE_ALL, "删除所有线条"}}},
+        {147,
+         "指标",
+         {{ID_ADD_MA, "Moving Average"},
+          {ID_ADD_KDJ, "KDJ"},
+          {ID_ADD_MACD, "MACD"},
+          {ID_ADD_RSI, "RSI"},
+          {ID_ADD_BOLLIN, "BOLLIN"},
+          {ID_ADD_MAX, "MAX"},
+          {ID_ADD_MIN, "MIN"}}},
+        {148,
+         "技术指标",
+         {{ID_INDICATOR_DELETE, "删除当前指标"},
+          {ID_INDICATOR_PROPERTY, "当前指标属性"},
+          {ID_INDICATOR_DELETE_ALL, "删除所有指标"}}},
+        {150,
+         "指标线条",
+         {{ID_INDICATOR_DELETE_ALL, "删除所有指标"},
+          {ID_LINE_DELETE_ALL, "删除所有线条"},
+          {ID_DELETE_ALL_INDICATORS_AND_LINES, "删除所有指标线条"}}},
+    };
+    return menus;
+}
+
+const MenuDefinition* FindPopupMenu(int resource) {
+    for (const MenuDefinition& menu : PopupMenus())
+        if (menu.resource == resource) return &menu;
+    return nullptr;
+}
+
+const std::vector<KeyBinding>& KeyBindings() {
+    using C = KeyCommand;
+    static const std::vector<KeyBinding> keys = {
+        {kKeySpace, "空格键", C::kNextBar, false},
+        {'B', "B", C::kBuy, false},
+        {'S', "S", C::kSell, false},
+        {'C', "C", C::kCloseOrder, false},
+        {'Z', "Z", C::kBalanceCurve, false},
+        {kKeyDelete, "Delete", C::kDeleteLines, false},
+        {kKeyLeft, "←", C::kStepBack, true},
+        {kKeyBackspace, "Backspace", C::kStepBack, true},
+        {'P', "P", C::kPlay, false},
+        {'+', "+", C::kFaster, false},
+        {'=', "=", C::kFaster, false},
+        {'-', "-", C::kSlower, false},
+        {'G', "G", C::kGotoDate, false},
+        {'X', "X", C::kCrosshair, false},
+        {'J', "J", C::kJournal, false},
+    };
+    return keys;
+}
+
+const KeyBinding* FindKey(int key) {
+    for (const KeyBinding& binding : KeyBindings())
+        if (binding.key == key) return &binding;
+    return nullptr;
+}
+
+const char* KeyCommandName(KeyCommand command) {
+    switch (command) {
+        case KeyCommand::kNextBar: return "next-bar";
+        case KeyCommand::kBuy: return "buy";
+        case KeyCommand::kSell: return "sell";
+        case KeyCommand::kCloseOrder: return "close";
+        case KeyCommand::kBalanceCurve: return "curve";
+        case KeyCommand::kDeleteLines: return "delete-lines";
+        case KeyCommand::kStepBack: return "step-back";
+        case KeyCommand::kPlay: return "play";
+        case KeyCommand::kFaster: return "faster";
+        case KeyCommand::kSlower: return "slower";
+        case KeyCommand::kGotoDate: return "goto";
+        case KeyCommand::kCrosshair: return "crosshair";
+        case KeyCommand::kJournal: return "journal";
+    }
+    return "";
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+// The popup menus of the main window, by resource number, with their items'
+// command ids and texts: the line menu (140), the indicator list of the
+// toolbar (147), an indicator's menu (148) and the chart's (150). The view
+// shows them as they stand; a script prints them.
+struct MenuItem {
+    int id;
+    const char* text;
+};
+
+struct MenuDefinition {
+    int resource;
+    const char* title;
+    std::vector<MenuItem> items;
+};
+
+const std::vector<MenuDefinition>& PopupMenus();
+// nullptr when there is no such menu.
+const MenuDefinition* FindPopupMenu(int resource);
+
+// The keys of the main window, whichever of its controls has the focus, and
+// what each does. Letters by their capital, with or without Shift; the
+// others by the codes below.
+enum KeyCode : int {
+    kKeySpace = ' ',
+    kKeyLeft = 0x10001,
+    kKeyBackspace = 0x10002,
+    kKeyDelete = 0x10003,
+};
+
+enum class KeyCommand {
+    kNextBar,
+    kBuy,
+    kSell,
+    kCloseOrder,
+    kBalanceCurve,
+    kDeleteLines,
+    kStepBack,
+    kPlay,
+    kFaster,
+    kSlower,
+    kGotoDate,
+    kCrosshair,
+    kJournal,
+};
+
+struct KeyBinding {
+    int key;
+    const char* name;  // as the help names the key
+    KeyCommand command;
+    // A box being typed in keeps the key for its text.
+    bool bEditingKey;
+};
+
+const std::vector<KeyBinding>& KeyBindings();
+// nullptr when the key does nothing.
+const KeyBinding* FindKey(int key);
+// The command's name as a script prints it ("next-bar", "buy", ...).
+const char* KeyCommandName(KeyCommand command);
