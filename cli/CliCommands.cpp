@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "cli/Arguments.h"
 #include "cli/Session.h"
+#include "data/BarTime.h"
 #include "data/HistoryFile.h"
 #include "data/HistoryLocation.h"
 #include "data/NativeImport.h"
-#include "data/SourceFormats.h"
 #include "data/SampleHistory.h"
+#include "data/SourceFormats.h"
 #include "platform/Format.h"
-#include "data/BarTime.h"
-#include "window/HeadlessPort.h"
-#include "window/TarvelloWindow.h"
+#include "window/HistoryScan.h"
 
 namespace {
 
@@ -60,16 +60,6 @@ private:
     std::vector<std::pair<std::string, std::string>> m_values;
     std::string m_bad;
 };
-
-bool ParseUnsigned(const std::string& text, std::uint64_t* value) {
-    if (text.empty() || text[0] == '-') return false;
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-    if (errno || *end) return false;
-    *value = v;
-    return true;
-}
 
 int Sample(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() < 2) {
@@ -177,16 +167,14 @@ int History(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << history << "\n";
         return 0;
     }
-    CHeadlessPort port;
-    bool failed = false;
-    port.m_onMessage = [&](const std::string& text) {
-        err << "tarvello-cli pairs: " << text << "\n";
-        failed = true;
-    };
-    CTarvelloWindow window(port, "", history);
-    window.OnInitDialog();
-    for (const auto& item : window.m_comboCurrency.Items()) out << item << "\n";
-    return failed ? 1 : 0;
+    // What a trainer lists, without one.
+    const std::string failure = PrepareHistoryFolder(history);
+    if (!failure.empty()) {
+        err << "tarvello-cli pairs: " << failure << "\n";
+        return 1;
+    }
+    for (const std::string& pair : ListPairs(history)) out << pair << "\n";
+    return 0;
 }
 
 int Session(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

@@ -4,36 +4,19 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "cli/Arguments.h"
 #include "desk/Journal.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
-
-bool ParseNumber(const std::string& text, double* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (*end || !std::isfinite(v) || v < 0.0) return false;
-    *value = v;
-    return true;
-}
-
-bool ParseRow(const std::string& text, int* row) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (*end || v < 0 || v > 100000000L) return false;
-    *row = static_cast<int>(v);
-    return true;
-}
 
 // sl / tp, for the next order or for an open row.
 void RunLevel(CTarvelloWindow& window, const std::vector<std::string>& a, std::string* error) {
     const bool stop = a[0] == "sl";
     double price = 0.0;
     int row = -1;
-    const bool next = a.size() == 2 && ParseNumber(a[1], &price);
-    const bool forRow = a.size() == 3 && ParseRow(a[1], &row) && ParseNumber(a[2], &price);
+    const bool next = a.size() == 2 && ParseNonNegative(a[1], &price);
+    const bool forRow = a.size() == 3 && ParseRange(a[1], 0, 100000000, &row) && ParseNonNegative(a[2], &price);
     if (!next && !forRow) {
         *error = a[0] + " takes a price, or a row and a price (0: none)";
         return;
@@ -60,7 +43,7 @@ bool RunDeskCommand(CTarvelloWindow& window, const std::vector<std::string>& a, 
     const std::string& cmd = a[0];
     if (cmd == "spread") {
         int points = 0;
-        if (a.size() != 2 || !ParseRow(a[1], &points) || points > 100000) {
+        if (a.size() != 2 || !ParseRange(a[1], 0, 100000000, &points) || points > 100000) {
             *error = "spread takes a number of points from 0 to 100000";
             return true;
         }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/SessionArgs.h"
+#include "cli/Arguments.h"
 #include "indicators/IndicateDefaults.h"
 #include "indicators/IndicatePropertyData.h"
 #include "platform/Format.h"
@@ -108,8 +108,6 @@ std::string RunWithDialog(CTarvelloWindow& window, CHeadlessPort& port, const Di
     return error;
 }
 
-std::string Num(double v) { return FormatString("%.17g", v); }
-
 void PrintIndicators(CTarvelloWindow& window, std::ostream& out) {
     CKbar& chart = window.m_run.Chart();
     for (int k = 0; k < chart.GetIndicateCount(); ++k) {
@@ -118,7 +116,7 @@ void PrintIndicators(CTarvelloWindow& window, std::ostream& out) {
             << (ind.m_nType >= 0 && ind.m_nType < 7 ? kKindNames[ind.m_nType] : "?") << " own "
             << ind.m_bOwnPane << " params " << ind.m_arrParam.size();
         for (int p : ind.m_arrParam) out << " " << p;
-        out << " real " << (ind.m_arrRealParam.empty() ? "-" : Num(ind.m_arrRealParam[0]));
+        out << " real " << (ind.m_arrRealParam.empty() ? "-" : ExactNumber(ind.m_arrRealParam[0]));
         out << " option "
             << (ind.m_arrOption.empty() ? "-" : std::to_string(ind.m_arrOption[0]));
         out << " apply " << ind.m_nApplyTo << " lines " << ind.m_arrColor.size();

@@ -4,22 +4,13 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/SessionArgs.h"
+#include "cli/Arguments.h"
 #include "platform/Format.h"
 #include "window/Commands.h"
 #include "window/HeadlessPort.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
-
-bool ParseCoordinate(const std::string& text, int* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (*end || v < -1000000 || v > 1000000) return false;
-    *value = static_cast<int>(v);
-    return true;
-}
 
 int ToolCommand(const std::string& name) {
     if (name == "pointer") return ID_TOOL_POINTER;
@@ -95,7 +86,7 @@ bool RunLineCommand(CTarvelloWindow& window, CHeadlessPort& port, const std::vec
     }
     if (cmd == "mouse") {
         int x = 0, y = 0;
-        if (a.size() != 4 || !ParseCoordinate(a[2], &x) || !ParseCoordinate(a[3], &y)) {
+        if (a.size() != 4 || !ParseRange(a[2], -1000000, 1000000, &x) || !ParseRange(a[3], -1000000, 1000000, &y)) {
             *error = "mouse takes down, move, up, dblclick or right and a client point X Y";
             return true;
         }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "cli/Arguments.h"
 #include "cli/DeskCommands.h"
 #include "cli/IndicatorCommands.h"
 #include "cli/LineCommands.h"
@@ -23,17 +24,6 @@ namespace {
 // The window's default client size: 626 x 511 dialog units at 1.5 pixels.
 constexpr int kDefaultClientWidth = 626 * 3 / 2;
 constexpr int kDefaultClientHeight = 511 * 3 / 2;
-
-std::string Num(double v) { return FormatString("%.17g", v); }
-
-bool ParseInt(const std::string& text, int* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (*end || v < -1000000000L || v > 1000000000L) return false;
-    *value = static_cast<int>(v);
-    return true;
-}
 
 class CSession {
 public:
@@ -88,7 +78,7 @@ private:
         }
         if (cmd == "next" && a.size() <= 2) {
             int n = 1;
-            if (a.size() == 2 && (!ParseInt(a[1], &n) || n < 0))
+            if (a.size() == 2 && (!ParseRange(a[1], -1000000000, 1000000000, &n) || n < 0))
                 return Error("next takes a count of 0 or more, not '" + a[1] + "'");
             // At the end (or without a pair) the message comes once.
             for (int i = 0; i < n; ++i)
@@ -110,14 +100,14 @@ private:
         }
         if (cmd == "charttype" && a.size() == 2) {
             int type = 0;
-            if (!ParseInt(a[1], &type) || type < 16 || type > 18)
+            if (!ParseRange(a[1], -1000000000, 1000000000, &type) || type < 16 || type > 18)
                 return Error("charttype takes 16, 17 or 18");
             m_window.OnChartType(type);
             return;
         }
         if (cmd == "chartsize" && a.size() == 3) {
             int w = 0, h = 0;
-            if (!ParseInt(a[1], &w) || !ParseInt(a[2], &h) || w < 1 || h < 1 || w > 10000 ||
+            if (!ParseRange(a[1], -1000000000, 1000000000, &w) || !ParseRange(a[2], -1000000000, 1000000000, &h) || w < 1 || h < 1 || w > 10000 ||
                 h > 10000)
                 return Error("chartsize takes a width and a height from 1 to 10000");
             // A client area that holds the chart at its usual place.
@@ -146,13 +136,13 @@ private:
         if (cmd == "command" && a.size() == 2) {
             // Any toolbar or menu command by its id.
             int id = 0;
-            if (!ParseInt(a[1], &id) || !m_window.OnCommand(id))
+            if (!ParseRange(a[1], -1000000000, 1000000000, &id) || !m_window.OnCommand(id))
                 return Error("no toolbar or menu command " + a[1]);
             return;
         }
         if (cmd == "select" && a.size() == 2) {
             int row = 0;
-            if (!ParseInt(a[1], &row) || row < -1) return Error("select takes a row or -1");
+            if (!ParseRange(a[1], -1000000000, 1000000000, &row) || row < -1) return Error("select takes a row or -1");
             if (row >= m_window.m_run.Account().List().GetCount())
                 return Error("the order list has no row " + a[1]);
             m_window.SelectOrderRow(row);
@@ -160,7 +150,7 @@ private:
         }
         if (cmd == "render-curve" && a.size() == 4) {
             int w = 0, h = 0;
-            if (!ParseInt(a[2], &w) || !ParseInt(a[3], &h) || w < 1 || h < 1 || w > 10000 ||
+            if (!ParseRange(a[2], -1000000000, 1000000000, &w) || !ParseRange(a[3], -1000000000, 1000000000, &h) || w < 1 || h < 1 || w > 10000 ||
                 h > 10000)
                 return Error("render-curve takes a file, a width and a height from 1 to 10000");
             if (!m_writer) return Error("rendering is not available in this build");
@@ -177,12 +167,12 @@ private:
         }
         if (cmd == "print" && a.size() == 3 && a[1] == "indicator") {
             int k = 0;
-            if (!ParseInt(a[2], &k) || k < 0 || k >= m_window.m_run.Chart().GetIndicateCount())
+            if (!ParseRange(a[2], -1000000000, 1000000000, &k) || k < 0 || k >= m_window.m_run.Chart().GetIndicateCount())
                 return Error("no indicator " + a[2]);
             const CIndicate& ind = m_window.m_run.Chart().GetIndicate(k);
             for (int slot = 0; slot < CIndicate::kLineSlots; ++slot)
                 for (const BarPoint& pt : ind.m_arrLine[slot])
-                    m_out << slot << " " << pt.nIndex << " " << Num(pt.fValue) << "\n";
+                    m_out << slot << " " << pt.nIndex << " " << ExactNumber(pt.fValue) << "\n";
             return;
         }
         if (std::string error; RunTrainerCommand(m_window, a, m_out, &error)) {
@@ -204,7 +194,7 @@ private:
         if (cmd == "print" && a.size() == 3 && a[1] == "menu") {
             // A popup menu's items as the window shows them: id and text.
             int resource = 0;
-            const MenuDefinition* menu = ParseInt(a[2], &resource) ? FindPopupMenu(resource) : nullptr;
+            const MenuDefinition* menu = ParseRange(a[2], -1000000000, 1000000000, &resource) ? FindPopupMenu(resource) : nullptr;
             if (!menu) return Error("no menu " + a[2]);
             for (const MenuItem& item : menu->items) m_out << item.id << " " << item.text << "\n";
             return;
@@ -233,8 +223,8 @@ private:
             const int first = chart.NewestBarIndex() - static_cast<int>(bars.size()) + 1;
             for (std::size_t i = 0; i < bars.size(); ++i) {
                 const BarRecord& b = bars[i];
-                m_out << first + static_cast<int>(i) << " " << b.time << " " << Num(b.open) << " "
-                      << Num(b.low) << " " << Num(b.high) << " " << Num(b.close) << "\n";
+                m_out << first + static_cast<int>(i) << " " << b.time << " " << ExactNumber(b.open) << " "
+                      << ExactNumber(b.low) << " " << ExactNumber(b.high) << " " << ExactNumber(b.close) << "\n";
             }
             return;
         }
@@ -254,7 +244,7 @@ private:
             return;
         }
         if (what == "curve") {
-            for (double v : m_window.m_run.Account().Curve().m_arrBalance) m_out << Num(v) << "\n";
+            for (double v : m_window.m_run.Account().Curve().m_arrBalance) m_out << ExactNumber(v) << "\n";
             return;
         }
         Error("print takes cursor, bars, stats, orders or curve");

@@ -3,23 +3,11 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "cli/Arguments.h"
 #include "data/HistoryFile.h"
 #include "data/Period.h"
 #include "data/BarTime.h"
 #include "window/TarvelloWindow.h"
-
-namespace {
-
-bool ParseCount(const std::string& text, int* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (*end || v < 0 || v > 100000000L) return false;
-    *value = static_cast<int>(v);
-    return true;
-}
-
-}  // namespace
 
 bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
                        std::ostream& out, std::string* error) {
@@ -35,7 +23,7 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
     }
     if (cmd == "back") {
         int n = 1;
-        if (a.size() > 2 || (a.size() == 2 && !ParseCount(a[1], &n))) {
+        if (a.size() > 2 || (a.size() == 2 && !ParseRange(a[1], 0, 100000000, &n))) {
             *error = "back takes a count of 0 or more";
             return true;
         }
@@ -45,7 +33,7 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
     }
     if (cmd == "play") {
         int n = 0;
-        if (a.size() != 2 || !ParseCount(a[1], &n)) {
+        if (a.size() != 2 || !ParseRange(a[1], 0, 100000000, &n)) {
             *error = "play takes a count of 0 or more";
             return true;
         }

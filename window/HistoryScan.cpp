@@ -28,3 +28,24 @@ void CHistoryScan::Scan(const std::string& folder, CHistoryTreeItem& parent, int
         Scan(path, parent.m_arrChildren.back(), depth + 1);
     }
 }
+
+std::string PrepareHistoryFolder(const std::string& historyFolder) {
+    std::string error;
+    const std::string folder = historyFolder.substr(0, historyFolder.size() - 1);
+    if (files::CreateFolderPath(folder, &error)) return "";
+    // A read-only program folder: the trainer still runs, but no import can
+    // be stored. Said once, plainly.
+    return "无法创建历史数据文件夹 " + folder + "：" + error + "\n载入的历史数据将无法保存。";
+}
+
+std::vector<std::string> ListPairs(const std::string& historyFolder, CHistoryTreeItem* tree) {
+    // What killed imports left is finished or undone before anything is counted.
+    RecoverInterruptedImports(historyFolder);
+    CHistoryTreeItem root;
+    CHistoryScan().Scan(historyFolder.substr(0, historyFolder.size() - 1), root);
+    std::vector<std::string> pairs;
+    for (const auto& item : root.m_arrChildren)
+        if (item.m_arrChildren.size() == 9) pairs.push_back(item.m_strText);
+    if (tree) *tree = std::move(root);
+    return pairs;
+}

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Files.h"
 #include "window/HistoryTree.h"
@@ -20,3 +21,13 @@ private:
     void Scan(const std::string& folder, CHistoryTreeItem& parent, int depth);
     std::set<files::FolderId> m_seen;
 };
+
+// Creates the history folder (ending in "/") where it is missing; "" when it
+// is there, else what the trainee is told.
+std::string PrepareHistoryFolder(const std::string& historyFolder);
+
+// The pairs a trainer started on `historyFolder` lists, in the order found:
+// after finishing or undoing what killed imports left, the folders that hold
+// exactly nine entries. `tree` (when given) receives the whole mirror.
+std::vector<std::string> ListPairs(const std::string& historyFolder,
+                                   CHistoryTreeItem* tree = nullptr);

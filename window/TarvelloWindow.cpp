@@ -47,15 +47,8 @@ CTarvelloWindow::~CTarvelloWindow() {
 void CTarvelloWindow::OnInitDialog() {
     m_strBackgroundFile = m_strProgramFolder + "background.JPG";
     if (HistoryFolder().empty()) m_run.SetHistoryFolder(DefaultHistoryFolder(m_strProgramFolder));
-    std::string error;
-    std::string folder = HistoryFolder().substr(0, HistoryFolder().size() - 1);
-    if (!files::CreateFolderPath(folder, &error)) {
-        // A read-only program folder: the trainer still runs, but no import can
-        // be stored. Say it once, plainly.
-        m_strStartupError =
-            "无法创建历史数据文件夹 " + folder + "：" + error + "\n载入的历史数据将无法保存。";
-        m_port.MessageBox(m_strStartupError);
-    }
+    m_strStartupError = PrepareHistoryFolder(HistoryFolder());
+    if (!m_strStartupError.empty()) m_port.MessageBox(m_strStartupError);
 
     RefreshCurrencyList();
     if (m_comboCurrency.GetCount() > 0) m_comboCurrency.SetCurSel(0);
@@ -99,18 +92,11 @@ void CTarvelloWindow::LayoutControls(int clientWidth, int clientHeight) {
 }
 
 void CTarvelloWindow::RefreshCurrencyList() {
-    // What killed imports left is finished or undone before anything is counted.
-    RecoverInterruptedImports(HistoryFolder());
     m_treeHistory.DeleteAllItems();
-    ScanFolder(HistoryFolder().substr(0, HistoryFolder().size() - 1), m_treeHistory.Root());
+    const std::vector<std::string> pairs = ListPairs(HistoryFolder(), &m_treeHistory.Root());
     m_comboCurrency.ResetContent();
-    for (const auto& item : m_treeHistory.Root().m_arrChildren)
-        if (item.m_arrChildren.size() == 9) m_comboCurrency.AddString(item.m_strText);
+    for (const std::string& pair : pairs) m_comboCurrency.AddString(pair);
     m_port.StateChanged(CWindowPort::kCurrencyList);
-}
-
-void CTarvelloWindow::ScanFolder(const std::string& folder, CHistoryTreeItem& parent) {
-    CHistoryScan().Scan(folder, parent);
 }
 
 std::string CTarvelloWindow::GetSelectedSymbol() const {

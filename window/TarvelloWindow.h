@@ -324,7 +324,6 @@ private:
     bool StopDragMove(int x, int y);
     bool StopDragUp(int x, int y);
     void PaintTrainerOverlay(Canvas& client);
-    void ScanFolder(const std::string& folder, CHistoryTreeItem& parent);
     void ImportThread(const std::string& source, const std::string& symbol,
                       const std::string& historyFolder, std::stop_token stop, CWorkerGate& gate);
     void OnImportFinished(const ImportResult& result);
