@@ -6,13 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QString ToQString(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
+#include "app/QtText.h"
 
 CChooseRowDlg::CChooseRowDlg(const std::string& title, const std::vector<std::string>& columns,
                              const std::vector<std::vector<std::string>>& rows, QWidget* parent)
@@ -52,3 +46,4 @@ int CChooseRowDlg::Chosen() const {
     const QList<QTableWidgetItem*> selected = m_pTable->selectedItems();
     return selected.isEmpty() ? -1 : selected.first()->row();
 }
+

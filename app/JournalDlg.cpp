@@ -8,15 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/QtText.h"
 #include "window/TarvelloWindow.h"
-
-namespace {
-
-QString ToQString(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 CJournalDlg::CJournalDlg(CTarvelloWindow& logic, QWidget* parent)
     : QDialog(parent), m_logic(logic) {

@@ -7,16 +7,9 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QHeaderView>
-#include <QTableWidget>
-#include <QToolBar>
 #include <algorithm>
 
 #include "app/AppIcon.h"
@@ -27,11 +20,9 @@
 #include "app/DlgHelp.h"
 #include "app/DlgIndicateProperty.h"
 #include "app/DlgLineProperty.h"
-#include "app/ListAdvertisementView.h"
 #include "app/QtCanvas.h"
-#include "app/ToolbarImages.h"
+#include "app/QtText.h"
 #include "app/TrainerBar.h"
-#include "trade/OrderTable.h"
 
 namespace {
 
@@ -45,57 +36,6 @@ constexpr int kTemplateHeight = 511;
 constexpr int kMinWidth = 1024;
 constexpr int kMinHeight = 700;
 constexpr int kBackgroundSize = 400;
-
-struct ButtonTemplate {
-    int id;
-    const char* text;
-    int x, y, w, h;
-};
-
-// In template order, which is also the tab order.
-constexpr ButtonTemplate kButtons[] = {
-    {W::IDOK, "确定", 569, 14, 50, 14},
-    {W::IDCANCEL, "取消", 569, 29, 50, 14},
-    {W::ID_HELP, "帮助(&H)", 569, 44, 50, 14},
-    {W::IDC_BUY, "&Buy", 159, 24, 50, 14},
-    {W::IDC_SELL, "&Sell", 215, 24, 50, 14},
-    {W::IDC_CLOSE_ORDER, "&Close", 215, 41, 50, 14},
-    {W::IDC_LOAD_HISTORY, "载入历史数据", 14, 41, 56, 14},
-    {W::IDC_NEXT_BAR, "下根K线", 85, 42, 50, 14},
-    {W::IDC_RETRAIN, "重新训练", 85, 25, 50, 14},
-    {W::IDC_BALANCE_CURVE, "资金曲线", 517, 24, 47, 17},
-};
-
-struct LabelTemplate {
-    const char* text;
-    int x, y;
-};
-
-constexpr LabelTemplate kCurrencyLabel{"货币", 7, 27};
-constexpr LabelTemplate kLotsLabel{"手数", 142, 47};
-
-struct StatTemplate {
-    int id;
-    int x, y, w, h;
-    LabelTemplate label;
-};
-
-constexpr StatTemplate kStats[] = {
-    {W::IDC_TOTAL_MONEY, 302, 25, 40, 14, {"总金额", 269, 29}},
-    {W::IDC_TOTAL_PROFIT, 302, 41, 40, 14, {"总盈亏", 269, 45}},
-    {W::IDC_FLOAT_PROFIT, 385, 43, 40, 14, {"浮动盈亏", 351, 47}},
-    {W::IDC_PROFIT_RATE, 385, 25, 40, 14, {"盈利率", 355, 27}},
-    {W::IDC_WIN_ORDERS, 479, 27, 34, 14, {"盈利单数量", 434, 29}},
-    {W::IDC_LOSS_ORDERS, 479, 44, 34, 14, {"亏损单数量", 433, 47}},
-};
-
-QString IdName(int id) {
-    return QStringLiteral("id%1").arg(id);
-}
-
-QString ToQString(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -138,194 +78,6 @@ CTarvelloDlg::~CTarvelloDlg() {
     while (auto* child = findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
 }
 
-void CTarvelloDlg::CreateControls() {
-    for (const ButtonTemplate& t : kButtons) {
-        auto* button = new QPushButton(QString::fromUtf8(t.text), this);
-        button->setObjectName(IdName(t.id));
-        button->setGeometry(DluRect(t.x, t.y, t.w, t.h));
-        switch (t.id) {
-            case W::IDOK:
-                button->setDefault(true);
-                connect(button, &QPushButton::clicked, this, &CTarvelloDlg::accept);
-                break;
-            case W::IDCANCEL:
-                connect(button, &QPushButton::clicked, this, &CTarvelloDlg::reject);
-                break;
-            case W::IDC_LOAD_HISTORY:
-                connect(button, &QPushButton::clicked, this, [this] { m_logic.OnLoadHistory(); });
-                break;
-            case W::IDC_NEXT_BAR:
-                connect(button, &QPushButton::clicked, this, [this] { m_logic.OnNextBar(); });
-                break;
-            case W::ID_HELP:
-                connect(button, &QPushButton::clicked, this, [this] { m_logic.OnHelp(); });
-                break;
-            case W::IDC_BUY:
-                connect(button, &QPushButton::clicked, this, [this] { m_logic.OnBuy(); });
-                break;
-            case W::IDC_SELL:
-                connect(button, &QPushButton::clicked, this, [this] { m_logic.OnSell(); });
-                break;
-            case W::IDC_CLOSE_ORDER:
-                connect(button, &QPushButton::clicked, this, [this] { m_logic.OnCloseOrder(); });
-                break;
-            case W::IDC_RETRAIN:
-                connect(button, &QPushButton::clicked, this, [this] { m_logic.OnRetrain(); });
-                break;
-            case W::IDC_BALANCE_CURVE:
-                connect(button, &QPushButton::clicked, this, [this] { m_logic.OnBalanceCurve(); });
-                break;
-            default:
-                break;
-        }
-    }
-
-    auto addLabel = [this](const LabelTemplate& t) {
-        auto* label = new QLabel(QString::fromUtf8(t.text), this);
-        label->setObjectName(QStringLiteral("label_") + label->text());
-        label->setAutoFillBackground(true);
-        label->move(DluRect(t.x, t.y, 0, 0).topLeft());
-        label->resize(label->sizeHint());
-    };
-    auto addCombo = [this](int id, int x, int y, int w, int dropHeight) {
-        auto* combo = new QComboBox(this);
-        combo->setObjectName(IdName(id));
-        combo->setEditable(true);
-        // A typed text is only the edit field's, never a new item, and it is
-        // not completed from the items.
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setCompleter(nullptr);
-        const QRect r = DluRect(x, y, w, dropHeight);
-        combo->setGeometry(r.x(), r.y(), r.width(), combo->sizeHint().height());
-        // The template's height is that of the dropped-down combo.
-        const int itemHeight = combo->fontMetrics().height() + 2;
-        combo->setMaxVisibleItems(std::max(1, (r.height() - combo->height()) / itemHeight));
-        return combo;
-    };
-
-    m_pComboCurrency = addCombo(W::IDC_CURRENCY, 29, 25, 48, 74);
-    ConnectCombo(m_pComboCurrency, m_logic.m_comboCurrency);
-    // A new pair rebuilds the chart around the cursor.
-    connect(m_pComboCurrency, &QComboBox::activated, this,
-            [this](int index) { m_logic.OnSelchangeCurrency(index); });
-    addLabel(kCurrencyLabel);
-    m_pComboLots = addCombo(W::IDC_LOTS, 162, 43, 48, 78);
-    ConnectCombo(m_pComboLots, m_logic.m_comboLots);
-    addLabel(kLotsLabel);
-
-    for (const StatTemplate& t : kStats) {
-        auto* box = new QLineEdit(this);
-        box->setObjectName(IdName(t.id));
-        box->setReadOnly(true);
-        box->setGeometry(DluRect(t.x, t.y, t.w, t.h));
-        // Read-only boxes take the dialog colour like the labels.
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Base, QtCanvas::ToQColor(W::kDialogColor));
-        box->setPalette(pal);
-        m_mapStatBoxes[t.id] = box;
-    }
-    for (const StatTemplate& t : kStats) addLabel(t.label);
-
-    // The order list as a table with a header; a row is selected whole.
-    m_pListOrder = new QTableWidget(0, static_cast<int>(order_table::Columns().size()), this);
-    m_pListOrder->setObjectName(IdName(W::IDC_ORDER_LIST));
-    m_pListOrder->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // A right click on the list must not bring up the window's menu.
-    m_pListOrder->setContextMenuPolicy(Qt::PreventContextMenu);
-    m_pListOrder->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pListOrder->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pListOrder->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pListOrder->setShowGrid(false);
-    m_pListOrder->setWordWrap(false);
-    m_pListOrder->verticalHeader()->hide();
-    m_pListOrder->verticalHeader()->setDefaultSectionSize(m_pListOrder->fontMetrics().height() + 4);
-    m_pListOrder->horizontalHeader()->setHighlightSections(false);
-    m_pListOrder->horizontalHeader()->setStretchLastSection(false);
-    {
-        QStringList headers;
-        for (const std::string& column : order_table::Columns()) headers << ToQString(column);
-        m_pListOrder->setHorizontalHeaderLabels(headers);
-        // Wide enough for a date and time, a price, a profit.
-        const QFontMetrics m = m_pListOrder->fontMetrics();
-        const int widths[] = {m.horizontalAdvance(QStringLiteral("0000-00-00 00:00")),
-                              m.horizontalAdvance(QStringLiteral("SELL")),
-                              m.horizontalAdvance(QStringLiteral("00.0")),
-                              m.horizontalAdvance(QStringLiteral("EURUSD")),
-                              m.horizontalAdvance(QStringLiteral("0.000000"))};
-        for (int c = 0; c < m_pListOrder->columnCount(); ++c) {
-            const int text = std::max(c < 5 ? widths[c] : widths[4],
-                                      m.horizontalAdvance(headers[c]));
-            m_pListOrder->setColumnWidth(c, text + 16);
-        }
-    }
-    connect(m_pListOrder, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int, int) { m_logic.m_run.Account().SelectRow(row); });
-    m_pListAdvertisement = new CListAdvertisementView(m_logic.Online().AdList(), this);
-    m_pListAdvertisement->setObjectName(IdName(W::IDC_AD_LIST));
-
-    m_pActionAbout = new QAction(QString::fromUtf8(W::kAboutMenuText), this);
-    m_pActionAbout->setObjectName(QStringLiteral("actionAbout"));
-    connect(m_pActionAbout, &QAction::triggered, this, &CTarvelloDlg::ShowAboutBox);
-}
-
-void CTarvelloDlg::ConnectCombo(QComboBox* combo, CComboModel& model) {
-    connect(combo, &QComboBox::activated, this, [&model](int index) { model.SetCurSel(index); });
-    connect(combo->lineEdit(), &QLineEdit::textEdited, this,
-            [&model](const QString& text) { model.SetEditText(text.toStdString()); });
-}
-
-void CTarvelloDlg::CreateToolBar() {
-    m_pToolBar = new QToolBar(this);
-    m_pToolBar->setObjectName(QStringLiteral("toolbar"));
-    m_pToolBar->setIconSize(QSize(CToolbarImages::kWidth, CToolbarImages::kHeight));
-    m_pToolBar->setMovable(false);
-    m_pToolBar->setContentsMargins(4, 4, 0, 0);
-    m_pToolBar->setFocusPolicy(Qt::NoFocus);
-    for (const ToolbarButton& b : kToolbarButtons) {
-        QAction* action = m_pToolBar->addAction(QIcon(CToolbarImages::ForCommand(b.id)), QString());
-        action->setObjectName(QStringLiteral("cmd%1").arg(b.id));
-        action->setToolTip(b.tooltip ? QString::fromUtf8(b.tooltip) : QString());
-        const bool checkable = PeriodOfCommand(b.id) >= 0 || ToolOfCommand(b.id) >= 0 ||
-                               ChartTypeOfCommand(b.id) >= 0;
-        action->setCheckable(checkable);
-        const int id = b.id;
-        connect(action, &QAction::triggered, this, [this, id] {
-            if (id == ID_INDICATOR_MENU) {
-                QWidget* button = m_pToolBar->widgetForAction(m_mapToolActions[id]);
-                PopupMenu(Menu(147), button->mapToGlobal(QPoint(0, button->height())));
-                return;
-            }
-            m_logic.OnCommand(id);
-            UpdateToolBar();
-        });
-        m_mapToolActions[b.id] = action;
-    }
-    for (QWidget* w : m_pToolBar->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
-    m_pToolBar->setGeometry(QRect(QPoint(0, 0), m_pToolBar->sizeHint()));
-}
-
-void CTarvelloDlg::CreateMenus() {
-    for (const MenuDefinition& popup : PopupMenus()) {
-        auto* menu = new QMenu(QString::fromUtf8(popup.title), this);
-        menu->setObjectName(QStringLiteral("menu%1").arg(popup.resource));
-        for (const MenuItem& item : popup.items) {
-            QAction* action = menu->addAction(QString::fromUtf8(item.text));
-            action->setObjectName(QStringLiteral("cmd%1").arg(item.id));
-            const int id = item.id;
-            connect(action, &QAction::triggered, this, [this, id] {
-                m_logic.OnCommand(id);
-                UpdateToolBar();
-            });
-        }
-        m_mapMenus[popup.resource] = menu;
-    }
-}
-
-QMenu* CTarvelloDlg::Menu(int resource) const {
-    auto it = m_mapMenus.find(resource);
-    return it == m_mapMenus.end() ? nullptr : it->second;
-}
-
 void CTarvelloDlg::PopupMenu(QMenu* menu, const QPoint& globalPos) { menu->exec(globalPos); }
 
 bool CTarvelloDlg::IsBalanceCurveVisible() const {
@@ -353,48 +105,6 @@ void CTarvelloDlg::ShowBalanceCurve(bool show) {
     // The main window keeps the keys.
     activateWindow();
     setFocus();
-}
-
-void CTarvelloDlg::UpdateToolBar() {
-    for (const auto& [id, action] : m_mapToolActions) {
-        const CTarvelloWindow::CommandState state = m_logic.GetCommandState(id);
-        action->setEnabled(state.enabled);
-        if (action->isCheckable()) action->setChecked(state.checked);
-    }
-}
-
-void CTarvelloDlg::MirrorOrderList() {
-    const QSignalBlocker blocker(m_pListOrder);
-    const CListBoxOrder& list = m_logic.m_run.Account().List();
-    const auto& rows = list.Rows();
-    const auto& orders = list.Orders();
-    m_pListOrder->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const bool known = orders.size() == rows.size();
-        const std::vector<std::string> cells =
-            known ? order_table::Cells(orders[r]) : order_table::CellsOfRow(rows[r]);
-        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
-            QTableWidgetItem* item = m_pListOrder->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                m_pListOrder->setItem(r, c, item);
-            }
-            const QString text = ToQString(cells[c]);
-            if (item->text() != text) item->setText(text);
-            if (c >= 2 && c != 3)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c + 1 == static_cast<int>(cells.size()) && known)
-                item->setForeground(orders[r].fprofit >= 0.0 ? QColor(0, 128, 0)
-                                                              : QColor(192, 0, 0));
-        }
-        // The row's own text, as scripts and saved runs hold it.
-        m_pListOrder->item(r, 0)->setData(Qt::UserRole, ToQString(rows[r]));
-    }
-    const int sel = list.GetCurSel();
-    if (sel >= 0)
-        m_pListOrder->setCurrentCell(sel, 0);
-    else
-        m_pListOrder->setCurrentCell(-1, -1);
 }
 
 namespace {
@@ -477,29 +187,6 @@ void CTarvelloDlg::LoadBackground() {
         p.drawImage(QPoint(0, 0), picture);
     }
     m_imgScaledBackground = QImage();
-}
-
-void CTarvelloDlg::MirrorCombo(QComboBox* combo, const CComboModel& model) {
-    const QSignalBlocker blocker(combo);
-    QStringList items;
-    for (const std::string& item : model.Items()) items.append(ToQString(item));
-    QStringList shown;
-    for (int i = 0; i < combo->count(); ++i) shown.append(combo->itemText(i));
-    if (shown != items) {
-        combo->clear();
-        combo->addItems(items);
-    }
-    combo->setCurrentIndex(model.GetCurSel());
-    const QString edit = ToQString(model.GetEditText());
-    if (combo->currentText() != edit) combo->setEditText(edit);
-}
-
-void CTarvelloDlg::PlaceLists() {
-    auto place = [](QWidget* widget, const Rect& r) {
-        widget->setGeometry(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
-    };
-    place(m_pListOrder, m_logic.m_layout.rcOrderList);
-    place(m_pListAdvertisement, m_logic.m_layout.rcAdList);
 }
 
 void CTarvelloDlg::PostToUi(std::function<void()> call) {

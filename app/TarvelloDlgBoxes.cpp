@@ -13,16 +13,9 @@
 #include "app/DlgIndicateProperty.h"
 #include "app/DlgLineProperty.h"
 #include "app/ImportFileDialog.h"
+#include "app/QtText.h"
 #include "app/TarvelloDlg.h"
 #include "app/TrainerBar.h"
-
-namespace {
-
-QString ToQString(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 void CTarvelloDlg::ShowHelp(const std::string& text) {
     m_pDlgHelp->SetHelp(text);

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include "app/GotoDlg.h"
+#include "app/QtText.h"
 #include "data/BarTime.h"
 #include "data/Period.h"
 #include "trainer/ReadOut.h"
@@ -19,9 +20,6 @@
 
 namespace {
 
-QString ToQString(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The toolbar's pictures, drawn in code at the size of the window's toolbar.
 QIcon TrainerIcon(int id) {
