@@ -4,9 +4,7 @@
 
 #include "platform/Format.h"
 
-namespace {
-
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
 std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -15,6 +13,8 @@ std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
     const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
 }
+
+namespace {
 
 struct Civil {
     std::int64_t y;
@@ -77,4 +77,11 @@ bool ParseBarTime(const std::string& date, const std::string& clock, std::int64_
     if (back.y != y || back.m != m || back.d != d) return false;
     *time = days * 86400 + hh * 3600 + mm * 60;
     return true;
+}
+
+void CivilFromDays(std::int64_t days, std::int64_t* y, int* m, int* d) {
+    const Civil c = CivilFromTime(days * 86400);
+    *y = c.y;
+    *m = c.m;
+    *d = c.d;
 }

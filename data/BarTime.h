@@ -13,3 +13,7 @@ std::string FormatBarClock(std::int32_t time);
 // "YYYY-MM-DD" and "HH:MM" to seconds since 1970 (UTC). False for anything
 // else, including impossible dates such as 2026-02-30 or 24:00.
 bool ParseBarTime(const std::string& date, const std::string& clock, std::int64_t* time);
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian), and back.
+std::int64_t DaysFromCivil(std::int64_t y, int m, int d);
+void CivilFromDays(std::int64_t days, std::int64_t* y, int* m, int* d);

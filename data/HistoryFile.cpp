@@ -11,8 +11,21 @@
 
 std::string PeriodFilePath(const std::string& historyFolder, const std::string& symbol,
                            int period) {
-    const char* name = (period >= 0 && period < period::kCount) ? period::kNames[period] : "";
-    return historyFolder + symbol + "/" + symbol + name + ".hst";
+    const int index = period::IndexOf(period);
+    const char* name = (index >= 0 && index < period::kCount) ? period::kNames[index] : "";
+    if (!period::IsClock(period)) return historyFolder + symbol + "/" + symbol + name + ".hst";
+    const int ds = period::DayStartOf(period);
+    return historyFolder + symbol + "/" + symbol + name +
+           FormatString(".clock%02d%02d.hst", ds / 60, ds % 60);
+}
+
+bool IsClockBarFileName(const std::string& name) {
+    // "<symbol><period>.clockHHMM.hst"
+    const std::size_t at = name.rfind(".clock");
+    if (at == std::string::npos || name.size() != at + 14) return false;
+    for (std::size_t i = at + 6; i < at + 10; ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return name.compare(at + 10, 4, ".hst") == 0;
 }
 
 bool ReadBar(BarRecord& bar, int index, const std::string& historyFolder, const std::string& symbol,

@@ -7,9 +7,13 @@
 // Bar access by index. Nothing is cached: each call opens the period file,
 // seeks, reads and closes it again, so a reader always sees what is on disk.
 
-// Path of a period file: history folder + symbol + "/" + symbol + period name + ".hst".
-// `historyFolder` ends in "/".
+// Path of a period file: history folder + symbol + "/" + symbol + period name + ".hst";
+// a true-time period (period::Clock) adds its day start:
+// "<symbol><period>.clockHHMM.hst". `historyFolder` ends in "/".
 std::string PeriodFilePath(const std::string& historyFolder, const std::string& symbol, int period);
+// Whether a file name is that of a true-time period file. The pair's nine
+// files are what lists it; these are not counted among them.
+bool IsClockBarFileName(const std::string& name);
 
 // Fills `bar` with bar `index` of the period file. When the file is missing or
 // holds no complete record at that index, `bar` is left as it was and the

@@ -139,8 +139,7 @@ void RecoverInterruptedImports(const std::string& historyFolder) {
 }
 
 InstallOutcome InstallGeneration(const std::string& symbolFolder, const std::string& symbol,
-                                 const std::string& id,
-                                 const std::array<std::string, period::kCount>& targets) {
+                                 const std::string& id, const std::vector<std::string>& targets) {
     InstallOutcome out;
     // One install or recovery at a time per pair, also across processes.
     files::CFolderLock lock(symbolFolder);
@@ -155,15 +154,16 @@ InstallOutcome InstallGeneration(const std::string& symbolFolder, const std::str
     }
     ::close(fd);
 
-    std::array<std::string, period::kCount> backups;
-    std::array<bool, period::kCount> existed{};
-    for (int k = 0; k < period::kCount; ++k) {
+    const int count = static_cast<int>(targets.size());
+    std::vector<std::string> backups(targets.size());
+    std::vector<bool> existed(targets.size());
+    for (int k = 0; k < count; ++k) {
         const std::string backup = targets[k] + id + kBackupSuffix;
         struct stat st {};
         existed[k] = ::lstat(targets[k].c_str(), &st) == 0;
         if (existed[k] && ::link(targets[k].c_str(), backup.c_str()) == 0) backups[k] = backup;
     }
-    for (int k = 0; k < period::kCount; ++k) {
+    for (int k = 0; k < count; ++k) {
         if (::rename((targets[k] + id).c_str(), targets[k].c_str()) == 0) continue;
         out.ok = false;
         out.failedPath = targets[k];
@@ -177,7 +177,7 @@ InstallOutcome InstallGeneration(const std::string& symbolFolder, const std::str
                 ::unlink(targets[j].c_str());
             }
         }
-        for (int j = k; j < period::kCount; ++j) ::unlink((targets[j] + id).c_str());
+        for (int j = k; j < count; ++j) ::unlink((targets[j] + id).c_str());
         break;
     }
     for (const auto& b : backups)

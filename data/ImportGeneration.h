@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/Period.h"
 
@@ -52,9 +53,8 @@ struct InstallOutcome {
     int error = 0;
 };
 
-// Steps 2 to 5 for the temporaries `target + id` of the nine `targets` (index
-// = period) in `symbolFolder`. On a failure the old files are put back and
-// the temporaries removed.
+// Steps 2 to 5 for the temporaries `target + id` of the `targets` (paths in
+// `symbolFolder`). On a failure the old files are put back and the
+// temporaries removed.
 InstallOutcome InstallGeneration(const std::string& symbolFolder, const std::string& symbol,
-                                 const std::string& id,
-                                 const std::array<std::string, period::kCount>& targets);
+                                 const std::string& id, const std::vector<std::string>& targets);

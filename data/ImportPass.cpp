@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/BarRecord.h"
+#include "data/ClockBars.h"
 #include "data/Endian.h"
 #include "data/HistoryFile.h"
 #include "data/ImportGeneration.h"
@@ -236,10 +237,14 @@ struct CImportPass::State {
     CreatedFolders created;
     std::string symbolFolder;
     std::string id;
-    std::array<std::string, period::kCount> targets;
+    // The nine period files, then the eight true-time ones.
+    std::vector<std::string> targets;
     TemporaryFiles temps;
     std::array<UniqueFd, period::kCount> out;
     std::unique_ptr<PeriodCascade> cascade;
+    int dayStart = 0;
+    std::array<UniqueFd, period::kCount> clockOut;
+    std::unique_ptr<CClockCascade> clock;
 
     RecordSource recordSource = RecordSource::kHistory;
     std::uint64_t fed = 0;  // records
@@ -249,8 +254,10 @@ struct CImportPass::State {
 };
 
 CImportPass::CImportPass(std::string sourcePath, std::string historyFolder,
-                         ImportProgressFn progress, std::uint64_t length, std::stop_token stop)
+                         ImportProgressFn progress, std::uint64_t length, std::stop_token stop,
+                         int dayStartMinutes)
     : m_p(std::make_unique<State>()) {
+    m_p->dayStart = dayStartMinutes;
     m_p->sourcePath = std::move(sourcePath);
     m_p->historyFolder = std::move(historyFolder);
     m_p->progress = std::move(progress);
@@ -281,23 +288,36 @@ bool CImportPass::Open(const HistoryHeader& header, const CSourceCheck& check) {
     // first, so that its files cannot mix with this one's.
     RecoverSymbolFolder(s.symbolFolder);
 
-    // Nine temporaries, index = period.
+    // Nine temporaries, index = period, then the true-time M5 .. MN.
     s.id = NewImportId();
-    for (int k = 0; k < period::kCount; ++k) {
-        s.targets[k] = PeriodFilePath(s.historyFolder, symbol, k);
-        std::string path = s.targets[k] + s.id;
-        // M1 may be read back by the conversion.
-        int mode = k == period::M1 ? O_RDWR : O_WRONLY;
-        int fd = ::open(path.c_str(), mode | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
+    auto create = [&](const std::string& target, int mode, UniqueFd& fd) {
+        s.targets.push_back(target);
+        const std::string path = target + s.id;
+        const int opened = ::open(path.c_str(), mode | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (opened < 0) {
             s.result = Failure(s.result, "无法创建文件", path, errno);
             return false;
         }
         s.temps.Add(path);
-        s.out[k].Reset(fd);
+        fd.Reset(opened);
+        return true;
+    };
+    for (int k = 0; k < period::kCount; ++k) {
+        // M1 may be read back by the conversion.
+        if (!create(PeriodFilePath(s.historyFolder, symbol, k), k == period::M1 ? O_RDWR : O_WRONLY,
+                    s.out[k]))
+            return false;
+    }
+    std::array<int, period::kCount> clockFds{};
+    for (int k = period::M5; k < period::kCount; ++k) {
+        if (!create(PeriodFilePath(s.historyFolder, symbol, period::Clock(k, s.dayStart)), O_WRONLY,
+                    s.clockOut[k]))
+            return false;
+        clockFds[k] = s.clockOut[k].get();
     }
     // Derived files: the header with the period field set, then the bars.
     s.cascade = std::make_unique<PeriodCascade>(header, s.out);
+    s.clock = std::make_unique<CClockCascade>(header, s.dayStart, clockFds);
     s.opened = true;
     return true;
 }
@@ -315,7 +335,8 @@ void CImportPass::SetRecordSource(RecordSource from) {
 }
 
 bool CImportPass::Stopped() const {
-    return m_p->cancelled || !m_p->sourceOk || !m_p->cascade || !m_p->cascade->Ok();
+    return m_p->cancelled || !m_p->sourceOk || !m_p->cascade || !m_p->cascade->Ok() ||
+           !m_p->clock->Ok();
 }
 
 // Feeds the whole records of `data`, checking each small block of them just
@@ -363,6 +384,8 @@ std::size_t CImportPass::Feed(const unsigned char* data, std::size_t len) {
         }
     }
     if (s.sourceOk && !s.cancelled && checked < at) checkUpTo(at);
+    // The true-time bars take the same records, checked.
+    s.clock->Feed(data, std::min(at, checked) / BarRecord::kSize);
     return at;
 }
 
@@ -372,10 +395,19 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
     PeriodCascade& cascade = *s.cascade;
     bool m1Ok = m1.ok;
     int m1Error = m1.error;
-    if (!s.cancelled && s.sourceOk) cascade.Flush();
+    if (!s.cancelled && s.sourceOk) {
+        cascade.Flush();
+        s.clock->Flush();
+    }
     bool writeOk = cascade.Ok();
-    int writeFile = cascade.FailedPeriod();
+    std::string writeFile = writeOk ? "" : s.targets[cascade.FailedPeriod()];
     int err = writeOk ? 0 : cascade.Error();
+    if (writeOk && !s.clock->Ok()) {
+        writeOk = false;
+        writeFile = PeriodFilePath(s.historyFolder, s.result.symbol,
+                                   period::Clock(s.clock->FailedPeriod(), s.dayStart));
+        err = s.clock->Error();
+    }
     for (int k = 0; k < period::kCount; ++k) {
         int closeErr = 0;
         if (!s.out[k].Close(&closeErr)) {
@@ -384,9 +416,17 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
                 m1Error = closeErr;
             } else if (k != period::M1 && writeOk) {
                 writeOk = false;
-                writeFile = k;
+                writeFile = s.targets[k];
                 err = closeErr;
             }
+        }
+    }
+    for (int k = period::M5; k < period::kCount; ++k) {
+        int closeErr = 0;
+        if (!s.clockOut[k].Close(&closeErr) && writeOk) {
+            writeOk = false;
+            writeFile = PeriodFilePath(s.historyFolder, s.result.symbol, period::Clock(k, s.dayStart));
+            err = closeErr;
         }
     }
 
@@ -406,7 +446,7 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
         return result;
     }
     if (!m1Ok) return Failure(result, "写入文件出错", s.targets[period::M1], m1Error);
-    if (!writeOk) return Failure(result, "写入文件出错", s.targets[writeFile], err);
+    if (!writeOk) return Failure(result, "写入文件出错", writeFile, err);
     if (s.check.Checked() == 0) {  // the source shrank under the import
         SourceFault fault;
         fault.kind = SourceFault::Kind::kNoRecord;
@@ -419,6 +459,13 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
     if (!installed.ok)
         return Failure(result, "无法替换文件", installed.failedPath, installed.error);
     s.created.Keep();
+    // One true-time set at a time: another day start's files are out of date.
+    for (const auto& entry : files::ListFolder(s.symbolFolder)) {
+        const std::string path = s.symbolFolder + "/" + entry.name;
+        if (IsClockBarFileName(entry.name) &&
+            std::find(s.targets.begin(), s.targets.end(), path) == s.targets.end())
+            ::unlink(path.c_str());
+    }
     result.status = ImportResult::Status::kOk;
     return result;
 }

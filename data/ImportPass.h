@@ -12,8 +12,9 @@
 #include "data/SourceCheck.h"
 
 // One import's single pass over the 44-byte records of a pair: the history
-// and pair folders, the nine temporaries, the check of every record and the
-// eight derived periods built from them, then the install as one generation
+// and pair folders, the temporaries, the check of every record and the eight
+// derived periods built from them (also in true time, data/ClockBars.h),
+// then the install as one generation
 // (data/ImportGeneration.h). Whoever drives the pass puts the records into
 // the M1 temporary (a copy of a native file, or records converted from a
 // foreign one) and feeds the same records here.
@@ -35,8 +36,9 @@ public:
     // `progress` (may be empty) gets a progress line every 1024 records,
     // computed against a source of `length` bytes; 0 leaves the progress to
     // whoever drives the pass.
+    // The true-time files are built for the day start `dayStartMinutes`.
     CImportPass(std::string sourcePath, std::string historyFolder, ImportProgressFn progress,
-                std::uint64_t length, std::stop_token stop);
+                std::uint64_t length, std::stop_token stop, int dayStartMinutes = 0);
     ~CImportPass();
     CImportPass(const CImportPass&) = delete;
     CImportPass& operator=(const CImportPass&) = delete;

@@ -28,7 +28,8 @@ constexpr std::size_t kReadChunk = 1 << 18;
 }  // namespace
 
 ImportResult BuildPeriodFiles(const std::string& sourcePath, const std::string& historyFolder,
-                              const ImportProgressFn& progress, std::stop_token stop) {
+                              const ImportProgressFn& progress, std::stop_token stop,
+                              int dayStartMinutes) {
     ImportResult result;
     // Regular files only: a named pipe or a device would block the worker.
     files::OpenedFile opened = files::OpenRegularForRead(sourcePath);
@@ -69,7 +70,7 @@ ImportResult BuildPeriodFiles(const std::string& sourcePath, const std::string& 
     HistoryHeader header;
     std::memcpy(header.bytes.data(), head, HistoryHeader::kSize);
 
-    CImportPass pass(sourcePath, historyFolder, progress, length, stop);
+    CImportPass pass(sourcePath, historyFolder, progress, length, stop, dayStartMinutes);
     if (!pass.Open(header, check)) return pass.Finish({});
 
     // The M1 copy runs in the kernel on its own thread; the conversion reads

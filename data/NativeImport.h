@@ -8,7 +8,8 @@
 // The import of a native history of 44-byte one-minute records: the M1 file
 // is a byte-for-byte copy of the source, made in the kernel, and the eight
 // longer periods count the source records in groups of 5, 15, 30, 60, 240,
-// 1440, 10080 and 43200.
+// 1440, 10080 and 43200; the eight true-time periods are built in the same
+// pass (data/ClockBars.h).
 //
 // The source is checked in the same pass (data/SourceCheck.h); a source that
 // fails writes nothing. The nine files are written under temporary names in
@@ -17,6 +18,8 @@
 // nine files or the new nine.
 
 // `historyFolder` ends in "/". `progress` is called from the calling thread
-// every 1024 source records with the progress line's text.
+// every 1024 source records with the progress line's text. The true-time
+// files are built beside them for the day start `dayStartMinutes`.
 ImportResult BuildPeriodFiles(const std::string& sourcePath, const std::string& historyFolder,
-                              const ImportProgressFn& progress, std::stop_token stop = {});
+                              const ImportProgressFn& progress, std::stop_token stop = {},
+                              int dayStartMinutes = 0);

@@ -8,4 +8,25 @@ int FromName(const std::string& name) {
     return -1;
 }
 
+namespace {
+constexpr int kClockFlag = 1 << 16;
+}
+
+int Clock(int index, int dayStartMinutes) {
+    if (index <= M1) return index;
+    return kClockFlag | ((dayStartMinutes % 1440) << 4) | index;
+}
+
+bool IsClock(int filePeriod) {
+    return (filePeriod & kClockFlag) != 0;
+}
+
+int IndexOf(int filePeriod) {
+    return IsClock(filePeriod) ? (filePeriod & 0xF) : filePeriod;
+}
+
+int DayStartOf(int filePeriod) {
+    return IsClock(filePeriod) ? ((filePeriod >> 4) & 0x7FF) : 0;
+}
+
 }  // namespace period

@@ -162,7 +162,7 @@ std::string SymbolFromFileName(const std::string& path, bool* known) {
 
 ImportResult ImportHistorySource(const std::string& sourcePath, const std::string& historyFolder,
                                  const ImportProgressFn& progress, std::stop_token stop,
-                                 const std::string& symbol) {
+                                 const std::string& symbol, int dayStartMinutes) {
     SourceLayout layout = SourceLayout::kHistory;
     files::OpenedFile opened = files::OpenRegularForRead(sourcePath);
     files::UniqueFd in(opened.result == files::OpenResult::kOk ? opened.fd : -1);
@@ -180,7 +180,7 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
     // opened or is no regular file, gets the native import and its answers.
     if (layout == SourceLayout::kHistory) {
         in.Reset();
-        return BuildPeriodFiles(sourcePath, historyFolder, progress, stop);
+        return BuildPeriodFiles(sourcePath, historyFolder, progress, stop, dayStartMinutes);
     }
 
     std::string pair = symbol;
@@ -229,7 +229,7 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
         return RejectedImport(result, sourcePath, first.Fault(), from);
 
     // The records go into the M1 temporary and through the pass as they come.
-    CImportPass pass(sourcePath, historyFolder, nullptr, 0, stop);
+    CImportPass pass(sourcePath, historyFolder, nullptr, 0, stop, dayStartMinutes);
     pass.SetRecordSource(from);
     if (!pass.Open(header, check)) return pass.Finish({});
     CImportPass::M1Outcome m1;

@@ -48,4 +48,4 @@ std::string SymbolFromFileName(const std::string& path, bool* known = nullptr);
 // the pair of a text file ("" takes it from the file name).
 ImportResult ImportHistorySource(const std::string& sourcePath, const std::string& historyFolder,
                                  const ImportProgressFn& progress, std::stop_token stop = {},
-                                 const std::string& symbol = "");
+                                 const std::string& symbol = "", int dayStartMinutes = 0);

@@ -5,17 +5,9 @@
 #include <charconv>
 #include <string>
 
+#include "data/BarTime.h"
+
 namespace textfields {
-
-
-std::int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return static_cast<std::int64_t>(era) * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
 
 bool IsLeap(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -104,7 +96,7 @@ bool ParseTime(std::string_view s, std::size_t& p, int& h, int& mi, int& se) {
 std::int64_t DayStart(int y, int m, int d) {
     if (m < 1 || m > 12 || d < 1 || d > static_cast<int>(DaysIn(y, static_cast<unsigned>(m))))
         return -1;
-    return DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) * 86400;
+    return ::DaysFromCivil(y, m, d) * 86400;
 }
 
 std::int64_t ToTime(int y, int m, int d, int h, int mi, int se) {

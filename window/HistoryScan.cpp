@@ -1,5 +1,6 @@
 #include "window/HistoryScan.h"
 
+#include "data/HistoryFile.h"
 #include "data/ImportGeneration.h"
 
 namespace {
@@ -18,7 +19,9 @@ void CHistoryScan::Scan(const std::string& folder, CHistoryTreeItem& parent) {
 
 void CHistoryScan::Scan(const std::string& folder, CHistoryTreeItem& parent, int depth) {
     for (const auto& entry : files::ListFolder(folder)) {
-        if (IsImportTemporary(entry.name)) continue;
+        // Temporaries of an import, and the true-time period files beside
+        // the nine, are not entries of a pair.
+        if (IsImportTemporary(entry.name) || (depth > 0 && IsClockBarFileName(entry.name))) continue;
         parent.m_arrChildren.push_back(
             CHistoryTreeItem{entry.isFolder ? entry.name : Title(entry.name), {}});
         if (!entry.isFolder || (entry.isLink && depth > 0)) continue;

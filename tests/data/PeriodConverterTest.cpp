@@ -62,6 +62,10 @@ Imported Import(const std::string& source, const std::string& history) {
     return im;
 }
 
+// What an import leaves in a pair's folder: the nine period files and the
+// eight true-time ones.
+constexpr std::size_t kPairFiles = 17;
+
 std::vector<std::string> EntriesOf(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& e : files::ListFolder(folder)) names.push_back(e.name);
@@ -107,7 +111,7 @@ TEST_F(PeriodConverterTest, MatchesTheCountingRuleForEveryPeriod) {
     EXPECT_EQ(h1.time, bars[0].time);
     EXPECT_EQ(h1.close, bars[59].close);
     EXPECT_EQ(h1.volume, 0.0);
-    EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), 9u);  // no temporaries left
+    EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), kPairFiles);  // no temporaries left
 }
 
 TEST_F(PeriodConverterTest, ShortSources) {
@@ -202,7 +206,7 @@ protected:
     void ExpectOldFilesIntact() {
         for (int per = 0; per < period::kCount; ++per)
             EXPECT_EQ(Period(per), m_old[per]) << period::kNames[per];
-        EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), 9u);
+        EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), kPairFiles);
     }
     std::vector<std::string> m_old;
 };
@@ -257,7 +261,7 @@ TEST_F(ReimportTest, FailedInstallPutsEarlierFilesBack) {
         if (per == period::H4) continue;
         EXPECT_EQ(Period(per), m_old[per]) << period::kNames[per];
     }
-    EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), 9u);
+    EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), kPairFiles);
 }
 
 TEST_F(ReimportTest, StaleTemporariesOfADeadProcessAreRemoved) {
@@ -266,7 +270,7 @@ TEST_F(ReimportTest, StaleTemporariesOfADeadProcessAreRemoved) {
     WriteFileBytes(stale, "left over");
     ASSERT_EQ(Import(Source(MakeBars(100)), History()).result.status, ImportResult::Status::kOk);
     EXPECT_FALSE(files::Exists(stale));
-    EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), 9u);
+    EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), kPairFiles);
 }
 
 TEST_F(PeriodConverterTest, ANamedPipeOrAFolderAsSourceIsRefusedAtOnce) {
@@ -288,7 +292,7 @@ TEST_F(PeriodConverterTest, LetterCaseDoesNotMakeASecondPair) {
     EXPECT_EQ(im.result.symbol, "GBPUSD");  // the existing folder's name
     EXPECT_EQ(EntriesOf(m_dir.Path() + "/history"), std::vector<std::string>{"GBPUSD"});
     EXPECT_EQ(GetBarCount(History(), "GBPUSD", period::M1), 200u);
-    EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), 9u);
+    EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), kPairFiles);
     // A name with a dot is a name of its own.
     im = Import(Source(MakeBars(50), 0, "GBPUSD.m"), History());
     ASSERT_EQ(im.result.status, ImportResult::Status::kOk);
@@ -319,7 +323,7 @@ TEST_F(ReimportTest, KilledAtAnyMomentLeavesOneGeneration) {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         RecoverSymbolFolder(History() + "GBPUSD");
-        ASSERT_EQ(EntriesOf(History() + "GBPUSD").size(), 9u) << "attempt " << attempt;
+        ASSERT_EQ(EntriesOf(History() + "GBPUSD").size(), kPairFiles) << "attempt " << attempt;
         // One letter per period: O old, N new, ? neither.
         std::string gens;
         for (int per = 0; per < period::kCount; ++per) {
@@ -372,7 +376,7 @@ protected:
     void ExpectGeneration(const std::vector<std::string>& gen, const std::string& what) {
         for (int per = 0; per < period::kCount; ++per)
             EXPECT_TRUE(Period(per) == gen[per]) << what << " " << period::kNames[per];
-        EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), 9u) << what;
+        EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), kPairFiles) << what;
     }
     std::vector<std::string> m_new;
 };
@@ -422,7 +426,7 @@ TEST_F(InterruptedInstallTest, EarlierVersionsAndLiveImports) {
         WriteFileBytes(Target(per) + reused, "left by a dead process");
     }
     RecoverSymbolFolder(History() + "GBPUSD");
-    EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), 18u);
+    EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), kPairFiles + 9);  // the live temporaries
     EXPECT_TRUE(files::Exists(Target(period::H4) + live));
     EXPECT_FALSE(files::Exists(Target(period::H4) + reused));
     for (int per = 0; per < period::kCount; ++per) ::unlink((Target(per) + live).c_str());

@@ -189,7 +189,8 @@ TEST(SourceCheck, ImportOfARejectedSourceWritesNothing) {
         std::vector<std::string> entries;
         for (const auto& e : files::ListFolder(dir.Path() + "/history")) entries.push_back(e.name);
         EXPECT_EQ(entries, std::vector<std::string>{"GBPUSD"});
-        EXPECT_EQ(files::ListFolder(history + "GBPUSD").size(), 9u);
+        // The nine period files and the eight true-time ones, untouched.
+        EXPECT_EQ(files::ListFolder(history + "GBPUSD").size(), 17u);
         for (int per = 0; per < period::kCount; ++per)
             EXPECT_EQ(ReadFileBytes(PeriodFilePath(history, "GBPUSD", per)), old[per])
                 << period::kNames[per];

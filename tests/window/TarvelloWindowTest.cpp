@@ -241,7 +241,8 @@ TEST_F(TarvelloWindowTest, ClosingDuringAnImportStopsItAndKeepsTheOldFiles) {
     for (int per = 0; per < period::kCount; ++per)
         EXPECT_EQ(ReadFileBytes(PeriodFilePath(History(), "EURUSD", per)), old[per])
             << period::kNames[per];
-    EXPECT_EQ(files::ListFolder(History() + "EURUSD").size(), 9u);
+    // The old nine and eight true-time files, no temporary.
+    EXPECT_EQ(files::ListFolder(History() + "EURUSD").size(), 17u);
 }
 
 TEST_F(TarvelloWindowTest, UnwritableProgramFolderIsReportedOnce) {

@@ -1,0 +1,235 @@
+#include "data/ClockBars.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "data/BarTime.h"
+#include "data/Endian.h"
+#include "data/HistoryFile.h"
+#include "data/ImportGeneration.h"
+#include "data/ImportPass.h"
+#include "platform/Files.h"
+
+namespace {
+
+constexpr std::size_t kWriteChunk = 1 << 16;
+constexpr std::size_t kReadRecords = 1 << 14;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The calendar day (days since 1970) a trading day is named for, from the
+// start of its D1 bar: the next calendar day when the day starts after noon.
+std::int64_t TradingDay(std::int64_t d1Start, int dayStartSeconds) {
+    const std::int64_t key = FloorDiv(d1Start - dayStartSeconds, 86400);
+    return key + (dayStartSeconds > 12 * 3600 ? 1 : 0);
+}
+
+// The start of the D1 bar of a trading day.
+std::int64_t TradingDayStart(std::int64_t tradingDay, int dayStartSeconds) {
+    const std::int64_t key = tradingDay - (dayStartSeconds > 12 * 3600 ? 1 : 0);
+    return key * 86400 + dayStartSeconds;
+}
+
+}  // namespace
+
+std::int64_t ClockBarStart(std::int64_t t, int index, int dayStartMinutes) {
+    const int ds = (dayStartMinutes % 1440) * 60;
+    if (index < period::D1) {
+        const std::int64_t len = std::int64_t{period::kMinutes[index]} * 60;
+        return t - (t - FloorDiv(t, len) * len);
+    }
+    const std::int64_t d1 = FloorDiv(t - ds, 86400) * 86400 + ds;
+    if (index == period::D1) return d1;
+    const std::int64_t day = TradingDay(d1, ds);
+    if (index == period::W1) {
+        // 1970-01-01 was a Thursday: Mondays are the days 7k - 3.
+        const std::int64_t monday = FloorDiv(day + 3, 7) * 7 - 3;
+        return TradingDayStart(monday, ds);
+    }
+    std::int64_t y = 0;
+    int m = 0, d = 0;
+    CivilFromDays(day, &y, &m, &d);
+    return TradingDayStart(DaysFromCivil(y, m, 1), ds);
+}
+
+CClockCascade::CClockCascade(const HistoryHeader& header, int dayStartMinutes,
+                             std::array<int, period::kCount> out)
+    : m_nDayStart((dayStartMinutes % 1440) * 60), m_out(out) {
+    for (int k = period::M5; k < period::kCount; ++k) {
+        HistoryHeader h = header;
+        h.SetPeriod(period::kMinutes[k]);
+        m_pending[k].reserve(kWriteChunk + BarRecord::kSize);
+        m_pending[k].assign(h.bytes.begin(), h.bytes.end());
+    }
+}
+
+void CClockCascade::Feed(const unsigned char* records, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        BarRecord minute = BarRecord::Decode(records + i * BarRecord::kSize);
+        // The volume of a bar is where the next bar's minutes begin.
+        minute.volume = static_cast<double>(++m_nMinutes);
+        const std::int64_t t = minute.time;
+        Add(period::M5, t - (t - FloorDiv(t, 300) * 300), minute);
+        const std::int64_t d1 = FloorDiv(t - m_nDayStart, 86400) * 86400 + m_nDayStart;
+        Add(period::D1, d1, minute);
+    }
+}
+
+void CClockCascade::Add(int index, std::int64_t start, const BarRecord& member) {
+    Acc& a = m_acc[index];
+    if (a.open && a.key != start) Complete(index);
+    if (!a.open) {
+        a.open = true;
+        a.key = start;
+        a.bar.time = static_cast<std::int32_t>(start);
+        a.bar.open = member.open;
+        a.bar.low = member.low;
+        a.bar.high = member.high;
+    } else {
+        if (member.low < a.bar.low) a.bar.low = member.low;
+        if (member.high > a.bar.high) a.bar.high = member.high;
+    }
+    a.bar.close = member.close;
+    a.bar.volume = member.volume;
+}
+
+void CClockCascade::Complete(int index) {
+    Acc& a = m_acc[index];
+    a.open = false;
+    const std::size_t at = m_pending[index].size();
+    m_pending[index].resize(at + BarRecord::kSize);
+    a.bar.Encode(m_pending[index].data() + at);
+    if (m_pending[index].size() >= kWriteChunk) Write(index);
+    // Each longer period is built from the bars of the one below it.
+    const BarRecord bar = a.bar;
+    const int ds = m_nDayStart / 60;
+    if (index >= period::M5 && index < period::H4) {
+        Add(index + 1, ClockBarStart(bar.time, index + 1, ds), bar);
+    } else if (index == period::D1) {
+        Add(period::W1, ClockBarStart(bar.time, period::W1, ds), bar);
+        Add(period::MN, ClockBarStart(bar.time, period::MN, ds), bar);
+    }
+}
+
+void CClockCascade::Write(int index) {
+    std::vector<unsigned char>& pending = m_pending[index];
+    if (m_nFailed == 0 && !files::WriteAll(m_out[index], pending.data(), pending.size())) {
+        m_nFailed = index;
+        m_nError = errno;
+    }
+    pending.clear();
+}
+
+void CClockCascade::Flush() {
+    // Shorter periods first: each completed bar closes the one above it.
+    for (int k = period::M5; k < period::kCount; ++k)
+        if (m_acc[k].open) Complete(k);
+    for (int k = period::M5; k < period::kCount; ++k) Write(k);
+}
+
+bool HasClockBars(const std::string& historyFolder, const std::string& symbol,
+                  int dayStartMinutes) {
+    for (int k = period::M5; k < period::kCount; ++k)
+        if (!files::Exists(PeriodFilePath(historyFolder, symbol, period::Clock(k, dayStartMinutes))))
+            return false;
+    return true;
+}
+
+ImportResult BuildClockBars(const std::string& historyFolder, const std::string& symbol,
+                            int dayStartMinutes, const ImportProgressFn& progress,
+                            std::stop_token stop) {
+    ImportResult result;
+    result.symbol = symbol;
+    const std::string m1 = PeriodFilePath(historyFolder, symbol, period::M1);
+    files::OpenedFile opened = files::OpenRegularForRead(m1);
+    if (opened.result != files::OpenResult::kOk) return result;  // kCannotOpen
+    files::UniqueFd source(opened.fd);
+    HistoryHeader header;
+    if (files::ReadUpTo(source.get(), header.bytes.data(), HistoryHeader::kSize) !=
+        static_cast<ssize_t>(HistoryHeader::kSize))
+        return result;
+
+    const std::string folder = historyFolder + symbol;
+    RecoverSymbolFolder(folder);
+    const std::string id = NewImportId();
+    std::vector<std::string> targets;
+    std::array<files::UniqueFd, period::kCount> out;
+    std::array<int, period::kCount> fds{};
+    auto removeTemporaries = [&] {
+        for (const std::string& t : targets) ::unlink((t + id).c_str());
+    };
+    for (int k = period::M5; k < period::kCount; ++k) {
+        targets.push_back(PeriodFilePath(historyFolder, symbol, period::Clock(k, dayStartMinutes)));
+        const std::string path = targets.back() + id;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            result.status = ImportResult::Status::kFailed;
+            result.message = "无法创建文件 " + path + "（" + files::ErrorText(errno) + "）";
+            targets.pop_back();
+            removeTemporaries();
+            return result;
+        }
+        out[k].Reset(fd);
+        fds[k] = fd;
+    }
+    CClockCascade cascade(header, dayStartMinutes, fds);
+    std::vector<unsigned char> chunk(kReadRecords * BarRecord::kSize);
+    std::uint64_t done = 0;
+    for (;;) {
+        if (stop.stop_requested()) {
+            removeTemporaries();
+            result.status = ImportResult::Status::kCancelled;
+            return result;
+        }
+        const ssize_t n = files::ReadUpTo(source.get(), chunk.data(), chunk.size());
+        if (n < 0) {
+            removeTemporaries();
+            result.status = ImportResult::Status::kFailed;
+            result.message = "读取文件出错 " + m1 + "（" + files::ErrorText(errno) + "）";
+            return result;
+        }
+        const std::size_t count = static_cast<std::size_t>(n) / BarRecord::kSize;
+        cascade.Feed(chunk.data(), count);
+        done += count;
+        if (progress) progress(ImportProgressText(done, opened.size));
+        if (count < kReadRecords) break;
+    }
+    cascade.Flush();
+    bool ok = cascade.Ok();
+    int err = cascade.Error();
+    for (int k = period::M5; k < period::kCount; ++k) {
+        int closeErr = 0;
+        if (!out[k].Close(&closeErr) && ok) {
+            ok = false;
+            err = closeErr;
+        }
+    }
+    if (!ok) {
+        removeTemporaries();
+        result.status = ImportResult::Status::kFailed;
+        result.message = "写入文件出错（" + files::ErrorText(err) + "）";
+        return result;
+    }
+    const InstallOutcome installed = InstallGeneration(folder, symbol, id, targets);
+    if (!installed.ok) {
+        result.status = ImportResult::Status::kFailed;
+        result.message =
+            "无法替换文件 " + installed.failedPath + "（" + files::ErrorText(installed.error) + "）";
+        return result;
+    }
+    // One set at a time: another day start's files are out of date.
+    for (const auto& entry : files::ListFolder(folder)) {
+        if (!IsClockBarFileName(entry.name)) continue;
+        bool current = false;
+        for (const std::string& t : targets) current = current || t == folder + "/" + entry.name;
+        if (!current) ::unlink((folder + "/" + entry.name).c_str());
+    }
+    result.status = ImportResult::Status::kOk;
+    return result;
+}

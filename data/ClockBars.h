@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "data/BarRecord.h"
+#include "data/HistoryHeader.h"
+#include "data/ImportResult.h"
+#include "data/Period.h"
+
+// The true-time bars of a pair: M5 to H4 cover the UTC intervals that are
+// multiples of their length from 00:00; D1 starts at a day start (minutes
+// after 00:00 UTC); W1 at the day start of Monday's trading day (which is
+// Sunday evening when the day start is after 12:00); MN at that of the
+// month's first trading day. A day start after 12:00 opens the trading day
+// of the calendar day after it. A bar holds the minutes present in its
+// interval: its time is the interval's start, open the first minute's,
+// extremes over all, close the last minute's, and its volume the number of
+// one-minute records up to and with its last one (where the next bar's
+// minutes begin in the M1 file). An interval without minutes has no bar.
+//
+// The bars go into the pair's folder as "<symbol><period>.clockHHMM.hst",
+// in the record layout of every history file.
+
+// The start of the bar of the true-time period `index` (M5..MN) that holds
+// time `t`.
+std::int64_t ClockBarStart(std::int64_t t, int index, int dayStartMinutes);
+
+class CClockCascade {
+public:
+    // Writes the eight periods' files (the header with its period set,
+    // then the bars) through `out`, index = period (0, M1, unused).
+    CClockCascade(const HistoryHeader& header, int dayStartMinutes,
+                  std::array<int, period::kCount> out);
+
+    // The next one-minute records, in time order.
+    void Feed(const unsigned char* records, std::size_t count);
+    // The bars still open, completed and written.
+    void Flush();
+    bool Ok() const { return m_nFailed == 0; }
+    int FailedPeriod() const { return m_nFailed; }
+    int Error() const { return m_nError; }
+
+private:
+    struct Acc {
+        bool open = false;
+        std::int64_t key = 0;
+        BarRecord bar;
+    };
+    void Add(int index, std::int64_t start, const BarRecord& member);
+    void Complete(int index);
+    void Write(int index);
+
+    int m_nDayStart;  // seconds
+    std::array<int, period::kCount> m_out;
+    std::array<Acc, period::kCount> m_acc;
+    std::array<std::vector<unsigned char>, period::kCount> m_pending;
+    std::uint64_t m_nMinutes = 0;
+    int m_nFailed = 0;
+    int m_nError = 0;
+};
+
+// Builds (or rebuilds) the true-time files of `symbol` for a day start from
+// its M1 file, through temporaries installed as one generation; the files
+// of other day starts are removed. `progress` gets the progress line every
+// so many records.
+ImportResult BuildClockBars(const std::string& historyFolder, const std::string& symbol,
+                            int dayStartMinutes, const ImportProgressFn& progress,
+                            std::stop_token stop = {});
+// Whether the pair has the true-time files of this day start.
+bool HasClockBars(const std::string& historyFolder, const std::string& symbol,
+                  int dayStartMinutes);
