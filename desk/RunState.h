@@ -31,6 +31,9 @@ struct CRunState {
     // newest replayed one-minute record (in the plain replay the last record
     // of the cursor's bar).
     int nClock = -1;
+    // A step's honest clock as a time (not in the file, which keeps its
+    // minute of the pair).
+    std::int64_t nClockTime = -1;
     bool bHonest = false;
     int nSpread = 0;
     // The chart's current bar, at whose close orders are opened and closed.

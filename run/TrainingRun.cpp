@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "data/Period.h"
-#include "trainer/BarRange.h"
 #include "trainer/DateSearch.h"
 
 CTrainingRun::CTrainingRun(std::string historyFolder) : m_pair(std::move(historyFolder), "") {
@@ -21,37 +20,60 @@ void CTrainingRun::SetHistoryFolder(std::string folder) {
 }
 
 void CTrainingRun::SetPair(const std::string& symbol, bool listed) {
-    if (symbol != m_pair.Symbol()) m_pair = CPairHistory(m_pair.Folder(), symbol);
+    if (symbol != m_pair.Symbol()) {
+        m_pair = CPairHistory(m_pair.Folder(), symbol);
+        LocateClock();
+    }
     m_bListed = listed;
 }
 
-void CTrainingRun::ChangePair(const std::string& symbol, bool listed) {
+CTrainingRun::PairStatus CTrainingRun::ChangePair(const std::string& symbol, bool listed) {
     SetPair(symbol, listed);
     // The boxes hold the statistics as shown, rounded to 15 digits.
     m_account.RoundStats();
+    // The honest replay keeps the time: the cursor is the new pair's bar there.
+    if (IsHonest() && m_clock.Time() >= 0)
+        m_cursor.Init(CursorOfClock(m_cursor.GetPeriod()), m_cursor.GetPeriod());
+    Reload();
+    return PairAtClock();
+}
+
+int CTrainingRun::FilePeriod(int period) const {
+    return IsHonest() ? period::Clock(period, m_nDayStart) : period;
+}
+
+void CTrainingRun::SetDayStart(int minutes) {
+    const int ds = ((minutes % 1440) + 1440) % 1440;
+    if (ds == m_nDayStart) return;
+    m_nDayStart = ds;
+    if (!IsHonest()) return;
+    m_cursor.Init(CursorOfClock(m_cursor.GetPeriod()), m_cursor.GetPeriod());
     Reload();
 }
 
 // --- the clock ---
 
 int CTrainingRun::ReplayClock() const {
-    if (IsHonest()) return m_clock.Get();
+    if (IsHonest()) return m_nClockMinute;
     return CReplayClock::LastRecordOf(m_cursor.GetIndex(), m_cursor.GetPeriod());
 }
 
 bool CTrainingRun::IsCursorBarForming() const {
-    const int clock = m_clock.Get();
-    return IsHonest() && clock >= 0 && !CReplayClock::EndsBar(clock, m_cursor.GetPeriod());
+    const int per = m_cursor.GetPeriod();
+    const int cursor = m_cursor.GetIndex();
+    if (!IsHonest() || m_nClockMinute < 0 || cursor < 0 || per == period::M1) return false;
+    BarRecord bar;
+    return m_pair.Read(bar, cursor, FilePeriod(per)) && m_nClockMinute < LastMinuteOf(bar);
 }
 
 std::optional<BarRecord> CTrainingRun::FormingCursorBar() const {
     if (!IsCursorBarForming() || m_pair.Empty()) return std::nullopt;
-    return BuildClockBar(m_pair.Folder(), m_pair.Symbol(), m_cursor.GetPeriod(), m_clock.Get());
+    return TrueTimeFormingBar();
 }
 
 std::optional<BarRecord> CTrainingRun::ClockMinute() const {
     BarRecord minute;
-    if (!IsCursorBarForming() || !m_pair.Read(minute, m_clock.Get(), period::M1))
+    if (!IsCursorBarForming() || !m_pair.Read(minute, m_nClockMinute, period::M1))
         return std::nullopt;
     return minute;
 }
@@ -72,7 +94,9 @@ void CTrainingRun::Reload() {
     m_account.Book().SetMarketSymbol(Symbol());
     const int cursor = m_cursor.GetIndex();
     const int per = m_cursor.GetPeriod();
-    // The honest replay shows the cursor's bar only as far as the clock.
+    // The honest replay reads the true-time bars, and shows the cursor's
+    // only as far as the clock.
+    const int file = FilePeriod(per);
     const std::optional<BarRecord> forming = FormingCursorBar();
     if (cursor != -1) {
         const int k = std::min(m_nVisibleBars - 1, cursor);
@@ -82,11 +106,13 @@ void CTrainingRun::Reload() {
             BarRecord bar;
             if (j == 0 && forming) {
                 bar = *forming;
-            } else if (!m_pair.Read(bar, cursor - j, per)) {
+            } else if (!m_pair.Read(bar, cursor - j, file)) {
                 // Only bars the file holds: after a change of pair or period
                 // the cursor may lie beyond its end.
                 continue;
             }
+            // A true-time bar's volume counts minutes; the chart shows none.
+            if (period::IsClock(file)) bar.volume = 0.0;
             m_chart.AddBar(bar);
             m_account.MarkToMarket(bar);
         }
@@ -94,7 +120,7 @@ void CTrainingRun::Reload() {
     m_chart.RecalcLayout();
     m_chart.SetLastIndex(cursor);
     UpdateIndicators([&](CIndicate& ind) {
-        ind.Recompute(m_pair.Folder(), Symbol(), per, static_cast<std::uint32_t>(cursor),
+        ind.Recompute(m_pair.Folder(), Symbol(), file, static_cast<std::uint32_t>(cursor),
                       forming ? &*forming : nullptr);
     });
 }
@@ -110,17 +136,14 @@ void CTrainingRun::UpdateIndicators(const std::function<void(CIndicate&)>& updat
 }
 
 void CTrainingRun::ChangePeriod(int per) {
+    const int from = FilePeriod(m_cursor.GetPeriod());
     // In the honest replay the cursor is the bar that holds the clock.
     if (IsHonest())
-        m_cursor.Init(CReplayClock::BarOf(m_clock.Get(), per), per);
+        m_cursor.Init(CursorOfClock(per), per);
     else
         m_cursor.ChangePeriod(per);
     Reload();
-    RescaleLines(per);
-}
-
-void CTrainingRun::RescaleLines(int period) {
-    ::RescaleLines(m_chart.m_arrDrawing, period);
+    RescaleLines(from, per);
 }
 
 void CTrainingRun::SetZoomLevel(int level) {
@@ -130,6 +153,8 @@ void CTrainingRun::SetZoomLevel(int level) {
 
 void CTrainingRun::SetHonest(bool on) {
     if (on == IsHonest()) return;
+    const int per = m_cursor.GetPeriod();
+    const int from = FilePeriod(per);
     if (on) {
         // The clock starts at the end of the bar the plain replay shows, or
         // at the last minute there is when that bar lies past the data.
@@ -138,13 +163,16 @@ void CTrainingRun::SetHonest(bool on) {
             const int minutes = static_cast<int>(m_pair.Count(period::M1));
             if (minutes > 0) clock = std::min(clock, minutes - 1);
         }
-        m_clock.Set(clock);
+        m_clock.SetTime(clock >= 0 ? MinuteTime(clock) : -1);
         m_clock.SetHonest(true);
-        m_cursor.Init(CReplayClock::BarOf(clock, m_cursor.GetPeriod()), m_cursor.GetPeriod());
+        LocateClock();
+        m_cursor.Init(CursorOfClock(per), per);
     } else {
         // The cursor stays on the bar that holds the clock, now shown whole.
         m_clock.SetHonest(false);
+        if (m_nClockMinute >= 0) m_cursor.Init(CReplayClock::BarOf(m_nClockMinute, per), per);
     }
+    RescaleLines(from, per);
     Reload();
     m_account.RefreshFloat();
     m_account.RefreshRows();
@@ -155,6 +183,7 @@ void CTrainingRun::SetHonest(bool on) {
 void CTrainingRun::StartReplay(bool honest) {
     m_clock.SetHonest(honest);
     m_clock.Reset();
+    m_nClockMinute = -1;
     m_steps.Clear();
 }
 
@@ -170,6 +199,7 @@ bool CTrainingRun::Settle(int firstMinute, int lastMinute) {
 
 CTrainingRun::StepOutcome CTrainingRun::Step() {
     if (m_pair.Empty()) return {StepStatus::kNoPair};
+    if (IsHonest()) return StepInTrueTime();
     const int per = m_cursor.GetPeriod();
     const unsigned count = m_pair.Count(per);
     // The honest replay first completes a bar still forming.
@@ -183,9 +213,7 @@ CTrainingRun::StepOutcome CTrainingRun::Step() {
     m_account.Book().SetMarketSymbol(Symbol());
     // The minutes this step replays, over which stops and targets are watched.
     const int lastMinute = CReplayClock::LastRecordOf(static_cast<int>(next), per);
-    const int firstMinute = IsHonest() ? m_clock.Get() + 1
-                                       : CReplayClock::FirstRecordOf(static_cast<int>(next), per);
-    if (IsHonest()) m_clock.Set(lastMinute);
+    const int firstMinute = CReplayClock::FirstRecordOf(static_cast<int>(next), per);
     const int selected = m_account.List().GetCurSel();
     if (completing) {
         // The forming bar and the indicator points computed from it are replaced.
@@ -213,8 +241,9 @@ CTrainingRun::JumpOutcome CTrainingRun::Jump(std::int64_t time) {
     if (cursor >= 0 && !m_chart.Bars().empty() && m_chart.Bars().back().time >= time)
         return {JumpStatus::kAlreadyPast};
     const int from = IsCursorBarForming() ? cursor : cursor + 1;
-    const int count = static_cast<int>(m_pair.Count(per));
-    int target = FindBarAtOrAfter(m_pair.Folder(), Symbol(), per, from, time);
+    const int file = FilePeriod(per);
+    const int count = static_cast<int>(m_pair.Count(file));
+    int target = FindBarAtOrAfter(m_pair.Folder(), Symbol(), file, from, time);
     const bool pastEnd = target < 0;
     // A time past the history takes the replay to its last bar.
     if (pastEnd) target = count - 1;
@@ -222,13 +251,22 @@ CTrainingRun::JumpOutcome CTrainingRun::Jump(std::int64_t time) {
     PushStep();
     const int selected = m_account.List().GetCurSel();
     // Stops and targets are watched over every minute the jump passes.
-    const int firstMinute = IsHonest() ? m_clock.Get() + 1 : CReplayClock::FirstRecordOf(from, per);
-    if (IsHonest()) m_clock.Set(CReplayClock::LastRecordOf(target, per));
+    int firstMinute = CReplayClock::FirstRecordOf(from, per);
+    int lastMinute = CReplayClock::LastRecordOf(target, per);
+    if (IsHonest()) {
+        BarRecord bar;
+        firstMinute = m_nClockMinute + 1;
+        lastMinute = per == period::M1 ? target
+                     : m_pair.Read(bar, target, file) ? LastMinuteOf(bar)
+                                                      : m_nClockMinute;
+        m_clock.SetTime(MinuteTime(lastMinute));
+        m_nClockMinute = lastMinute;
+    }
     m_cursor.Init(target, per);
     Reload();
     JumpOutcome out;
     out.status = pastEnd ? JumpStatus::kJumpedToEnd : JumpStatus::kJumped;
-    out.bStopsClosed = Settle(firstMinute, CReplayClock::LastRecordOf(target, per));
+    out.bStopsClosed = Settle(firstMinute, lastMinute);
     m_account.RefreshRows();
     if (selected >= 0 && selected < m_account.List().GetCount()) m_account.SelectRow(selected);
     return out;
@@ -245,6 +283,7 @@ void CTrainingRun::Retrain() {
     m_account.Reset();
     m_cursor.ResetIndex();
     m_clock.Reset();
+    m_nClockMinute = -1;
     m_chart.m_arrDrawing.clear();
     m_chart.RemoveAllIndicates();
 }
@@ -259,12 +298,17 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
     s.lastBar = m_chart.GetLastBar();
     if (scope == RunScope::kStep) {
         s.nClock = ReplayClock();
+        s.nClockTime = m_clock.Time();
         // Lists that did not change since the state before are shared with it.
         s.account = m_account.Take(m_steps.Empty() ? nullptr : &m_steps.Newest().account);
         return s;
     }
     s.account = m_account.Take();
-    s.nClock = m_clock.Get();
+    // The file keeps the clock as the pair's minute, and in the honest
+    // replay the counted bar that holds it.
+    s.nClock = IsHonest() ? m_nClockMinute : -1;
+    if (IsHonest() && m_nClockMinute >= 0)
+        s.nIndex = CReplayClock::BarOf(m_nClockMinute, m_cursor.GetPeriod());
     s.strSymbol = Symbol();
     s.nZoomLevel = m_nZoomLevel;
     s.nChartType = m_chart.GetChartType();
@@ -281,22 +325,25 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
 void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
     const int shownPeriod = m_cursor.GetPeriod();
     if (scope == RunScope::kStep) {
+        const int from = FilePeriod(shownPeriod);
         if (IsHonest()) {
             // The clock is the position; the period the trainee looks at stays.
-            m_clock.Set(s.nClock);
-            m_cursor.Init(CReplayClock::BarOf(s.nClock, shownPeriod), shownPeriod);
+            m_clock.SetTime(s.nClockTime);
+            LocateClock();
+            m_cursor.Init(CursorOfClock(shownPeriod), shownPeriod);
         } else {
             m_cursor.Init(s.nIndex, s.nPeriod);
         }
         Reload();
-        if (m_cursor.GetPeriod() != shownPeriod) RescaleLines(m_cursor.GetPeriod());
+        if (m_cursor.GetPeriod() != shownPeriod) RescaleLines(from, m_cursor.GetPeriod());
     } else {
         m_steps.Clear();
         m_nZoomLevel = std::clamp(s.nZoomLevel, 0, kZoomLevels - 1);
         m_chart.SetChartType(s.nChartType);
         m_clock.SetHonest(s.bHonest);
-        m_clock.Set(s.nClock);
-        m_cursor.Init(s.nIndex, s.nPeriod);
+        m_clock.SetTime(s.bHonest && s.nClock >= 0 ? MinuteTime(s.nClock) : -1);
+        LocateClock();
+        m_cursor.Init(s.bHonest ? CursorOfClock(s.nPeriod) : s.nIndex, s.nPeriod);
         m_chart.RemoveAllIndicates();
         m_chart.m_arrDrawing.clear();
         Reload();

@@ -42,8 +42,23 @@ public:
     const CPairHistory& Pair() const { return m_pair; }
     const std::string& Symbol() const { return m_pair.Symbol(); }
     // Another pair chosen: the statistics as their boxes read them back, the
-    // chart rebuilt at the same cursor for the new pair.
-    void ChangePair(const std::string& symbol, bool listed);
+    // chart rebuilt for the new pair at the same cursor, or in the honest
+    // replay at the same time: the pair's bars up to the clock.
+    enum class PairStatus { kShown, kStartsLater, kEnded };
+    PairStatus ChangePair(const std::string& symbol, bool listed);
+    // In the honest replay, where the pair stands against the clock: before
+    // its first minute, after its last, or within.
+    PairStatus PairAtClock() const;
+    // The time of the pair's first and last one-minute record; -1 without one.
+    std::int64_t FirstMinuteTime() const;
+    std::int64_t LastMinuteTime() const;
+
+    // The day start of the true-time D1, W1 and MN bars, in minutes after
+    // 00:00 UTC.
+    void SetDayStart(int minutes);
+    int DayStart() const { return m_nDayStart; }
+    // The file period the honest or plain replay reads `period` from.
+    int FilePeriod(int period) const;
 
     // --- what there is to see ---
     const CKBarIndex& Cursor() const { return m_cursor; }
@@ -60,6 +75,9 @@ public:
     // The newest replayed one-minute record (in the plain replay the last
     // record of the cursor's bar); -1 when nothing is replayed.
     int ReplayClock() const;
+    // The honest replay's clock as a time (the newest replayed minute), -1
+    // before the first.
+    std::int64_t ClockTime() const { return m_clock.Time(); }
     // In the honest replay: the cursor's bar is still forming at the clock.
     bool IsCursorBarForming() const;
     std::optional<BarRecord> FormingCursorBar() const;
@@ -153,7 +171,22 @@ private:
     bool Settle(int firstMinute, int lastMinute);
     bool PrepareIndicator(CIndicate& ind) const;
     void UpdateIndicators(const std::function<void(CIndicate&)>& update);
-    void RescaleLines(int period);
+    void RescaleLines(int fromFilePeriod, int toPeriod);
+
+    // The honest replay's clock against the pair's one-minute records: the
+    // last one at or before it (-1: none, or the pair begins after it).
+    void LocateClock();
+    // The bar of `period` in true time that holds the clock's minute; -1
+    // when the pair has no minute at or before the clock.
+    int CursorOfClock(int period) const;
+    // The one-minute record a true-time bar ends with (its volume counts
+    // the minutes up to it), and its first.
+    int LastMinuteOf(const BarRecord& bar) const { return static_cast<int>(bar.volume) - 1; }
+    int FirstMinuteOf(int index, int filePeriod) const;
+    std::int64_t MinuteTime(int minute) const;
+    // The cursor's true-time bar up to the clock while it forms.
+    std::optional<BarRecord> TrueTimeFormingBar() const;
+    StepOutcome StepInTrueTime();
 
     CPairHistory m_pair;
     bool m_bListed = false;
@@ -161,6 +194,8 @@ private:
     int m_nZoomLevel = 3;
     int m_nVisibleBars = 120;
     CReplayClock m_clock;
+    int m_nClockMinute = -1;  // see LocateClock
+    int m_nDayStart = 0;
     CKbar m_chart;
     CAccount m_account;
     CDesk m_desk;

@@ -1,9 +1,13 @@
 #pragma once
 
-// The honest replay's clock: the one-minute record index of the newest
-// replayed minute (-1: nothing replayed). Bar b of a period of n minutes holds
-// records n * b to n * b + n - 1, so the cursor of any period follows from it
-// and a period switch never moves it.
+#include <cstdint>
+
+// The honest replay's clock: the time of the newest replayed minute (-1:
+// nothing replayed), kept as a time so that a period switch or another pair
+// never moves it. The bars shown are those of the true-time periods up to it.
+//
+// The counted periods' record arithmetic is here too: bar b of a period of n
+// minutes holds the records n * b to n * b + n - 1.
 class CReplayClock {
 public:
     static constexpr int kNone = -1;
@@ -11,9 +15,9 @@ public:
     bool IsHonest() const { return m_bHonest; }
     void SetHonest(bool on) { m_bHonest = on; }
 
-    int Get() const { return m_nClock; }
-    void Set(int clock) { m_nClock = clock < 0 ? kNone : clock; }
-    void Reset() { m_nClock = kNone; }
+    std::int64_t Time() const { return m_nTime; }
+    void SetTime(std::int64_t time) { m_nTime = time < 0 ? kNone : time; }
+    void Reset() { m_nTime = kNone; }
 
     // The bar of `period` that holds the record `clock` (-1 for none).
     static int BarOf(int clock, int period);
@@ -24,5 +28,5 @@ public:
 
 private:
     bool m_bHonest = false;
-    int m_nClock = kNone;
+    std::int64_t m_nTime = kNone;
 };

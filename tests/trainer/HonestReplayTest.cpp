@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <sstream>
 
+#include "data/ClockBars.h"
 #include "data/HistoryFile.h"
 #include "data/Period.h"
 #include "data/NativeImport.h"
@@ -63,41 +65,50 @@ protected:
                                                        d.colors, d.styles, d.widths)));
         }
     }
-    // The chart holds only what the clock allows: complete bars before the
-    // cursor's, and the cursor's bar aggregated from its minutes up to the clock.
-    void ExpectHonestChart(CTarvelloWindow& wnd, const std::string& where) {
+    // The chart holds only what the clock allows: every bar is the true-time
+    // bar of the minutes of its interval up to the clock, the newest is the
+    // one that holds the clock, and open orders are valued at its minute.
+    void ExpectHonestChart(CTarvelloWindow& wnd, const std::string& where,
+                           const std::string& symbol = "GBPUSD") {
         SCOPED_TRACE(where);
-        const int per = wnd.m_run.Cursor().GetPeriod();
+        const CTrainingRun& run = wnd.m_run;
+        const int per = run.Cursor().GetPeriod();
         const int clock = wnd.GetReplayClock();
-        ASSERT_EQ(wnd.m_run.Cursor().GetIndex(), CReplayClock::BarOf(clock, per));
-        const auto& bars = wnd.m_run.Chart().Bars();
+        const auto& bars = run.Chart().Bars();
         if (clock < 0) {
             EXPECT_TRUE(bars.empty());
             return;
         }
-        const int cursor = wnd.m_run.Cursor().GetIndex();
-        const int first = cursor - static_cast<int>(bars.size()) + 1;
-        ASSERT_FALSE(bars.empty());
-        for (int i = first; i < cursor; ++i) {
-            ASSERT_LE(CReplayClock::LastRecordOf(i, per), clock);
-            BarRecord file;
-            ASSERT_TRUE(ReadBar(file, i, History(), "GBPUSD", per));
-            ASSERT_EQ(bars[i - first], file) << "bar " << i;
+        const std::vector<BarRecord> minutes =
+            ReadBarRange(History(), symbol, period::M1, 0, clock + 1);
+        ASSERT_EQ(static_cast<int>(minutes.size()), clock + 1);
+        EXPECT_LE(minutes.back().time, run.ClockTime());
+        std::map<std::int64_t, BarRecord> expected;
+        for (const BarRecord& m : minutes) {
+            const std::int64_t start = ClockBarStart(m.time, per, run.DayStart());
+            auto [it, fresh] = expected.try_emplace(start, m);
+            BarRecord& b = it->second;
+            if (fresh) {
+                b.time = static_cast<std::int32_t>(start);
+                // The one-minute bars are the records themselves.
+                if (per != period::M1) b.volume = 0.0;
+            } else {
+                b.low = std::min(b.low, m.low);
+                b.high = std::max(b.high, m.high);
+                b.close = m.close;
+            }
         }
-        const int from = CReplayClock::FirstRecordOf(cursor, per);
-        const BarRecord partial =
-            AggregateBars(ReadBarRange(History(), "GBPUSD", period::M1, from, clock - from + 1));
-        const BarRecord& shown = bars.back();
-        EXPECT_EQ(shown.time, partial.time);
-        EXPECT_EQ(shown.open, partial.open);
-        EXPECT_EQ(shown.low, partial.low);
-        EXPECT_EQ(shown.high, partial.high);
-        EXPECT_EQ(shown.close, partial.close);
+        ASSERT_FALSE(bars.empty());
+        EXPECT_EQ(bars.back().time, ClockBarStart(minutes.back().time, per, run.DayStart()));
+        for (const BarRecord& bar : bars) {
+            auto it = expected.find(bar.time);
+            ASSERT_NE(it, expected.end()) << "a bar after the clock: " << bar.time;
+            EXPECT_EQ(bar, it->second) << bar.time;
+        }
         std::vector<OrderRecord> open;
-        wnd.m_run.Account().Book().GetOpenOrders(open);
-        BarRecord minute;
-        ASSERT_TRUE(ReadBar(minute, clock, History(), "GBPUSD", period::M1));
-        for (const OrderRecord& o : open) EXPECT_EQ(o.fCurPrice, minute.close);
+        run.Account().Book().GetOpenOrders(open);
+        for (const OrderRecord& o : open)
+            if (o.Symbol() == symbol) EXPECT_EQ(o.fCurPrice, minutes.back().close);
     }
 
     TempDir m_dir;

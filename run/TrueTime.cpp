@@ -1,0 +1,186 @@
+// The honest replay in true time: the clock is the time of the newest
+// replayed minute, the bars are those of the true-time periods (their
+// intervals from 00:00 UTC or the day start), the cursor's bar is built from
+// its minutes up to the clock, and another pair is shown at the same time.
+#include <algorithm>
+
+#include "data/ClockBars.h"
+#include "data/Period.h"
+#include "run/TrainingRun.h"
+#include "trainer/BarRange.h"
+
+namespace {
+
+// The last index of 0..count-1 whose key is at or below `key`, for keys that
+// never go down; -1 when the first is already above it.
+template <typename KeyOf>
+int LastAtOrBelow(int count, std::int64_t key, const KeyOf& keyOf) {
+    int lo = 0, hi = count - 1, found = -1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const std::int64_t k = keyOf(mid);
+        if (k <= key) {
+            found = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+std::int64_t CTrainingRun::MinuteTime(int minute) const {
+    BarRecord bar;
+    return minute >= 0 && m_pair.Read(bar, minute, period::M1) ? bar.time : -1;
+}
+
+std::int64_t CTrainingRun::FirstMinuteTime() const {
+    return MinuteTime(0);
+}
+
+std::int64_t CTrainingRun::LastMinuteTime() const {
+    return MinuteTime(static_cast<int>(m_pair.Count(period::M1)) - 1);
+}
+
+void CTrainingRun::LocateClock() {
+    m_nClockMinute = -1;
+    const std::int64_t clock = m_clock.Time();
+    if (clock < 0 || m_pair.Empty()) return;
+    const int minutes = static_cast<int>(m_pair.Count(period::M1));
+    m_nClockMinute =
+        LastAtOrBelow(minutes, clock, [this](int i) { return static_cast<std::int64_t>(MinuteTime(i)); });
+}
+
+int CTrainingRun::CursorOfClock(int period) const {
+    if (m_nClockMinute < 0) return -1;
+    if (period == period::M1) return m_nClockMinute;
+    // The bar whose minutes reach past the clock's minute: the first whose
+    // count of minutes up to its end is above it.
+    const int file = FilePeriod(period);
+    const int count = static_cast<int>(m_pair.Count(file));
+    const int before = LastAtOrBelow(count, m_nClockMinute, [&](int i) {
+        BarRecord bar;
+        return m_pair.Read(bar, i, file) ? static_cast<std::int64_t>(LastMinuteOf(bar)) : 0;
+    });
+    // `before` ends at or before the clock's minute: the bar after it holds
+    // it, unless `before` ends exactly there.
+    BarRecord bar;
+    if (before >= 0 && m_pair.Read(bar, before, file) && LastMinuteOf(bar) == m_nClockMinute)
+        return before;
+    return std::min(before + 1, count - 1);
+}
+
+int CTrainingRun::FirstMinuteOf(int index, int filePeriod) const {
+    if (index <= 0) return 0;
+    BarRecord before;
+    return m_pair.Read(before, index - 1, filePeriod) ? LastMinuteOf(before) + 1 : 0;
+}
+
+std::optional<BarRecord> CTrainingRun::TrueTimeFormingBar() const {
+    const int per = m_cursor.GetPeriod();
+    const int file = FilePeriod(per);
+    BarRecord whole;
+    if (!m_pair.Read(whole, m_cursor.GetIndex(), file)) return std::nullopt;
+    const int first = FirstMinuteOf(m_cursor.GetIndex(), file);
+    const std::vector<BarRecord> minutes = ReadBarRange(
+        m_pair.Folder(), Symbol(), period::M1, first, m_nClockMinute - first + 1);
+    if (minutes.empty()) return std::nullopt;
+    BarRecord bar = AggregateBars(minutes);
+    // A true-time bar is named by its interval's start.
+    bar.time = whole.time;
+    return bar;
+}
+
+CTrainingRun::PairStatus CTrainingRun::PairAtClock() const {
+    if (!IsHonest() || m_clock.Time() < 0 || m_pair.Empty()) return PairStatus::kShown;
+    if (m_nClockMinute < 0) return PairStatus::kStartsLater;
+    return m_clock.Time() > LastMinuteTime() ? PairStatus::kEnded : PairStatus::kShown;
+}
+
+CTrainingRun::StepOutcome CTrainingRun::StepInTrueTime() {
+    const int per = m_cursor.GetPeriod();
+    const int file = FilePeriod(per);
+    const int count = static_cast<int>(m_pair.Count(file));
+    const int minutes = static_cast<int>(m_pair.Count(period::M1));
+    const int cursor = m_cursor.GetIndex();
+    const bool completing = IsCursorBarForming();
+    // The minute the clock moves to, and the bar that then ends the chart.
+    int target = -1, next = -1;
+    BarRecord bar;
+    if (m_clock.Time() < 0) {
+        // The first step: the first bar whole.
+        if (count == 0 || !m_pair.Read(bar, 0, file)) return {StepStatus::kAtEnd};
+        next = 0;
+        target = per == period::M1 ? 0 : LastMinuteOf(bar);
+    } else if (m_nClockMinute < 0) {
+        // A pair that begins after the clock starts at its first minute.
+        if (minutes == 0) return {StepStatus::kAtEnd};
+        target = 0;
+    } else if (completing) {
+        if (!m_pair.Read(bar, cursor, file)) return {StepStatus::kAtEnd};
+        next = cursor;
+        target = LastMinuteOf(bar);
+    } else {
+        if (cursor + 1 >= count || !m_pair.Read(bar, cursor + 1, file)) return {StepStatus::kAtEnd};
+        next = cursor + 1;
+        target = per == period::M1 ? cursor + 1 : LastMinuteOf(bar);
+    }
+    const std::int64_t time = MinuteTime(target);
+    if (time < 0) return {StepStatus::kAtEnd};
+    PushStep();
+    m_account.Book().SetMarketSymbol(Symbol());
+    // The minutes this step replays, over which stops and targets are watched.
+    const int firstMinute = m_nClockMinute + 1;
+    m_clock.SetTime(time);
+    m_nClockMinute = target;
+    const int selected = m_account.List().GetCurSel();
+    if (next == cursor + 1 && cursor >= 0 && !completing) {
+        // One whole bar on, as the plain replay steps.
+        if (period::IsClock(file)) bar.volume = 0.0;
+        m_cursor.Advance();
+        m_chart.AddBar(bar);
+        m_account.MarkToMarket(bar);
+        const auto at = static_cast<std::uint32_t>(m_cursor.GetIndex());
+        UpdateIndicators([&](CIndicate& ind) { ind.Compute(m_pair.Folder(), Symbol(), file, at); });
+    } else {
+        m_cursor.Init(next >= 0 ? next : CursorOfClock(per), per);
+        Reload();
+    }
+    StepOutcome out;
+    out.bStopsClosed = Settle(firstMinute, target);
+    m_account.RefreshRows();
+    if (selected >= 0 && selected < m_account.List().GetCount()) m_account.SelectRow(selected);
+    return out;
+}
+
+void CTrainingRun::RescaleLines(int fromFilePeriod, int toPeriod) {
+    const int to = FilePeriod(toPeriod);
+    if (!period::IsClock(fromFilePeriod) && !period::IsClock(to)) {
+        // Counted periods: bar indices scale by the periods' lengths.
+        ::RescaleLines(m_chart.m_arrDrawing, toPeriod);
+        return;
+    }
+    // True-time bars do not scale: an anchor goes to the bar that holds the
+    // time of its bar.
+    if (fromFilePeriod == to) return;
+    const int count = static_cast<int>(m_pair.Count(to));
+    for (CLine& line : m_chart.m_arrDrawing) {
+        std::vector<BarPoint> anchors;
+        line.GetAnchors(anchors);
+        for (BarPoint& p : anchors) {
+            BarRecord bar;
+            if (!m_pair.Read(bar, p.nIndex, fromFilePeriod)) continue;
+            p.nIndex = std::max(0, LastAtOrBelow(count, bar.time, [&](int i) {
+                                    BarRecord b;
+                                    return m_pair.Read(b, i, to) ? std::int64_t{b.time} : 0;
+                                }));
+        }
+        line.SetAnchors(anchors);
+        line.m_nAnchorPeriod = toPeriod;
+        std::vector<BarPoint> handles;
+        line.GetHandles(handles);
+        if (!handles.empty()) line.SetHandles(CLine::HandlesOf(anchors));
+    }
+}
