@@ -239,7 +239,7 @@ void CKbar::DrawPriceGrid(Canvas& dc) {
             continue;
         dc.TextOut(w - m - 60, y - 13, text);
     }
-    if (!labels) CPriceLabels::PaintStartHint(dc, w - m, p);
+    if (!labels) CPriceLabels::PaintStartHint(dc, w - m, p, m_strEmptyNote);
 }
 
 void CKbar::DrawLastPrice(Canvas& dc) {

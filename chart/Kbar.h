@@ -92,6 +92,10 @@ public:
     // A price label: "%f" cut to its first seven characters.
     static std::string PriceText(double price);
 
+    // What the chart says while it holds no bar, in place of how to start
+    // ("" for that).
+    void SetEmptyNote(std::string note) { m_strEmptyNote = std::move(note); }
+
     // The order book whose open orders the chart draws; none draws none.
     void SetBook(const COrder* book) { m_pBook = book; }
     const COrder* Book() const { return m_pBook; }
@@ -128,4 +132,5 @@ private:
     bool m_bHasLastBar = false;
     int m_nNewestBarIndex = -1;
     const COrder* m_pBook = nullptr;
+    std::string m_strEmptyNote;
 };

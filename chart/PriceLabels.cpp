@@ -28,12 +28,13 @@ std::vector<int> CPriceLabels::Stack(const std::vector<int>& tops, int height) {
     return placed;
 }
 
-void CPriceLabels::PaintStartHint(Canvas& dc, int width, int height) {
-    const Size extent = dc.GetTextExtent(kStartHint);
+void CPriceLabels::PaintStartHint(Canvas& dc, int width, int height, const std::string& note) {
+    const std::string text = note.empty() ? std::string(kStartHint) : note;
+    const Size extent = dc.GetTextExtent(text);
     // On black, so that no grid line runs through the glyphs.
     dc.SetBkColor(RGB(0, 0, 0));
     dc.SetBkOpaque(true);
     dc.SetTextColor(kStartHintColor);
-    dc.TextOut(std::max(4, (width - extent.cx) / 2), (height - extent.cy) / 2, kStartHint);
+    dc.TextOut(std::max(4, (width - extent.cx) / 2), (height - extent.cy) / 2, text);
     dc.SetBkOpaque(false);
 }

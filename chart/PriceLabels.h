@@ -24,6 +24,7 @@ public:
     // downwards in the order given.
     static std::vector<int> Stack(const std::vector<int>& tops, int height);
 
-    // The start hint, centred in the area of `width` x `height`.
-    static void PaintStartHint(Canvas& dc, int width, int height);
+    // The start hint (or `note` in its place), centred in the area of
+    // `width` x `height`.
+    static void PaintStartHint(Canvas& dc, int width, int height, const std::string& note = "");
 };

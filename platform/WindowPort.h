@@ -98,6 +98,9 @@ public:
     virtual bool DoModalLineProperty(LineSettings& /*settings*/) { return false; }
     // The journal window, shown (a script has none).
     virtual void ShowJournal() {}
+    // Paints what changed at once, while the window's thread is busy (a
+    // long build's progress line).
+    virtual void RepaintNow() {}
     // Auto-play's timer: the window's OnPlayTimer every `intervalMs`
     // milliseconds; 0 stops it.
     virtual void SetPlayTimer(int /*intervalMs*/) {}

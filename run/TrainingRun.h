@@ -59,6 +59,17 @@ public:
     int DayStart() const { return m_nDayStart; }
     // The file period the honest or plain replay reads `period` from.
     int FilePeriod(int period) const;
+    // The pair's files were built anew: the cursor found again in them and
+    // the chart rebuilt.
+    void FilesChanged();
+    // A new run from `time`: started over as a retrain does, then moved to
+    // the last bar before it without replaying (the bars before it shown as
+    // history, no step to go back); false when the pair has no bar before it.
+    bool StartAt(std::int64_t time);
+    // A time to start at: the day start of a day drawn with `seed` that has
+    // 300 bars of the current period before it and a month of minutes after
+    // it; -1 when the history is too short.
+    std::int64_t RandomStart(unsigned seed) const;
 
     // --- what there is to see ---
     const CKBarIndex& Cursor() const { return m_cursor; }

@@ -3,6 +3,7 @@
 // intervals from 00:00 UTC or the day start), the cursor's bar is built from
 // its minutes up to the clock, and another pair is shown at the same time.
 #include <algorithm>
+#include <random>
 
 #include "data/ClockBars.h"
 #include "data/Period.h"
@@ -91,6 +92,58 @@ std::optional<BarRecord> CTrainingRun::TrueTimeFormingBar() const {
     // A true-time bar is named by its interval's start.
     bar.time = whole.time;
     return bar;
+}
+
+void CTrainingRun::FilesChanged() {
+    if (IsHonest()) {
+        LocateClock();
+        if (m_clock.Time() >= 0) m_cursor.Init(CursorOfClock(m_cursor.GetPeriod()), m_cursor.GetPeriod());
+    }
+    Reload();
+}
+
+bool CTrainingRun::StartAt(std::int64_t time) {
+    const int per = m_cursor.GetPeriod();
+    const int file = FilePeriod(per);
+    // The last bar that begins before the time, in the shown period.
+    const int count = static_cast<int>(m_pair.Count(file));
+    const int bar = LastAtOrBelow(count, time - 1, [&](int i) {
+        BarRecord b;
+        return m_pair.Read(b, i, file) ? std::int64_t{b.time} : std::int64_t{0};
+    });
+    if (bar < 0) return false;
+    Retrain();
+    if (IsHonest()) {
+        // The clock at the last minute before the time.
+        const int minutes = static_cast<int>(m_pair.Count(period::M1));
+        const int minute = LastAtOrBelow(minutes, time - 1, [this](int i) { return MinuteTime(i); });
+        m_clock.SetTime(MinuteTime(minute));
+        LocateClock();
+        m_cursor.Init(CursorOfClock(per), per);
+    } else {
+        m_cursor.Init(bar, per);
+    }
+    Reload();
+    m_account.RefreshFloat();
+    m_steps.Clear();
+    return true;
+}
+
+std::int64_t CTrainingRun::RandomStart(unsigned seed) const {
+    const int file = FilePeriod(m_cursor.GetPeriod());
+    const int count = static_cast<int>(m_pair.Count(file));
+    constexpr int kBefore = 300;
+    constexpr std::int64_t kAfter = 30 * 86400;
+    BarRecord first;
+    if (count <= kBefore || !m_pair.Read(first, kBefore, file)) return -1;
+    const std::int64_t latest = LastMinuteTime() - kAfter;
+    if (latest < first.time) return -1;
+    std::mt19937_64 rng(seed);
+    const std::int64_t pick =
+        first.time + static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(latest - first.time + 1));
+    // The day start of that day, unless it lies before the first allowed time.
+    const std::int64_t day = ClockBarStart(pick, period::D1, m_nDayStart);
+    return day >= first.time ? day : day + 86400;
 }
 
 CTrainingRun::PairStatus CTrainingRun::PairAtClock() const {

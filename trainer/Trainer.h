@@ -7,10 +7,12 @@ namespace trainer_settings {
 constexpr const char* kSection = "Trainer";
 constexpr const char* kHonestReplay = "HonestReplay";
 constexpr const char* kPlaySpeed = "PlaySpeed";
+// The start of the true-time daily bars, "HH:MM" in UTC.
+constexpr const char* kDayStart = "DayStart";
 }  // namespace trainer_settings
 
-// What the trainer adds to a window's view of the replay: auto-play, and the
-// crosshair with the pointer it follows.
+// What the trainer adds to a window's view of the replay: auto-play, the
+// crosshair with the pointer it follows, and the blind mode.
 struct CTrainer {
     CAutoPlay m_play;
     // The crosshair and the time axis are switched together.
@@ -19,4 +21,6 @@ struct CTrainer {
     bool m_bMouseIn = false;
     int m_nMouseX = 0;
     int m_nMouseY = 0;
+    // Dates hidden until the run ends or the trainee reveals them.
+    bool m_bBlind = false;
 };

@@ -14,6 +14,7 @@ bool CTarvelloWindow::StepNextBar() {
 
 CTarvelloWindow::StepResult CTarvelloWindow::NextBar(bool report) {
     using Status = CTrainingRun::StepStatus;
+    if (!EnsureTrueTimeBars(m_run.IsHonest())) return StepResult::kAtEnd;
     const CTrainingRun::StepOutcome outcome = m_run.Step();
     if (outcome.status == Status::kNoPair) {
         if (report) ReportStep(StepResult::kNoSymbol);
@@ -23,9 +24,12 @@ CTarvelloWindow::StepResult CTarvelloWindow::NextBar(bool report) {
         // A file that cannot be read is no end of the history: it is named.
         if (report && !ReportPeriodFile(m_run.Symbol(), m_run.Cursor().GetPeriod()))
             ReportStep(StepResult::kAtEnd);
+        // The run has ended: its dates may be seen.
+        if (IsBlind()) SetBlind(false);
         RedrawChart();
         return StepResult::kAtEnd;
     }
+    m_run.Chart().SetEmptyNote("");
     ShowMove(outcome.bStopsClosed);
     return StepResult::kStepped;
 }
@@ -60,9 +64,12 @@ void CTarvelloWindow::ReloadChart() {
 
 void CTarvelloWindow::OnSelchangeCurrency(int index) {
     m_comboCurrency.SetCurSel(index);
-    m_run.ChangePair(GetSelectedSymbol(), m_comboCurrency.GetCount() > 0);
+    EnsureTrueTimeBars(m_run.IsHonest());
+    const CTrainingRun::PairStatus status =
+        m_run.ChangePair(GetSelectedSymbol(), m_comboCurrency.GetCount() > 0);
     RedrawChart();
     ReportPeriodFiles();
+    ReportPairAtClock(status);
 }
 
 void CTarvelloWindow::OnPeriod(int per) {

@@ -67,6 +67,7 @@ void CTarvelloWindow::OnInitDialog() {
     m_strCaption = "Tarvello" + FormatString("_V%d.0", kProgramVersion);
     InitTrainer();
     InitDesk();
+    InitTrueTime();
     m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kLots | CWindowPort::kStatistics |
                         CWindowPort::kCaption | CWindowPort::kOrderList | CWindowPort::kToolbar);
 }
@@ -121,16 +122,16 @@ void CTarvelloWindow::OnLoadHistory() {
     // The worker gets its own copies: a later Load may store a new path while
     // this import runs.
     m_pImportThread.StartGated(
-        [this, source = m_strImportFile, symbol = *symbol, history = HistoryFolder()](
-            std::stop_token stop, CWorkerGate& gate) {
-            ImportThread(source, symbol, history, stop, gate);
+        [this, source = m_strImportFile, symbol = *symbol, history = HistoryFolder(),
+         dayStart = m_run.DayStart()](std::stop_token stop, CWorkerGate& gate) {
+            ImportThread(source, symbol, history, dayStart, stop, gate);
         });
     m_port.ShowWaitBox(kImportWaitText);
 }
 
 void CTarvelloWindow::ImportThread(const std::string& source, const std::string& symbol,
-                                   const std::string& historyFolder, std::stop_token stop,
-                                   CWorkerGate& gate) {
+                                   const std::string& historyFolder, int dayStart,
+                                   std::stop_token stop, CWorkerGate& gate) {
     // Runs on the worker: it talks to the window solely through queued calls
     // passed through the gate, and touches nothing of the window otherwise,
     // since the window may have let it go while it was stuck in a read.
@@ -145,7 +146,7 @@ void CTarvelloWindow::ImportThread(const std::string& source, const std::string&
                 });
             });
         },
-        stop, symbol);
+        stop, symbol, dayStart);
     if (stop.stop_requested()) return;
     gate.Pass([&] { m_port.PostToUi([this, result] { OnImportFinished(result); }); });
 }

@@ -26,6 +26,10 @@
 #include "window/OnlineJobs.h"
 #include "window/WorkerSlot.h"
 
+// "HH:MM" as minutes after 00:00, -1 for anything else; and back.
+int ParseDayStart(const std::string& text);
+std::string FormatDayStart(int minutes);
+
 // What an import brought: the pair, its one-minute bars, the first and last
 // time; "" when its files cannot be read.
 std::string ImportSummary(const std::string& historyFolder, const std::string& symbol);
@@ -173,6 +177,23 @@ public:
     std::string GetReadoutText() const;
     CSettings& Settings() { return *m_pSettings; }
 
+    // --- true time (window/TrueTimeHandlers.cpp) ---
+    // The day start of the true-time daily bars (minutes after 00:00 UTC);
+    // `remember` writes it to the settings. The files are rebuilt for it.
+    void SetDayStart(int minutes, bool remember);
+    // A new run from `time` (the bars before it shown as history), or from
+    // a day drawn with `seed`; false (with a message) when there is none.
+    bool StartAt(std::int64_t time);
+    bool StartRandom(unsigned seed);
+    void OnStartAtDate();
+    void OnStartRandom();
+    // Dates hidden in the read-out, the crosshair, the time axis, the order
+    // table and the journal.
+    void SetBlind(bool on);
+    bool IsBlind() const { return m_trainer.m_bBlind; }
+    // A time as the window shows it: hidden in the blind mode.
+    std::string ShownTime(std::int64_t time) const;
+
     // --- desk: spread, stops, journal, saved runs (window/DeskHandlers.cpp) ---
     // The spread in points; `remember` writes it to the settings.
     void SetSpread(int points, bool remember);
@@ -318,6 +339,13 @@ private:
     void ReportTrade(const CTrainingRun::TradeOutcome& outcome);
     void InitTrainer();
     void InitDesk();
+    void InitTrueTime();
+    // The true-time files of the pair and day start, built when missing
+    // (only when `forHonest`); false (with a message) when they cannot be.
+    bool EnsureTrueTimeBars(bool forHonest);
+    // After a pair change: the note of a pair that begins later, the end
+    // message of one that ended.
+    void ReportPairAtClock(CTrainingRun::PairStatus status);
     // Dragging a stop or target line with the pointer tool; true when the
     // mouse message was the drag's.
     bool StopDragDown(int x, int y);
@@ -325,7 +353,8 @@ private:
     bool StopDragUp(int x, int y);
     void PaintTrainerOverlay(Canvas& client);
     void ImportThread(const std::string& source, const std::string& symbol,
-                      const std::string& historyFolder, std::stop_token stop, CWorkerGate& gate);
+                      const std::string& historyFolder, int dayStart, std::stop_token stop,
+                      CWorkerGate& gate);
     void OnImportFinished(const ImportResult& result);
     void UpdateStatistics();
     void OpenOrder(int direction);

@@ -30,6 +30,8 @@ void CTarvelloWindow::SetHonestReplay(bool on, bool remember) {
         if (!m_pSettings->Save(&error)) DebugLog("trainer: settings not saved: " + error + "\n");
     }
     if (on == m_run.IsHonest()) return;
+    // The true-time files first: the cursor is found in them.
+    if (on && !EnsureTrueTimeBars(true)) return;
     m_run.SetHonest(on);
     m_port.StateChanged(CWindowPort::kTrainer | CWindowPort::kToolbar | CWindowPort::kStatistics |
                         CWindowPort::kOrderList);

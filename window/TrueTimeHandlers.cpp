@@ -1,0 +1,143 @@
+// The honest replay in true time, as the window offers it: the day start of
+// the daily bars, the true-time files built on first use, another pair shown
+// at the same time, a run started at a date, and the blind mode.
+#include <random>
+
+#include "data/BarTime.h"
+#include "data/ClockBars.h"
+#include "platform/DebugLog.h"
+#include "platform/Format.h"
+#include "trainer/Trainer.h"
+#include "window/TarvelloWindow.h"
+
+namespace ts = trainer_settings;
+
+int ParseDayStart(const std::string& text) {
+    std::int64_t t = 0;
+    if (!ParseBarTime("1970-01-01", text, &t)) return -1;
+    return static_cast<int>(t / 60);
+}
+
+std::string FormatDayStart(int minutes) {
+    return FormatString("%02d:%02d", minutes / 60, minutes % 60);
+}
+
+void CTarvelloWindow::InitTrueTime() {
+    const int ds = ParseDayStart(m_pSettings->GetString(ts::kSection, ts::kDayStart, "00:00"));
+    m_run.SetDayStart(ds < 0 ? 0 : ds);
+    EnsureTrueTimeBars(m_run.IsHonest());
+}
+
+void CTarvelloWindow::SetDayStart(int minutes, bool remember) {
+    if (remember) {
+        m_pSettings->SetString(ts::kSection, ts::kDayStart, FormatDayStart(minutes));
+        std::string error;
+        if (!m_pSettings->Save(&error)) DebugLog("trainer: settings not saved: " + error + "\n");
+    }
+    // The files of the new day start first, then the chart from them.
+    m_run.SetDayStart(minutes);
+    EnsureTrueTimeBars(m_run.IsHonest());
+    m_port.StateChanged(CWindowPort::kTrainer | CWindowPort::kStatistics);
+    RedrawChart();
+}
+
+bool CTarvelloWindow::EnsureTrueTimeBars(bool forHonest) {
+    if (!forHonest || m_run.Symbol().empty()) return true;
+    const std::string folder = HistoryFolder();
+    if (HasClockBars(folder, m_run.Symbol(), m_run.DayStart())) return true;
+    // A pair imported before, or another day start: built now from its
+    // minutes, with the progress line.
+    const ImportResult built =
+        BuildClockBars(folder, m_run.Symbol(), m_run.DayStart(), [this](const std::string& text) {
+            m_strProgress = text;
+            m_port.StateChanged(CWindowPort::kProgress);
+            m_port.RepaintNow();
+        });
+    m_strProgress.clear();
+    m_port.StateChanged(CWindowPort::kProgress);
+    if (built.status != ImportResult::Status::kOk) {
+        if (!built.message.empty()) m_port.MessageBox(built.message);
+        return false;
+    }
+    m_run.FilesChanged();
+    return true;
+}
+
+void CTarvelloWindow::ReportPairAtClock(CTrainingRun::PairStatus status) {
+    std::string note;
+    if (status == CTrainingRun::PairStatus::kStartsLater) {
+        // The chart is empty until the trainee starts the pair where it begins.
+        note = m_run.Symbol() + " 的历史从 " +
+               FormatBarTime(static_cast<std::int32_t>(m_run.FirstMinuteTime())) +
+               "(UTC)开始：按空格键或“下根K线”从那里开始";
+    }
+    m_run.Chart().SetEmptyNote(note);
+    if (status == CTrainingRun::PairStatus::kEnded) ReportStep(StepResult::kAtEnd);
+}
+
+// --- a run started where the trainee wants ---
+
+bool CTarvelloWindow::StartAt(std::int64_t time) {
+    if (m_run.Symbol().empty()) {
+        ReportStep(StepResult::kNoSymbol);
+        return false;
+    }
+    // A new run: the one it replaces is kept among the saved ones.
+    SaveLastRun();
+    StopPlay();
+    m_mouse.nCurLine = -1;
+    m_mouse.nCurIndicator = -1;
+    if (!m_run.StartAt(time)) {
+        ReportStep(StepResult::kAtEnd);
+        return false;
+    }
+    m_run.Chart().SetEmptyNote("");
+    m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList |
+                        CWindowPort::kBalanceCurve | CWindowPort::kToolbar | CWindowPort::kTrainer);
+    RedrawChart();
+    return true;
+}
+
+bool CTarvelloWindow::StartRandom(unsigned seed) {
+    if (m_run.Symbol().empty()) {
+        ReportStep(StepResult::kNoSymbol);
+        return false;
+    }
+    const std::int64_t time = m_run.RandomStart(seed);
+    if (time < 0) {
+        m_port.MessageBox("历史数据太短：随机开始需要当前周期300根K线之前的历史和之后一个月的数据。");
+        return false;
+    }
+    return StartAt(time);
+}
+
+void CTarvelloWindow::OnStartAtDate() {
+    if (m_run.Symbol().empty()) return ReportStep(StepResult::kNoSymbol);
+    const std::int64_t first = m_run.FirstMinuteTime();
+    const std::optional<std::string> answer =
+        m_port.AskDateTime(FormatBarTime(static_cast<std::int32_t>(first < 0 ? 0 : first)));
+    if (!answer) return;
+    const auto space = answer->find(' ');
+    std::int64_t time = 0;
+    if (space == std::string::npos ||
+        !ParseBarTime(answer->substr(0, space), answer->substr(space + 1), &time))
+        return m_port.MessageBox("日期格式应为 YYYY-MM-DD HH:MM");
+    StartAt(time);
+}
+
+void CTarvelloWindow::OnStartRandom() {
+    StartRandom(std::random_device{}());
+}
+
+// --- blind mode ---
+
+void CTarvelloWindow::SetBlind(bool on) {
+    m_trainer.m_bBlind = on;
+    m_port.StateChanged(CWindowPort::kTrainer | CWindowPort::kOrderList | CWindowPort::kDesk);
+    RedrawChart();
+}
+
+std::string CTarvelloWindow::ShownTime(std::int64_t time) const {
+    if (m_trainer.m_bBlind) return "****-**-** **:**";
+    return FormatBarTime(static_cast<std::int32_t>(time));
+}
