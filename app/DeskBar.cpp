@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "app/JournalDlg.h"
+#include "app/QtText.h"
 #include "platform/Format.h"
 #include "window/TarvelloWindow.h"
 
@@ -99,6 +101,7 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
         if (const std::optional<int> points = AskSpread(m_logic.m_run.Account().Book().GetSpread()))
             m_logic.SetSpread(*points, true);
     });
+    AddStartEntries();
     save->setObjectName(QStringLiteral("deskSaveRun"));
     open->setObjectName(QStringLiteral("deskLoadRun"));
     last->setObjectName(QStringLiteral("deskLoadLastRun"));
@@ -142,7 +145,46 @@ void CDeskBar::Update() {
     mirror(m_pTakeProfit, m_logic.m_run.Desk().m_fNextTakeProfit);
     m_pSpreadAction->setText(
         QStringLiteral("点差: %1 点...").arg(m_logic.m_run.Account().Book().GetSpread()));
+    m_pBlindAction->setChecked(m_logic.IsBlind());
+    m_pDayStartAction->setText(
+        ToQString("日线起点: " + FormatDayStart(m_logic.m_run.DayStart()) + " (UTC)..."));
     if (m_pJournalDlg && m_pJournalDlg->isVisible()) m_pJournalDlg->Refill();
+}
+
+void CDeskBar::AddStartEntries() {
+    m_pRunMenu->addSeparator();
+    QAction* at = m_pRunMenu->addAction(QStringLiteral("从指定日期开始..."));
+    at->setObjectName(QStringLiteral("deskStartAt"));
+    connect(at, &QAction::triggered, this, [this] { m_logic.OnStartAtDate(); });
+    QAction* random = m_pRunMenu->addAction(QStringLiteral("从随机日期开始"));
+    random->setObjectName(QStringLiteral("deskStartRandom"));
+    connect(random, &QAction::triggered, this, [this] { m_logic.OnStartRandom(); });
+    m_pBlindAction = m_pRunMenu->addAction(QStringLiteral("盲训(隐藏日期)"));
+    m_pBlindAction->setObjectName(QStringLiteral("deskBlind"));
+    m_pBlindAction->setCheckable(true);
+    connect(m_pBlindAction, &QAction::triggered, this, [this](bool on) { m_logic.SetBlind(on); });
+    m_pDayStartAction = m_pRunMenu->addAction(QString());
+    m_pDayStartAction->setObjectName(QStringLiteral("deskDayStart"));
+    connect(m_pDayStartAction, &QAction::triggered, this, [this] {
+        const std::optional<std::string> text =
+            AskDayStart(FormatDayStart(m_logic.m_run.DayStart()));
+        if (!text) return;
+        const int minutes = ParseDayStart(*text);
+        if (minutes < 0)
+            QMessageBox::warning(m_pWindow, QStringLiteral("日线起点"),
+                                 QStringLiteral("时间格式应为 HH:MM (UTC)"));
+        else
+            m_logic.SetDayStart(minutes, true);
+    });
+}
+
+std::optional<std::string> CDeskBar::AskDayStart(const std::string& current) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(
+        m_pWindow, QStringLiteral("日线起点"),
+        QStringLiteral("日线、周线和月线从每天这个时间(UTC, HH:MM)开始；22:00 是常用的交易日"),
+        QLineEdit::Normal, ToQString(current), &ok);
+    return ok ? std::optional<std::string>(text.trimmed().toStdString()) : std::nullopt;
 }
 
 void CDeskBar::LevelsEdited() {

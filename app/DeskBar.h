@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <optional>
+#include <string>
 
 class CJournalDlg;
 class QAction;
@@ -36,6 +37,8 @@ public:
     QLineEdit* TakeProfit() const { return m_pTakeProfit; }
     QPushButton* Modify() const { return m_pModify; }
     QAction* SpreadAction() const { return m_pSpreadAction; }
+    QAction* BlindAction() const { return m_pBlindAction; }
+    QAction* DayStartAction() const { return m_pDayStartAction; }
     QPushButton* JournalButton() const { return m_pJournal; }
     QToolButton* RunButton() const { return m_pRun; }
     QMenu* RunMenu() const { return m_pRunMenu; }
@@ -45,9 +48,12 @@ public:
     virtual QString AskSaveFile();
     virtual QString AskOpenFile();
     virtual std::optional<int> AskSpread(int current);
+    virtual std::optional<std::string> AskDayStart(const std::string& current);
 
 private:
     void LevelsEdited();
+    // A run started at a date or a random day, blind training, the day start.
+    void AddStartEntries();
 
     QDialog* m_pWindow;
     CTarvelloWindow& m_logic;
@@ -56,6 +62,8 @@ private:
     QLineEdit* m_pTakeProfit;
     QPushButton* m_pModify;
     QAction* m_pSpreadAction = nullptr;
+    QAction* m_pBlindAction = nullptr;
+    QAction* m_pDayStartAction = nullptr;
     QPushButton* m_pJournal;
     QToolButton* m_pRun;
     QMenu* m_pRunMenu;

@@ -58,7 +58,7 @@ void CJournalDlg::Refill() {
     const auto& entries = journal.Entries();
     m_pTable->setRowCount(static_cast<int>(entries.size()));
     for (int r = 0; r < static_cast<int>(entries.size()); ++r) {
-        const std::vector<std::string> cells = CJournal::Cells(entries[r]);
+        const std::vector<std::string> cells = CJournal::Cells(entries[r], m_logic.IsBlind());
         for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
             auto* item = new QTableWidgetItem(ToQString(cells[c]));
             if (c == 11) {  // the profit: green won, red lost

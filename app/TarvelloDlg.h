@@ -66,6 +66,7 @@ public:
                                        const std::string& initial) override;
     void SetPlayTimer(int intervalMs) override;
     void ShowJournal() override;
+    void RepaintNow() override { repaint(); }
     std::optional<int> ChooseRow(const std::string& title, const std::vector<std::string>& columns,
                                  const std::vector<std::vector<std::string>>& rows) override;
     bool DoModalIndicateProperty(CIndicatePropertyData& data) override;

@@ -279,7 +279,8 @@ void CTarvelloDlg::MirrorOrderList() {
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const bool known = orders.size() == rows.size();
         const std::vector<std::string> cells =
-            known ? order_table::Cells(orders[r]) : order_table::CellsOfRow(rows[r]);
+            known ? order_table::Cells(orders[r], m_logic.IsBlind())
+                  : order_table::CellsOfRow(rows[r], m_logic.IsBlind());
         for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
             QTableWidgetItem* item = m_pListOrder->item(r, c);
             if (!item) {

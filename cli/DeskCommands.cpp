@@ -58,7 +58,8 @@ bool RunDeskCommand(CTarvelloWindow& window, const std::vector<std::string>& a, 
     if (cmd == "print" && a.size() == 2 && (a[1] == "journal" || a[1] == "report")) {
         const CJournal journal = window.GetJournal();
         if (a[1] == "journal")
-            for (const CJournal::Entry& e : journal.Entries()) out << CJournal::Line(e) << "\n";
+            for (const CJournal::Entry& e : journal.Entries())
+                out << CJournal::Line(e, window.IsBlind()) << "\n";
         else
             for (const auto& [name, value] : journal.Report()) out << name << " " << value << "\n";
         return true;

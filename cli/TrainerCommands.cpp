@@ -52,12 +52,56 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
         window.GotoTime(time);
         return true;
     }
+    if (cmd == "daystart") {
+        const int minutes = a.size() == 2 ? ParseDayStart(a[1]) : -1;
+        if (minutes < 0) {
+            *error = "daystart takes HH:MM";
+            return true;
+        }
+        // A script does not change the user's setting.
+        window.SetDayStart(minutes, false);
+        return true;
+    }
+    if (cmd == "start") {
+        if (a.size() == 3 && a[1] == "random") {
+            std::uint64_t seed = 0;
+            if (!ParseUnsigned(a[2], &seed) || seed > 0xffffffffu) {
+                *error = "start random takes a seed of 0 or more";
+                return true;
+            }
+            // A history too short says so in its message.
+            window.StartRandom(static_cast<unsigned>(seed));
+            return true;
+        }
+        std::int64_t time = 0;
+        if (a.size() != 3 || !ParseBarTime(a[1], a[2], &time)) {
+            *error = "start takes YYYY-MM-DD HH:MM or random SEED";
+            return true;
+        }
+        window.StartAt(time);
+        return true;
+    }
+    if (cmd == "blind") {
+        if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) {
+            *error = "blind takes on or off";
+            return true;
+        }
+        window.SetBlind(a[1] == "on");
+        return true;
+    }
     if (cmd == "print" && a.size() == 2 && a[1] == "clock") {
+        // The one-minute record of the shown pair at the clock, and the
+        // clock's time (in the honest replay a time another pair may have
+        // set).
         const int clock = window.GetReplayClock();
         BarRecord minute;
         const bool known = clock >= 0 && ReadBar(minute, clock, window.HistoryFolder(),
                                                  window.GetSelectedSymbol(), period::M1);
-        out << "clock " << clock << " " << (known ? FormatBarTime(minute.time) : "-") << "\n";
+        const std::int64_t time = window.m_run.IsHonest() ? window.m_run.ClockTime()
+                                  : known                 ? std::int64_t{minute.time}
+                                                          : -1;
+        out << "clock " << clock << " "
+            << (time >= 0 ? FormatBarTime(static_cast<std::int32_t>(time)) : "-") << "\n";
         return true;
     }
     if (cmd == "print" && a.size() == 2 && a[1] == "readout") {

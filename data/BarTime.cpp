@@ -62,6 +62,10 @@ std::string FormatBarClock(std::int32_t time) {
     return FormatString("%02d:%02d", c.hh, c.mm);
 }
 
+std::string ShownBarTime(std::int32_t time, bool hideDate) {
+    return hideDate ? "****-**-** " + FormatBarClock(time) : FormatBarTime(time);
+}
+
 bool ParseBarTime(const std::string& date, const std::string& clock, std::int64_t* time) {
     int y = 0, m = 0, d = 0, hh = 0, mm = 0;
     if (date.size() != 10 || date[4] != '-' || date[7] != '-' || !Digits(date, 0, 4, &y) ||

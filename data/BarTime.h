@@ -9,6 +9,9 @@ std::string FormatBarTime(std::int32_t time);
 // Only the date ("YYYY-MM-DD") or only the time of day ("HH:MM").
 std::string FormatBarDate(std::int32_t time);
 std::string FormatBarClock(std::int32_t time);
+// The time as shown to a trainee, its date masked ("****-**-** HH:MM") when
+// dates are hidden so that a known episode cannot be recognised.
+std::string ShownBarTime(std::int32_t time, bool hideDate);
 
 // "YYYY-MM-DD" and "HH:MM" to seconds since 1970 (UTC). False for anything
 // else, including impossible dates such as 2026-02-30 or 24:00.

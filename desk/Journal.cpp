@@ -65,12 +65,12 @@ const char* CJournal::ReasonName(int reason) {
     }
 }
 
-std::string CJournal::IsoTime(std::int64_t time) {
+std::string CJournal::IsoTime(std::int64_t time, bool hideDate) {
     const std::time_t t = static_cast<std::time_t>(time);
     std::tm tm{};
     gmtime_r(&t, &tm);
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    std::strftime(text, sizeof text, hideDate ? "****-**-**T%H:%M:%SZ" : "%Y-%m-%dT%H:%M:%SZ", &tm);
     return text;
 }
 
@@ -126,15 +126,15 @@ std::vector<std::string> CJournal::Columns() {
             "平仓价", "止损", "止盈", "点数", "盈亏",     "持仓时间", "平仓方式"};
 }
 
-std::vector<std::string> CJournal::Cells(const Entry& e) {
+std::vector<std::string> CJournal::Cells(const Entry& e, bool hideDate) {
     const OrderRecord& o = e.order;
     return {FormatString("%d", e.nNumber),
             o.Symbol(),
             Direction(o),
             FormatString("%.1f", o.fOrderSize),
-            FormatBarTime(o.nOpenTime),
+            ShownBarTime(o.nOpenTime, hideDate),
             QuotePrice(o.fOpenPrice),
-            FormatBarTime(o.nCloseTime),
+            ShownBarTime(o.nCloseTime, hideDate),
             QuotePrice(o.fClosePrice),
             QuotePrice(o.StopLoss()),
             QuotePrice(o.TakeProfit()),
@@ -144,13 +144,13 @@ std::vector<std::string> CJournal::Cells(const Entry& e) {
             ReasonText(o.nCloseReason)};
 }
 
-std::string CJournal::Line(const Entry& e) {
+std::string CJournal::Line(const Entry& e, bool hideDate) {
     const OrderRecord& o = e.order;
-    return FormatString("%d ", e.nNumber) + IsoTime(o.nOpenTime) + " " + IsoTime(o.nCloseTime) +
-           " " + Direction(o) + " " + FormatString("%.1f", o.fOrderSize) + " " + o.Symbol() + " " +
-           Price(o.fOpenPrice) + " " + Price(o.fClosePrice) + " " + FormatString("%d", e.nPoints) +
-           " " + Money(o.fprofit) + " " +
-           FormatString("%lld", static_cast<long long>(e.nDuration)) + " " +
+    return FormatString("%d ", e.nNumber) + IsoTime(o.nOpenTime, hideDate) + " " +
+           IsoTime(o.nCloseTime, hideDate) + " " + Direction(o) + " " +
+           FormatString("%.1f", o.fOrderSize) + " " + o.Symbol() + " " + Price(o.fOpenPrice) + " " +
+           Price(o.fClosePrice) + " " + FormatString("%d", e.nPoints) + " " + Money(o.fprofit) +
+           " " + FormatString("%lld", static_cast<long long>(e.nDuration)) + " " +
            ReasonName(o.nCloseReason);
 }
 

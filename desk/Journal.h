@@ -43,11 +43,12 @@ public:
     const std::vector<Entry>& Entries() const { return m_arrEntries; }
     const Summary& GetSummary() const { return m_summary; }
 
-    // The window's columns and one row's cells.
+    // The window's columns and one row's cells; with hideDate (blind
+    // training) the dates of the open and close times are masked.
     static std::vector<std::string> Columns();
-    static std::vector<std::string> Cells(const Entry& entry);
+    static std::vector<std::string> Cells(const Entry& entry, bool hideDate = false);
     // One line a trade, for the scripted session.
-    static std::string Line(const Entry& entry);
+    static std::string Line(const Entry& entry, bool hideDate = false);
     // The summary as (name, value) pairs, values as text.
     std::vector<std::pair<std::string, std::string>> Report() const;
     // The summary in the window's words, one line each.
@@ -58,7 +59,7 @@ public:
     // "Close", "stop" or "target".
     static const char* ReasonName(int reason);
     // "2005-01-01T00:05:00Z".
-    static std::string IsoTime(std::int64_t time);
+    static std::string IsoTime(std::int64_t time, bool hideDate = false);
     // A field quoted when it holds a comma, a quote or a line break.
     static std::string CsvField(const std::string& text);
 

@@ -8,11 +8,20 @@
 
 // --- orders ---
 
+BarRecord CTrainingRun::TradeBar() const {
+    BarRecord bar = m_chart.GetLastBar();
+    // In true time a trade is made at the clock's minute, at its close (that
+    // of the newest bar, whole or forming), whatever time the bar opened.
+    if (IsHonest() && m_nClockMinute >= 0)
+        bar.time = static_cast<std::int32_t>(MinuteTime(m_nClockMinute));
+    return bar;
+}
+
 CTrainingRun::TradeOutcome CTrainingRun::Open(int direction, double lots) {
     if (!m_bListed) return {TradeStatus::kNoPair};
     // Before the run's first bar there is no price to trade at.
     if (!m_chart.HasLastBar()) return {TradeStatus::kNoBar};
-    const BarRecord bar = m_chart.GetLastBar();
+    const BarRecord bar = TradeBar();
     COrder& book = m_account.Book();
     OrderRecord order;
     order.nOpenTime = bar.time;
@@ -36,7 +45,7 @@ CTrainingRun::TradeOutcome CTrainingRun::Open(int direction, double lots) {
 CTrainingRun::TradeOutcome CTrainingRun::Close(int row) {
     if (row < 0 || !m_bListed || !m_chart.HasLastBar()) return {TradeStatus::kNoOrder};
     // The rows and the statistics are refreshed also when the row named no order.
-    if (!m_account.Close(row, m_chart.GetLastBar())) return {TradeStatus::kNoOrder};
+    if (!m_account.Close(row, TradeBar())) return {TradeStatus::kNoOrder};
     return {};
 }
 

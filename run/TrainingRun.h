@@ -66,9 +66,9 @@ public:
     // the last bar before it without replaying (the bars before it shown as
     // history, no step to go back); false when the pair has no bar before it.
     bool StartAt(std::int64_t time);
-    // A time to start at: the day start of a day drawn with `seed` that has
-    // 300 bars of the current period before it and a month of minutes after
-    // it; -1 when the history is too short.
+    // A time to start at: the day start of a trading day drawn with `seed`
+    // that has 300 bars of the current period before it and a month of
+    // history after it; -1 when the history is too short.
     std::int64_t RandomStart(unsigned seed) const;
 
     // --- what there is to see ---
@@ -177,6 +177,9 @@ private:
     // one-minute records `firstMinute` to `lastMinute` reach, in the order
     // they were reached; false when none was.
     bool ApplyStops(int firstMinute, int lastMinute);
+    // The bar orders are opened and closed at: the newest bar, in true time
+    // with the time of the clock's minute.
+    BarRecord TradeBar() const;
     // After a move of the cursor: orders valued, stops watched over the
     // minutes passed, rows refilled with the selection kept.
     bool Settle(int firstMinute, int lastMinute);

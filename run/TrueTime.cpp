@@ -138,12 +138,18 @@ std::int64_t CTrainingRun::RandomStart(unsigned seed) const {
     if (count <= kBefore || !m_pair.Read(first, kBefore, file)) return -1;
     const std::int64_t latest = LastMinuteTime() - kAfter;
     if (latest < first.time) return -1;
+    // A minute drawn from those allowed, so that the day has trading in it
+    // (never a weekend).
+    const int minutes = static_cast<int>(m_pair.Count(period::M1));
+    const int lo =
+        LastAtOrBelow(minutes, first.time - 1, [this](int i) { return MinuteTime(i); }) + 1;
+    const int hi = LastAtOrBelow(minutes, latest, [this](int i) { return MinuteTime(i); });
+    if (hi < lo) return -1;
     std::mt19937_64 rng(seed);
-    const std::int64_t pick =
-        first.time + static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(latest - first.time + 1));
-    // The day start of that day, unless it lies before the first allowed time.
-    const std::int64_t day = ClockBarStart(pick, period::D1, m_nDayStart);
-    return day >= first.time ? day : day + 86400;
+    const int pick = lo + static_cast<int>(rng() % static_cast<std::uint64_t>(hi - lo + 1));
+    // The day start of its day, unless that lies before the first allowed time.
+    const std::int64_t day = ClockBarStart(MinuteTime(pick), period::D1, m_nDayStart);
+    return std::max(day, std::int64_t{first.time});
 }
 
 CTrainingRun::PairStatus CTrainingRun::PairAtClock() const {

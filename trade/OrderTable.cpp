@@ -12,9 +12,9 @@ std::vector<std::string> Columns() {
     return {"开仓时间(UTC)", "方向", "手数", "货币", "开仓价", "止损", "止盈", "现价", "浮动盈亏"};
 }
 
-std::vector<std::string> Cells(const OrderRecord& o) {
+std::vector<std::string> Cells(const OrderRecord& o, bool hideDate) {
     auto level = [](double v) { return v > 0.0 ? QuotePrice(v) : std::string("—"); };
-    return {FormatBarTime(o.nOpenTime),
+    return {ShownBarTime(o.nOpenTime, hideDate),
             o.nDirection == 1 ? "BUY" : "SELL",
             FormatString("%.1f", o.fOrderSize),
             o.Symbol(),
@@ -25,7 +25,7 @@ std::vector<std::string> Cells(const OrderRecord& o) {
             FormatString("%.2f", o.fprofit)};
 }
 
-std::vector<std::string> CellsOfRow(const std::string& row) {
+std::vector<std::string> CellsOfRow(const std::string& row, bool hideDate) {
     std::vector<std::string> cells;
     std::size_t at = 0;
     for (;;) {
@@ -40,7 +40,7 @@ std::vector<std::string> CellsOfRow(const std::string& row) {
         char* end = nullptr;
         const long time = std::strtol(cells[0].c_str(), &end, 10);
         if (end && *end == '\0' && !cells[0].empty())
-            cells[0] = FormatBarTime(static_cast<std::int32_t>(time));
+            cells[0] = ShownBarTime(static_cast<std::int32_t>(time), hideDate);
     }
     cells.resize(Columns().size());
     return cells;

@@ -7,15 +7,17 @@
 #include "trainer/ReadOut.h"
 #include "data/BarTime.h"
 
-std::string CChartOverlay::AxisLabel(int period, std::int32_t time) {
-    if (period >= period::D1) return FormatBarDate(time);
+std::string CChartOverlay::AxisLabel(int period, std::int32_t time, bool hideDate) {
+    if (period >= period::D1) return hideDate ? std::string() : FormatBarDate(time);
+    if (hideDate) return FormatBarClock(time);
     return FormatBarDate(time).substr(5) + " " + FormatBarClock(time);
 }
 
-void CChartOverlay::PaintTimeAxis(Canvas& dc, CKbar& chart, int period) {
+void CChartOverlay::PaintTimeAxis(Canvas& dc, CKbar& chart, int period, bool hideDate) {
     const auto& bars = chart.Bars();
     const int s = chart.m_nBarSpacing;
     if (bars.empty() || s <= 0) return;
+    if (AxisLabel(period, bars.back().time, hideDate).empty()) return;
     const int ox = chart.m_ptOrigin.x, oy = chart.m_ptOrigin.y;
     const int bottom = oy + chart.m_nPriceHeight;
     const int body = TruncToInt(s * 0.8);
@@ -24,7 +26,7 @@ void CChartOverlay::PaintTimeAxis(Canvas& dc, CKbar& chart, int period) {
     dc.SetTextColor(kAxisText);
     dc.SetPen(kPenSolid, 1, kAxisText);
     // One label every few bars, so that neighbours never touch.
-    const int width = dc.GetTextExtent(AxisLabel(period, bars.back().time)).cx + 12;
+    const int width = dc.GetTextExtent(AxisLabel(period, bars.back().time, hideDate)).cx + 12;
     const int every = std::max(1, (width + s - 1) / s);
     const int right = ox + chart.m_nWidth - chart.m_nRightMargin - 62;  // clear of the price labels
     for (std::size_t i = 0; i < bars.size(); i += static_cast<std::size_t>(every)) {
@@ -32,11 +34,12 @@ void CChartOverlay::PaintTimeAxis(Canvas& dc, CKbar& chart, int period) {
         if (x + width > right) break;
         dc.MoveTo(x, bottom - kAxisHeight);
         dc.LineTo(x, bottom - kAxisHeight + 4);
-        dc.TextOut(x + 2, bottom - kAxisHeight + 1, AxisLabel(period, bars[i].time));
+        dc.TextOut(x + 2, bottom - kAxisHeight + 1, AxisLabel(period, bars[i].time, hideDate));
     }
 }
 
-void CChartOverlay::PaintCrosshair(Canvas& dc, CKbar& chart, int period, int x, int y) {
+void CChartOverlay::PaintCrosshair(Canvas& dc, CKbar& chart, int period, int x, int y,
+                                   bool hideDate) {
     const int ox = chart.m_ptOrigin.x, oy = chart.m_ptOrigin.y;
     const int w = chart.m_nWidth, h = chart.m_nHeight;
     if (x < ox || x >= ox + w || y < oy || y >= oy + h) return;
@@ -55,7 +58,8 @@ void CChartOverlay::PaintCrosshair(Canvas& dc, CKbar& chart, int period, int x, 
     dc.SetBkColor(kLabelBack);
     dc.SetTextColor(kLabelText);
     if (held >= 0 && held < static_cast<int>(bars.size()))
-        dc.TextOut(ox + 4, oy + 4, FormatBarReadout(period, bars[static_cast<std::size_t>(held)]));
+        dc.TextOut(ox + 4, oy + 4,
+                   FormatBarReadout(period, bars[static_cast<std::size_t>(held)], hideDate));
     // The price at the pointer, where prices are: the price area.
     if (y < oy + chart.m_nPriceHeight && !bars.empty()) {
         const std::string price = CKbar::PriceText(at.fValue);

@@ -15,10 +15,14 @@ public:
     static constexpr Color kLabelText = RGB(255, 255, 255);
     static constexpr int kAxisHeight = 16;
 
-    static void PaintTimeAxis(Canvas& dc, CKbar& chart, int period);
+    // With hideDate (blind training) no date is shown: the axis labels only
+    // the time of day of shorter periods, the crosshair masks the date.
+    static void PaintTimeAxis(Canvas& dc, CKbar& chart, int period, bool hideDate = false);
     // Nothing when (x, y) lies outside the chart.
-    static void PaintCrosshair(Canvas& dc, CKbar& chart, int period, int x, int y);
+    static void PaintCrosshair(Canvas& dc, CKbar& chart, int period, int x, int y,
+                               bool hideDate = false);
     // The time label of a bar on the axis: the date for days and longer,
-    // month, day and time for shorter periods.
-    static std::string AxisLabel(int period, std::int32_t time);
+    // month, day and time for shorter periods; empty for days and longer and
+    // only the time of day for shorter periods when dates are hidden.
+    static std::string AxisLabel(int period, std::int32_t time, bool hideDate = false);
 };

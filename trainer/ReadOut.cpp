@@ -4,9 +4,9 @@
 #include "data/Period.h"
 #include "data/BarTime.h"
 
-std::string FormatBarReadout(int period, const BarRecord& bar) {
+std::string FormatBarReadout(int period, const BarRecord& bar, bool hideDate) {
     const char* name = period >= 0 && period < period::kCount ? period::kNames[period] : "?";
-    return std::string(name) + " " + FormatBarTime(bar.time) + "  开 " +
+    return std::string(name) + " " + ShownBarTime(bar.time, hideDate) + "  开 " +
            CKbar::PriceText(bar.open) + "  高 " + CKbar::PriceText(bar.high) + "  低 " +
            CKbar::PriceText(bar.low) + "  收 " + CKbar::PriceText(bar.close);
 }

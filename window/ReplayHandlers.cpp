@@ -14,7 +14,6 @@ bool CTarvelloWindow::StepNextBar() {
 
 CTarvelloWindow::StepResult CTarvelloWindow::NextBar(bool report) {
     using Status = CTrainingRun::StepStatus;
-    if (!EnsureTrueTimeBars(m_run.IsHonest())) return StepResult::kAtEnd;
     const CTrainingRun::StepOutcome outcome = m_run.Step();
     if (outcome.status == Status::kNoPair) {
         if (report) ReportStep(StepResult::kNoSymbol);
@@ -64,7 +63,7 @@ void CTarvelloWindow::ReloadChart() {
 
 void CTarvelloWindow::OnSelchangeCurrency(int index) {
     m_comboCurrency.SetCurSel(index);
-    EnsureTrueTimeBars(m_run.IsHonest());
+    EnsureTrueTimeBars(m_run.IsHonest(), GetSelectedSymbol());
     const CTrainingRun::PairStatus status =
         m_run.ChangePair(GetSelectedSymbol(), m_comboCurrency.GetCount() > 0);
     RedrawChart();

@@ -75,7 +75,7 @@ void CTarvelloWindow::ApplyRun(const CRunState& run) {
     m_mouse.nCurLine = -1;
     m_mouse.nCurIndicator = -1;
     m_mouse.bLButtonDown = 0;
-    EnsureTrueTimeBars(run.bHonest);
+    EnsureTrueTimeBars(run.bHonest, run.strSymbol);
     m_run.ApplyState(run, RunScope::kWhole);
     m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kStatistics |
                         CWindowPort::kOrderList | CWindowPort::kBalanceCurve |

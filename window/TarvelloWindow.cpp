@@ -65,9 +65,11 @@ void CTarvelloWindow::OnInitDialog() {
     m_mouse.ptDragAnchor = BarPoint{0, 0.0};
 
     m_strCaption = "Tarvello" + FormatString("_V%d.0", kProgramVersion);
+    // The day start before the trainer: turning the honest replay on builds
+    // the true-time files of that day start.
+    InitTrueTime();
     InitTrainer();
     InitDesk();
-    InitTrueTime();
     m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kLots | CWindowPort::kStatistics |
                         CWindowPort::kCaption | CWindowPort::kOrderList | CWindowPort::kToolbar);
 }
@@ -107,6 +109,7 @@ std::string CTarvelloWindow::GetSelectedSymbol() const {
 }
 
 void CTarvelloWindow::SyncPair() {
+    EnsureTrueTimeBars(m_run.IsHonest(), GetSelectedSymbol());
     m_run.SetPair(GetSelectedSymbol(), m_comboCurrency.GetCount() > 0);
 }
 

@@ -342,7 +342,10 @@ private:
     void InitTrueTime();
     // The true-time files of the pair and day start, built when missing
     // (only when `forHonest`); false (with a message) when they cannot be.
-    bool EnsureTrueTimeBars(bool forHonest);
+    bool EnsureTrueTimeBars(bool forHonest, const std::string& symbol);
+    bool EnsureTrueTimeBars(bool forHonest) {
+        return EnsureTrueTimeBars(forHonest, m_run.Symbol());
+    }
     // After a pair change: the note of a pair that begins later, the end
     // message of one that ended.
     void ReportPairAtClock(CTrainingRun::PairStatus status);

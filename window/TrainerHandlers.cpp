@@ -140,9 +140,9 @@ bool CTarvelloWindow::GotoTime(std::int64_t time) {
 std::string CTarvelloWindow::GetReadoutText() const {
     const CKbar& chart = m_run.Chart();
     if (chart.Bars().empty()) return "";
-    std::string text = FormatBarReadout(m_run.Cursor().GetPeriod(), chart.Bars().back());
+    std::string text = FormatBarReadout(m_run.Cursor().GetPeriod(), chart.Bars().back(), IsBlind());
     if (const std::optional<BarRecord> minute = m_run.ClockMinute())
-        text += "  至 " + FormatBarTime(minute->time);
+        text += "  至 " + ShownTime(minute->time);
     return text;
 }
 
@@ -171,10 +171,10 @@ void CTarvelloWindow::OnMouseWheel(int delta, int x, int y) {
 void CTarvelloWindow::PaintTrainerOverlay(Canvas& client) {
     if (!m_trainer.m_bCrosshair) return;
     const int per = m_run.Cursor().GetPeriod();
-    CChartOverlay::PaintTimeAxis(client, m_run.Chart(), per);
+    CChartOverlay::PaintTimeAxis(client, m_run.Chart(), per, IsBlind());
     if (m_trainer.m_bMouseIn)
         CChartOverlay::PaintCrosshair(client, m_run.Chart(), per, m_trainer.m_nMouseX,
-                                      m_trainer.m_nMouseY);
+                                      m_trainer.m_nMouseY, IsBlind());
 }
 
 // --- the trainer's toolbar ---

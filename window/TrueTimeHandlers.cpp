@@ -41,14 +41,14 @@ void CTarvelloWindow::SetDayStart(int minutes, bool remember) {
     RedrawChart();
 }
 
-bool CTarvelloWindow::EnsureTrueTimeBars(bool forHonest) {
-    if (!forHonest || m_run.Symbol().empty()) return true;
+bool CTarvelloWindow::EnsureTrueTimeBars(bool forHonest, const std::string& symbol) {
+    if (!forHonest || symbol.empty()) return true;
     const std::string folder = HistoryFolder();
-    if (HasClockBars(folder, m_run.Symbol(), m_run.DayStart())) return true;
+    if (HasClockBars(folder, symbol, m_run.DayStart())) return true;
     // A pair imported before, or another day start: built now from its
     // minutes, with the progress line.
     const ImportResult built =
-        BuildClockBars(folder, m_run.Symbol(), m_run.DayStart(), [this](const std::string& text) {
+        BuildClockBars(folder, symbol, m_run.DayStart(), [this](const std::string& text) {
             m_strProgress = text;
             m_port.StateChanged(CWindowPort::kProgress);
             m_port.RepaintNow();
@@ -59,7 +59,7 @@ bool CTarvelloWindow::EnsureTrueTimeBars(bool forHonest) {
         if (!built.message.empty()) m_port.MessageBox(built.message);
         return false;
     }
-    m_run.FilesChanged();
+    if (symbol == m_run.Symbol()) m_run.FilesChanged();
     return true;
 }
 
@@ -67,8 +67,7 @@ void CTarvelloWindow::ReportPairAtClock(CTrainingRun::PairStatus status) {
     std::string note;
     if (status == CTrainingRun::PairStatus::kStartsLater) {
         // The chart is empty until the trainee starts the pair where it begins.
-        note = m_run.Symbol() + " 的历史从 " +
-               FormatBarTime(static_cast<std::int32_t>(m_run.FirstMinuteTime())) +
+        note = m_run.Symbol() + " 的历史从 " + ShownTime(m_run.FirstMinuteTime()) +
                "(UTC)开始：按空格键或“下根K线”从那里开始";
     }
     m_run.Chart().SetEmptyNote(note);
@@ -88,7 +87,7 @@ bool CTarvelloWindow::StartAt(std::int64_t time) {
     m_mouse.nCurLine = -1;
     m_mouse.nCurIndicator = -1;
     if (!m_run.StartAt(time)) {
-        ReportStep(StepResult::kAtEnd);
+        m_port.MessageBox(m_run.Symbol() + " 在 " + ShownTime(time) + " 之前没有历史数据");
         return false;
     }
     m_run.Chart().SetEmptyNote("");
@@ -138,6 +137,5 @@ void CTarvelloWindow::SetBlind(bool on) {
 }
 
 std::string CTarvelloWindow::ShownTime(std::int64_t time) const {
-    if (m_trainer.m_bBlind) return "****-**-** **:**";
-    return FormatBarTime(static_cast<std::int32_t>(time));
+    return ShownBarTime(static_cast<std::int32_t>(time), m_trainer.m_bBlind);
 }

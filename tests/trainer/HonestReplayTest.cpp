@@ -108,7 +108,9 @@ protected:
         std::vector<OrderRecord> open;
         run.Account().Book().GetOpenOrders(open);
         for (const OrderRecord& o : open)
-            if (o.Symbol() == symbol) EXPECT_EQ(o.fCurPrice, minutes.back().close);
+            if (o.Symbol() == symbol) {
+                EXPECT_EQ(o.fCurPrice, minutes.back().close);
+            }
     }
 
     TempDir m_dir;

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "cli/Session.h"
+#include "data/BarTime.h"
+#include "data/ClockBars.h"
+#include "data/NativeImport.h"
+#include "data/Period.h"
+#include "platform/Files.h"
+#include "run/TrainingRun.h"
+#include "support/TestSupport.h"
+#include "trainer/BarRange.h"
+
+namespace {
+
+std::int64_t At(const char* date, const char* clock) {
+    std::int64_t t = 0;
+    EXPECT_TRUE(ParseBarTime(date, clock, &t));
+    return t;
+}
+
+// Minutes as a real export has them: none from Friday 22:00 to Sunday 22:00,
+// none on a holiday, and single minutes missing here and there.
+std::vector<BarRecord> GappedMinutes(std::int64_t from, int days, std::int64_t holiday,
+                                     unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<BarRecord> bars;
+    double price = 1.2;
+    for (std::int64_t t = from; t < from + days * 86400LL; t += 60) {
+        const int weekday = static_cast<int>((t / 86400 + 4) % 7);  // 0 Sunday
+        const int minute = static_cast<int>(t % 86400 / 60);
+        if ((weekday == 5 && minute >= 22 * 60) || weekday == 6 ||
+            (weekday == 0 && minute < 22 * 60))
+            continue;
+        if (t >= holiday && t < holiday + 86400) continue;
+        if (rng() % 300 == 0) continue;
+        BarRecord b;
+        b.time = static_cast<std::int32_t>(t);
+        b.open = price;
+        price += (static_cast<int>(rng() % 21) - 10) * 0.00001;
+        b.close = price;
+        b.high = std::max(b.open, b.close) + (rng() % 5) * 0.00001;
+        b.low = std::min(b.open, b.close) - (rng() % 5) * 0.00001;
+        b.volume = 1 + rng() % 50;
+        bars.push_back(b);
+    }
+    return bars;
+}
+
+// Two pairs whose histories overlap in part: EURUSD from 1 June 2020 for
+// seven weeks, GBPUSD from 15 June for eight weeks, with their own gaps.
+class TrueTimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        files::CreateFolder(m_dir / "history");
+        Import("EURUSD",
+               GappedMinutes(At("2020-06-01", "00:00"), 49, At("2020-06-10", "00:00"), 1));
+        Import("GBPUSD",
+               GappedMinutes(At("2020-06-15", "00:00"), 56, At("2020-06-24", "00:00"), 2));
+        m_run.SetHistoryFolder(History());
+    }
+    void Import(const std::string& symbol, const std::vector<BarRecord>& bars) {
+        WriteHst(m_dir / (symbol + ".hst"), symbol, bars);
+        ASSERT_EQ(BuildPeriodFiles(m_dir / (symbol + ".hst"), History(), nullptr).status,
+                  ImportResult::Status::kOk);
+        m_minutes[symbol] = bars;
+    }
+    std::string History() const { return m_dir.Path() + "/history/"; }
+
+    // Every bar on the chart is the aggregation of the pair's minutes inside
+    // its interval up to the clock, the newest holds the pair's last minute
+    // at or before the clock, and no bar reaches past the clock.
+    void ExpectTrueTimeChart(const std::string& where) {
+        SCOPED_TRACE(where);
+        const int per = m_run.Cursor().GetPeriod();
+        const std::int64_t clock = m_run.ClockTime();
+        std::map<std::int64_t, BarRecord> expected;
+        std::int64_t newest = -1;
+        for (const BarRecord& m : m_minutes[m_run.Symbol()]) {
+            if (m.time > clock) break;
+            const std::int64_t start = ClockBarStart(m.time, per, m_run.DayStart());
+            newest = start;
+            auto [it, fresh] = expected.try_emplace(start, m);
+            if (fresh) {
+                it->second.time = static_cast<std::int32_t>(start);
+            } else {
+                it->second.low = std::min(it->second.low, m.low);
+                it->second.high = std::max(it->second.high, m.high);
+                it->second.close = m.close;
+            }
+        }
+        const auto& bars = m_run.Chart().Bars();
+        if (newest < 0) {
+            EXPECT_TRUE(bars.empty());
+            return;
+        }
+        ASSERT_FALSE(bars.empty());
+        EXPECT_EQ(bars.back().time, newest);
+        for (const BarRecord& bar : bars) {
+            const auto it = expected.find(bar.time);
+            ASSERT_NE(it, expected.end()) << "no minutes for the bar at " << bar.time;
+            EXPECT_EQ(bar.open, it->second.open) << bar.time;
+            EXPECT_EQ(bar.high, it->second.high) << bar.time;
+            EXPECT_EQ(bar.low, it->second.low) << bar.time;
+            EXPECT_EQ(bar.close, it->second.close) << bar.time;
+        }
+    }
+
+    TempDir m_dir;
+    std::map<std::string, std::vector<BarRecord>> m_minutes;
+    CTrainingRun m_run;
+};
+
+TEST_F(TrueTimeTest, RandomScriptsOverTwoGappedPairs) {
+    for (int dayStart : {0, 22 * 60}) {
+        ASSERT_EQ(BuildClockBars(History(), "EURUSD", dayStart, nullptr).status,
+                  ImportResult::Status::kOk);
+        ASSERT_EQ(BuildClockBars(History(), "GBPUSD", dayStart, nullptr).status,
+                  ImportResult::Status::kOk);
+        for (unsigned seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE("day start " + std::to_string(dayStart) + ", seed " +
+                         std::to_string(seed));
+            m_run.SetDayStart(dayStart);
+            m_run.SetPair("EURUSD", true);
+            m_run.SetHonest(true);
+            m_run.Retrain();
+            std::mt19937 rng(seed);
+            for (int c = 0; c < 120; ++c) {
+                const int pick = static_cast<int>(rng() % 10);
+                if (pick < 4) {
+                    for (int i = static_cast<int>(rng() % 6); i >= 0; --i) m_run.Step();
+                } else if (pick < 6) {
+                    m_run.ChangePeriod(static_cast<int>(rng() % period::kCount));
+                } else if (pick < 8) {
+                    const std::int64_t before = m_run.ClockTime();
+                    const std::string other = m_run.Symbol() == "EURUSD" ? "GBPUSD" : "EURUSD";
+                    const CTrainingRun::PairStatus status = m_run.ChangePair(other, true);
+                    EXPECT_EQ(m_run.ClockTime(), before) << "a pair change moved the clock";
+                    const auto& minutes = m_minutes[other];
+                    const CTrainingRun::PairStatus expected =
+                        before < minutes.front().time  ? CTrainingRun::PairStatus::kStartsLater
+                        : before > minutes.back().time ? CTrainingRun::PairStatus::kEnded
+                                                       : CTrainingRun::PairStatus::kShown;
+                    if (before >= 0) {
+                        EXPECT_EQ(status, expected) << before;
+                    }
+                } else if (pick == 8) {
+                    m_run.Open(rng() % 2 ? 1 : -1, 0.1);
+                } else {
+                    m_run.StepBack();
+                }
+                ExpectTrueTimeChart("command " + std::to_string(c));
+                if (::testing::Test::HasFailure()) return;
+            }
+        }
+    }
+}
+
+// A run started at a date shows the bars before it as history and replays
+// from there; a random start leaves 300 bars before it and a month after.
+TEST_F(TrueTimeTest, StartsAtADateOrARandomDay) {
+    m_run.SetPair("EURUSD", true);
+    m_run.SetHonest(true);
+    m_run.ChangePeriod(period::H1);
+    const std::int64_t from = At("2020-06-03", "12:00");
+    ASSERT_TRUE(m_run.StartAt(from));
+    EXPECT_LT(m_run.ClockTime(), from);
+    EXPECT_GE(m_run.ClockTime(), from - 300);  // its last minute, at most a few missing
+    EXPECT_EQ(m_run.Chart().Bars().back().time, from - 3600);
+    EXPECT_FALSE(m_run.StepBack());  // nothing before the start to go back to
+    ExpectTrueTimeChart("started");
+    m_run.Step();
+    EXPECT_EQ(m_run.Chart().Bars().back().time, from);
+    EXPECT_FALSE(m_run.StartAt(At("2020-05-01", "00:00")));
+    EXPECT_EQ(m_run.Chart().Bars().back().time, from);  // refused: the run goes on
+
+    // Without the honest replay the cursor is put on the last bar before it.
+    m_run.SetHonest(false);
+    ASSERT_TRUE(m_run.StartAt(from));
+    EXPECT_LT(m_run.Chart().Bars().back().time, from);
+    EXPECT_GT(m_run.Chart().Bars().back().time + 3600 * 2, from);
+
+    m_run.SetHonest(true);
+    m_run.ChangePeriod(period::M15);
+    const auto& minutes = m_minutes["EURUSD"];
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        const std::int64_t start = m_run.RandomStart(seed);
+        ASSERT_GE(start, 0) << seed;
+        EXPECT_EQ(start, m_run.RandomStart(seed));
+        EXPECT_GE(minutes.back().time - start, 30 * 86400);
+        std::set<std::int64_t> before;
+        for (const BarRecord& m : minutes)
+            if (m.time < start) before.insert(ClockBarStart(m.time, period::M15, 0));
+        EXPECT_GE(before.size(), 300u) << seed;
+    }
+    m_run.ChangePeriod(period::D1);  // 300 days before: none
+    EXPECT_EQ(m_run.RandomStart(1), -1);
+}
+
+std::string RunScript(const std::string& history, const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    RunSession(history, in, out, ImageWriterFn{});
+    return out.str();
+}
+
+TEST_F(TrueTimeTest, SessionCommands) {
+    const std::string out = RunScript(History(),
+                                      "symbol EURUSD\n"
+                                      "honest on\n"
+                                      "period H4\n"
+                                      "start 2020-06-03 12:00\n"
+                                      "print clock\n"
+                                      "symbol GBPUSD\n"
+                                      "print clock\n"
+                                      "print bars\n"
+                                      "next\n"
+                                      "print clock\n"
+                                      "symbol EURUSD\n"
+                                      "daystart 22:00\n"
+                                      "period D1\n"
+                                      "print readout\n"
+                                      "blind on\n"
+                                      "buy\n"
+                                      "next\n"
+                                      "close\n"
+                                      "print readout\n"
+                                      "print journal\n"
+                                      "blind off\n"
+                                      "print journal\n"
+                                      "start 2020-05-01 00:00\n"
+                                      "start random 5\n"
+                                      "daystart 24:00\n"
+                                      "blind maybe\n"
+                                      "start 2020-06-31 00:00\n"
+                                      "start random x\n");
+    const std::string n = "[0-9]+", p = "1\\.[0-9]{5}";
+    const std::regex expected(
+        "clock " + n +
+        " 2020-06-03 11:5[0-9]\n"
+        // GBPUSD begins later: nothing to show, the clock's time kept.
+        "clock -1 2020-06-03 11:5[0-9]\n"
+        "clock 0 2020-06-15 00:0[0-9]\n"
+        // Back to EURUSD at that time; its daily bars from 22:00.
+        "D1 2020-06-14 22:00  开 " +
+        p +
+        ".*  至 2020-06-15 00:0[0-9]\n"
+        // Blind: the dates masked, the times of day kept.
+        "D1 \\*{4}-\\*{2}-\\*{2} 22:00  开 " +
+        p +
+        ".*\n"
+        "1 \\*{4}-\\*{2}-\\*{2}T00:0[0-9]:00Z \\*{4}-\\*{2}-\\*{2}T21:5[0-9]:00Z BUY .*\n"
+        // Traded at the clock's minutes.
+        "1 2020-06-15T00:0[0-9]:00Z 2020-06-15T21:5[0-9]:00Z BUY 0.1 EURUSD " +
+        p + " " + p +
+        " -?[0-9]+ -?[0-9]+\\.[0-9]{2} [0-9]+ Close\n"
+        "message: EURUSD 在 2020-05-01 00:00 之前没有历史数据\n"
+        "message: 历史数据太短[^\n]*\n"
+        "error: daystart takes HH:MM\n"
+        "error: blind takes on or off\n"
+        "error: start takes YYYY-MM-DD HH:MM or random SEED\n"
+        "error: start random takes a seed of 0 or more\n");
+    EXPECT_TRUE(std::regex_match(out, expected)) << out;
+}
+
+}  // namespace
