@@ -100,7 +100,7 @@ public:
         else
             Price("订单的平仓价", o.fClosePrice);
         Price("订单的现价", o.fCurPrice);
-        Require(IsLotSize(o.fOrderSize), "订单的手数", Num(o.fOrderSize),
+        Require(IsLotSize(o.fOrderSize, false), "订单的手数", Num(o.fOrderSize),
                 FormatString("应在%g到%g之间，最多一位小数", kMinLots, kMaxLots));
         Money("订单的盈亏", o.fprofit);
         Level("订单的止损价", o.fReserved1);

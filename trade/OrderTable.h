@@ -11,8 +11,9 @@
 namespace order_table {
 
 std::vector<std::string> Columns();
-// The cells of an open order.
-std::vector<std::string> Cells(const OrderRecord& order);
+// The cells of an open order; `exactLots`: lots at two decimals, as a book
+// with exact profits has them.
+std::vector<std::string> Cells(const OrderRecord& order, bool exactLots = false);
 // The cells of a row known only by its text ("%d \t%s \t..."), when no order
 // is kept beside it: its fields as they stand, the time as a date.
 std::vector<std::string> CellsOfRow(const std::string& row);
