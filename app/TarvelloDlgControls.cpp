@@ -185,7 +185,7 @@ void CTarvelloDlg::CreateControls() {
         const QFontMetrics m = m_pListOrder->fontMetrics();
         const int widths[] = {m.horizontalAdvance(QStringLiteral("0000-00-00 00:00")),
                               m.horizontalAdvance(QStringLiteral("SELL")),
-                              m.horizontalAdvance(QStringLiteral("00.0")),
+                              m.horizontalAdvance(QStringLiteral("00.00")),
                               m.horizontalAdvance(QStringLiteral("EURUSD")),
                               m.horizontalAdvance(QStringLiteral("0.000000"))};
         for (int c = 0; c < m_pListOrder->columnCount(); ++c) {
@@ -279,7 +279,8 @@ void CTarvelloDlg::MirrorOrderList() {
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const bool known = orders.size() == rows.size();
         const std::vector<std::string> cells =
-            known ? order_table::Cells(orders[r]) : order_table::CellsOfRow(rows[r]);
+            known ? order_table::Cells(orders[r], m_logic.m_run.IsExact())
+                  : order_table::CellsOfRow(rows[r]);
         for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
             QTableWidgetItem* item = m_pListOrder->item(r, c);
             if (!item) {
