@@ -101,6 +101,12 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
         if (const std::optional<int> points = AskSpread(m_logic.m_run.Account().Book().GetSpread()))
             m_logic.SetSpread(*points, true);
     });
+    m_pExactAction = m_pRunMenu->addAction(QStringLiteral("精确盈亏"));
+    m_pExactAction->setObjectName(QStringLiteral("deskExact"));
+    m_pExactAction->setCheckable(true);
+    m_pExactAction->setToolTip(QStringLiteral("盈亏计到点的小数，手数可到0.01"));
+    connect(m_pExactAction, &QAction::triggered, this,
+            [this](bool on) { m_logic.SetExactProfit(on, true); });
     AddStartEntries();
     save->setObjectName(QStringLiteral("deskSaveRun"));
     open->setObjectName(QStringLiteral("deskLoadRun"));
@@ -148,6 +154,7 @@ void CDeskBar::Update() {
     m_pBlindAction->setChecked(m_logic.IsBlind());
     m_pDayStartAction->setText(
         ToQString("日线起点: " + FormatDayStart(m_logic.m_run.DayStart()) + " (UTC)..."));
+    m_pExactAction->setChecked(m_logic.m_run.IsExact());
     if (m_pJournalDlg && m_pJournalDlg->isVisible()) m_pJournalDlg->Refill();
 }
 

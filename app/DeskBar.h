@@ -17,15 +17,16 @@ class QWidget;
 
 // The desk's controls on the main window, in the strip between the trade
 // panel and the chart: the stop-loss and take-profit of the next order (or,
-// with "改单", of the selected row), the spread, the journal and the saved
-// runs ("保存训练", "继续训练", "继续上次训练").
+// with "改单", of the selected row), the spread and exact profits, the
+// journal and the saved runs ("保存训练", "继续训练", "继续上次训练").
 class CDeskBar : public QObject {
     Q_OBJECT
 
 public:
     CDeskBar(QDialog* window, CTarvelloWindow& logic);
 
-    // Mirrors the levels and the spread; refills the journal when shown.
+    // Mirrors the levels, the spread and the exact switch; refills the
+    // journal when shown.
     void Update();
     // Below the trade panel, from `preferredLeft` (right after the read-out)
     // but within the chart's width, never narrower than its controls.
@@ -39,6 +40,7 @@ public:
     QAction* SpreadAction() const { return m_pSpreadAction; }
     QAction* BlindAction() const { return m_pBlindAction; }
     QAction* DayStartAction() const { return m_pDayStartAction; }
+    QAction* ExactAction() const { return m_pExactAction; }
     QPushButton* JournalButton() const { return m_pJournal; }
     QToolButton* RunButton() const { return m_pRun; }
     QMenu* RunMenu() const { return m_pRunMenu; }
@@ -64,6 +66,7 @@ private:
     QAction* m_pSpreadAction = nullptr;
     QAction* m_pBlindAction = nullptr;
     QAction* m_pDayStartAction = nullptr;
+    QAction* m_pExactAction = nullptr;
     QPushButton* m_pJournal;
     QToolButton* m_pRun;
     QMenu* m_pRunMenu;

@@ -185,12 +185,12 @@ void CTarvelloDlg::CreateControls() {
         const QFontMetrics m = m_pListOrder->fontMetrics();
         const int widths[] = {m.horizontalAdvance(QStringLiteral("0000-00-00 00:00")),
                               m.horizontalAdvance(QStringLiteral("SELL")),
-                              m.horizontalAdvance(QStringLiteral("00.0")),
+                              m.horizontalAdvance(QStringLiteral("00.00")),
                               m.horizontalAdvance(QStringLiteral("EURUSD")),
                               m.horizontalAdvance(QStringLiteral("0.000000"))};
         for (int c = 0; c < m_pListOrder->columnCount(); ++c) {
-            const int text = std::max(c < 5 ? widths[c] : widths[4],
-                                      m.horizontalAdvance(headers[c]));
+            const int text =
+                std::max(c < 5 ? widths[c] : widths[4], m.horizontalAdvance(headers[c]));
             m_pListOrder->setColumnWidth(c, text + 16);
         }
     }
@@ -221,8 +221,8 @@ void CTarvelloDlg::CreateToolBar() {
         QAction* action = m_pToolBar->addAction(QIcon(CToolbarImages::ForCommand(b.id)), QString());
         action->setObjectName(QStringLiteral("cmd%1").arg(b.id));
         action->setToolTip(b.tooltip ? QString::fromUtf8(b.tooltip) : QString());
-        const bool checkable = PeriodOfCommand(b.id) >= 0 || ToolOfCommand(b.id) >= 0 ||
-                               ChartTypeOfCommand(b.id) >= 0;
+        const bool checkable =
+            PeriodOfCommand(b.id) >= 0 || ToolOfCommand(b.id) >= 0 || ChartTypeOfCommand(b.id) >= 0;
         action->setCheckable(checkable);
         const int id = b.id;
         connect(action, &QAction::triggered, this, [this, id] {
@@ -279,7 +279,7 @@ void CTarvelloDlg::MirrorOrderList() {
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const bool known = orders.size() == rows.size();
         const std::vector<std::string> cells =
-            known ? order_table::Cells(orders[r], m_logic.IsBlind())
+            known ? order_table::Cells(orders[r], m_logic.m_run.IsExact(), m_logic.IsBlind())
                   : order_table::CellsOfRow(rows[r], m_logic.IsBlind());
         for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
             QTableWidgetItem* item = m_pListOrder->item(r, c);
@@ -289,11 +289,10 @@ void CTarvelloDlg::MirrorOrderList() {
             }
             const QString text = ToQString(cells[c]);
             if (item->text() != text) item->setText(text);
-            if (c >= 2 && c != 3)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c >= 2 && c != 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (c + 1 == static_cast<int>(cells.size()) && known)
                 item->setForeground(orders[r].fprofit >= 0.0 ? QColor(0, 128, 0)
-                                                              : QColor(192, 0, 0));
+                                                             : QColor(192, 0, 0));
         }
         // The row's own text, as scripts and saved runs hold it.
         m_pListOrder->item(r, 0)->setData(Qt::UserRole, ToQString(rows[r]));

@@ -51,6 +51,15 @@ bool RunDeskCommand(CTarvelloWindow& window, const std::vector<std::string>& a, 
         window.SetSpread(points, false);
         return true;
     }
+    if (cmd == "exact") {
+        if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) {
+            *error = "exact takes on or off";
+            return true;
+        }
+        // A script does not change the user's setting.
+        window.SetExactProfit(a[1] == "on", false);
+        return true;
+    }
     if (cmd == "sl" || cmd == "tp") {
         RunLevel(window, a, error);
         return true;

@@ -8,6 +8,7 @@ class CTarvelloWindow;
 
 // The session's desk commands:
 //   spread N                  the spread in points (0 or more)
+//   exact on|off              profits to the fraction of a point, lots to 0.01
 //   sl PRICE | tp PRICE       stop-loss / take-profit of the order opened next (0: none)
 //   sl ROW PRICE | tp ROW PRICE   the same for open row ROW of the order list
 //   print journal             one line a closed order

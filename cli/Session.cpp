@@ -41,8 +41,9 @@ public:
         m_window.m_bAutoSave = false;
         // Every script starts in the plain replay, whatever the user chose.
         m_window.SetHonestReplay(false, false);
-        // and without a spread.
+        // and without a spread, in whole points.
         m_window.SetSpread(0, false);
+        m_window.SetExactProfit(false, false);
     }
 
     void Run(std::istream& in) {

@@ -4,6 +4,7 @@
 namespace desk_settings {
 constexpr const char* kSection = "Desk";
 constexpr const char* kSpread = "Spread";
+constexpr const char* kExactProfit = "ExactProfit";
 }  // namespace desk_settings
 
 // What the desk adds to the trade panel of a run: the stop-loss and

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <ctime>
 
-#include "platform/Format.h"
-#include "trade/Order.h"
 #include "data/BarTime.h"
+#include "platform/Format.h"
+#include "trade/LotSize.h"
+#include "trade/Order.h"
 
-CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney) {
+CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney, bool exact) {
     Summary& s = m_summary;
     double grossWin = 0.0, grossLoss = 0.0;
     double balance = initialMoney, peak = initialMoney;
@@ -20,6 +21,11 @@ CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney) 
         e.nPoints =
             order.nDirection * (PriceToPoints(order.fClosePrice) - PriceToPoints(order.fOpenPrice));
         e.nDuration = static_cast<std::int64_t>(order.nCloseTime) - order.nOpenTime;
+        e.bExact = exact;
+        // From the money rather than the prices, so that a trade closed
+        // before exact profits were switched on shows the whole points it
+        // was booked at.
+        if (order.fOrderSize > 0.0) e.fPoints = order.fprofit / (10.0 * order.fOrderSize);
         m_arrEntries.push_back(e);
 
         const double p = order.fprofit;
@@ -119,6 +125,17 @@ std::string Level(double v) {
     return v > 0.0 ? Price(v) : "";
 }
 
+std::string Lots(const CJournal::Entry& e) {
+    return LotText(e.order.fOrderSize, e.bExact);
+}
+
+std::string Points(const CJournal::Entry& e) {
+    if (!e.bExact) return FormatString("%d", e.nPoints);
+    const std::string text = FormatString("%.1f", e.fPoints);
+    // A loss too small for the one decimal is 0.0 points, not -0.0.
+    return text == "-0.0" ? "0.0" : text;
+}
+
 }  // namespace
 
 std::vector<std::string> CJournal::Columns() {
@@ -131,14 +148,14 @@ std::vector<std::string> CJournal::Cells(const Entry& e, bool hideDate) {
     return {FormatString("%d", e.nNumber),
             o.Symbol(),
             Direction(o),
-            FormatString("%.1f", o.fOrderSize),
+            Lots(e),
             ShownBarTime(o.nOpenTime, hideDate),
             QuotePrice(o.fOpenPrice),
             ShownBarTime(o.nCloseTime, hideDate),
             QuotePrice(o.fClosePrice),
             QuotePrice(o.StopLoss()),
             QuotePrice(o.TakeProfit()),
-            FormatString("%d", e.nPoints),
+            Points(e),
             Money(o.fprofit),
             Duration(e.nDuration),
             ReasonText(o.nCloseReason)};
@@ -147,11 +164,10 @@ std::vector<std::string> CJournal::Cells(const Entry& e, bool hideDate) {
 std::string CJournal::Line(const Entry& e, bool hideDate) {
     const OrderRecord& o = e.order;
     return FormatString("%d ", e.nNumber) + IsoTime(o.nOpenTime, hideDate) + " " +
-           IsoTime(o.nCloseTime, hideDate) + " " + Direction(o) + " " +
-           FormatString("%.1f", o.fOrderSize) + " " + o.Symbol() + " " + Price(o.fOpenPrice) + " " +
-           Price(o.fClosePrice) + " " + FormatString("%d", e.nPoints) + " " + Money(o.fprofit) +
-           " " + FormatString("%lld", static_cast<long long>(e.nDuration)) + " " +
-           ReasonName(o.nCloseReason);
+           IsoTime(o.nCloseTime, hideDate) + " " + Direction(o) + " " + Lots(e) + " " + o.Symbol() +
+           " " + Price(o.fOpenPrice) + " " + Price(o.fClosePrice) + " " + Points(e) + " " +
+           Money(o.fprofit) + " " + FormatString("%lld", static_cast<long long>(e.nDuration)) +
+           " " + ReasonName(o.nCloseReason);
 }
 
 std::vector<std::pair<std::string, std::string>> CJournal::Report() const {
@@ -199,14 +215,14 @@ std::string CJournal::Csv() const {
             FormatString("%d", e.nNumber),
             o.Symbol(),
             Direction(o),
-            FormatString("%.1f", o.fOrderSize),
+            Lots(e),
             IsoTime(o.nOpenTime),
             Price(o.fOpenPrice),
             IsoTime(o.nCloseTime),
             Price(o.fClosePrice),
             Level(o.StopLoss()),
             Level(o.TakeProfit()),
-            FormatString("%d", e.nPoints),
+            Points(e),
             Money(o.fprofit),
             FormatString("%lld", static_cast<long long>(e.nDuration)),
             ReasonName(o.nCloseReason)};

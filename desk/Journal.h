@@ -18,6 +18,10 @@ public:
         OrderRecord order;
         int nPoints = 0;             // direction x (close points - open points)
         std::int64_t nDuration = 0;  // seconds from open to close
+        // With exact profits: the points the profit was booked at (profit
+        // over 10.0 a lot), shown with one decimal, and lots with two.
+        bool bExact = false;
+        double fPoints = 0.0;
     };
     struct Summary {
         int nTrades = 0;
@@ -38,7 +42,9 @@ public:
         int nLongestLosingStreak = 0;
     };
 
-    explicit CJournal(const std::vector<OrderRecord>& closed, double initialMoney = 10000.0);
+    // `exact`: the run counts profits to the fraction of a point.
+    explicit CJournal(const std::vector<OrderRecord>& closed, double initialMoney = 10000.0,
+                      bool exact = false);
 
     const std::vector<Entry>& Entries() const { return m_arrEntries; }
     const Summary& GetSummary() const { return m_summary; }

@@ -37,7 +37,7 @@ std::string Shown(const std::string& text) {
 // first value that breaks a rule.
 class Checker {
 public:
-    explicit Checker(const CRunBounds& bounds) : m_bounds(bounds) {}
+    Checker(const CRunBounds& bounds, bool exactLots) : m_bounds(bounds), m_bExactLots(exactLots) {}
 
     void NextLine() { ++m_line; }
     const std::optional<RunFault>& Fault() const { return m_fault; }
@@ -100,8 +100,9 @@ public:
         else
             Price("订单的平仓价", o.fClosePrice);
         Price("订单的现价", o.fCurPrice);
-        Require(IsLotSize(o.fOrderSize), "订单的手数", Num(o.fOrderSize),
-                FormatString("应在%g到%g之间，最多一位小数", kMinLots, kMaxLots));
+        Require(IsLotSize(o.fOrderSize, m_bExactLots), "订单的手数", Num(o.fOrderSize),
+                m_bExactLots ? FormatString("应在%g到%g之间，最多两位小数", kMinExactLots, kMaxLots)
+                             : FormatString("应在%g到%g之间，最多一位小数", kMinLots, kMaxLots));
         Money("订单的盈亏", o.fprofit);
         Level("订单的止损价", o.fReserved1);
         Level("订单的止盈价", o.fReserved2);
@@ -153,6 +154,7 @@ public:
 
 private:
     const CRunBounds& m_bounds;
+    const bool m_bExactLots;
     int m_line = 0;
     std::optional<RunFault> m_fault;
 };
@@ -165,8 +167,8 @@ bool IsRowText(const std::string& row) {
 
 }  // namespace
 
-std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds) {
-    Checker c(bounds);
+std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds, int version) {
+    Checker c(bounds, version >= 3);
     c.NextLine();  // the version
     c.NextLine();
     c.Require(IsUsableSymbol(run.strSymbol), "货币", Shown(run.strSymbol),
@@ -192,6 +194,7 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds)
               FormatString("应在-1到%lld之间（一分钟数据最多%lld条）", lastClock, minutes));
 
     c.NextLine();  // the spread, bounded as read
+    if (version >= 3) c.NextLine();  // the exact switch, the same
     c.NextLine();
     if (run.bHasLastBar) c.Bar("当前K线", run.lastBar);
 

@@ -36,7 +36,11 @@ struct RunFault {
     std::string strRule;
 };
 
-std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds);
+// `version`: the file's, which decides its lines and the lot sizes it may
+// hold (one decimal before exact profits came, two since: a run that had
+// them on may keep such orders after they are switched off).
+std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
+                                 int version = kRunFileVersion);
 
 // "训练文件 <path> 第<n>行的<field>（<value>）不合规：<rule>，训练没有改变。"
 std::string RunFaultMessage(const std::string& path, const RunFault& fault);

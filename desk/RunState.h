@@ -14,7 +14,7 @@
 // "保存训练" writes it: the pair and how it is looked at, where the replay
 // stands, the account (book with its stops, statistics, curve, order list),
 // the indicators with their settings, the drawing objects, the honest-replay
-// switch, the spread and the next order's levels. A step keeps only what a
+// switch, the spread, the exact-profit switch and the next order's levels. A step keeps only what a
 // step changes (RunScope::kStep); a saved run keeps it all.
 enum class RunScope {
     kStep,   // the position, the current bar and the account
@@ -36,6 +36,7 @@ struct CRunState {
     std::int64_t nClockTime = -1;
     bool bHonest = false;
     int nSpread = 0;
+    bool bExact = false;  // profits to the fraction of a point
     // The chart's current bar, at whose close orders are opened and closed.
     bool bHasLastBar = false;
     BarRecord lastBar;

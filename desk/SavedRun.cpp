@@ -211,6 +211,7 @@ std::string EncodeRun(const CRunState& run) {
     w.Word("view").Int(run.nPeriod).Int(run.nZoomLevel).Int(run.nChartType).End();
     w.Word("position").Int(run.nIndex).Int(run.nClock).Int(run.bHonest).End();
     w.Word("spread").Int(run.nSpread).End();
+    w.Word("exact").Int(run.bExact).End();
     w.Word("lastbar").Int(run.bHasLastBar);
     PutBar(w, run.lastBar);
     w.End();
@@ -266,10 +267,8 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version) {
         long long v = 0;
         if (!(first >> magic) || magic != kMagic) return RunFileError::kNotARun;
         if (!(first >> v) || v < 1) return RunFileError::kDamaged;
-        if (v > kRunFileVersion) {
-            *version = static_cast<int>(std::min<long long>(v, kMaxInt));
-            return RunFileError::kNewer;
-        }
+        *version = static_cast<int>(std::min<long long>(v, kMaxInt));
+        if (v > kRunFileVersion) return RunFileError::kNewer;
     }
     // The checksum line closes the file; a cut file has none that fits.
     if (bytes.size() < 2 || bytes.back() != '\n') return RunFileError::kDamaged;
@@ -283,12 +282,15 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version) {
     Reader r(body);
     long long n = 0;
     bool ok = r.Line(kMagic) && r.Int(&n, 1, kRunFileVersion) && r.Done();
+    const long long fileVersion = n;
     ok = ok && r.Line("symbol") && r.Text(&run.strSymbol) && r.Done() && !run.strSymbol.empty();
     ok = ok && r.Line("view") && r.Int(&run.nPeriod, 0, 8) && r.Int(&run.nZoomLevel, 0, 5) &&
          r.Int(&run.nChartType, 16, 18) && r.Done();
     ok = ok && r.Line("position") && r.Int(&run.nIndex, -1, kMaxInt) &&
          r.Int(&run.nClock, -1, kMaxInt) && r.Int(&run.bHonest, 0, 1) && r.Done();
     ok = ok && r.Line("spread") && r.Int(&run.nSpread, 0, 100000) && r.Done();
+    // Earlier versions counted whole points only.
+    if (fileVersion >= 3) ok = ok && r.Line("exact") && r.Int(&run.bExact, 0, 1) && r.Done();
     ok = ok && r.Line("lastbar") && r.Int(&run.bHasLastBar, 0, 1) && GetBar(r, &run.lastBar) &&
          r.Done();
     AccountState& account = run.account;

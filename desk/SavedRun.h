@@ -5,8 +5,9 @@
 
 #include "desk/RunState.h"
 
-// The version of the file EncodeRun writes.
-constexpr int kRunFileVersion = 2;
+// The version of the file EncodeRun writes. Version 3 added the exact-profit
+// switch; a file of an earlier version has it off.
+constexpr int kRunFileVersion = 3;
 
 // The run as a text file: a version line, one line per item, and a last line
 // with a checksum of everything above it, so that a damaged or cut file is
@@ -17,6 +18,7 @@ std::string EncodeRun(const CRunState& run);
 std::string RunChecksumLine(const std::string& body);
 
 enum class RunFileError { kNone, kNotARun, kNewer, kDamaged };
-// Reads what EncodeRun wrote. On failure nothing useful is in *run; *version
-// holds the version a newer file gave.
+// Reads what EncodeRun wrote, of this version or an earlier one; *version
+// holds the version the file gave (also a newer one's). On failure nothing
+// useful is in *run.
 RunFileError DecodeRun(const std::string& bytes, CRunState* run, int* version);

@@ -54,6 +54,16 @@ void CTrainingRun::SetNextStops(double stopLoss, double takeProfit) {
     m_desk.m_fNextTakeProfit = std::max(0.0, takeProfit);
 }
 
+void CTrainingRun::SetExact(bool on) {
+    if (on == IsExact()) return;
+    m_account.Book().SetExact(on);
+    const int selected = m_account.List().GetCurSel();
+    if (m_chart.HasLastBar()) m_account.MarkToMarket(m_chart.GetLastBar());
+    m_account.RefreshFloat();
+    m_account.RefreshRows();
+    m_account.SelectRow(selected);
+}
+
 CTrainingRun::TradeOutcome CTrainingRun::SetOrderStops(int row, double stopLoss,
                                                        double takeProfit) {
     const COrder& book = m_account.Book();
@@ -119,7 +129,7 @@ bool CTrainingRun::ApplyStops(int firstMinute, int lastMinute) {
 }
 
 CJournal CTrainingRun::Journal() const {
-    return CJournal(m_account.Book().HstOrders(), kInitialMoney);
+    return CJournal(m_account.Book().HstOrders(), kInitialMoney, IsExact());
 }
 
 // --- indicators ---

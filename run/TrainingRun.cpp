@@ -314,6 +314,7 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
     s.nChartType = m_chart.GetChartType();
     s.bHonest = IsHonest();
     s.nSpread = Spread();
+    s.bExact = IsExact();
     for (const CIndicate& ind : m_chart.m_arrIndicate)
         s.arrIndicators.push_back(CRunState::Indicator::Of(ind));
     for (const CLine& line : m_chart.m_arrDrawing) s.arrLines.push_back(CRunState::Drawing::Of(line));
@@ -350,6 +351,8 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
         for (const CRunState::Indicator& saved : s.arrIndicators) AddIndicator(saved.Make());
         for (const CRunState::Drawing& saved : s.arrLines) m_chart.m_arrDrawing.push_back(saved.Make());
         SetSpread(s.nSpread);
+        // Set, not switched: the account below comes valued as it was kept.
+        m_account.Book().SetExact(s.bExact);
         m_desk.m_fNextStopLoss = s.fNextStopLoss;
         m_desk.m_fNextTakeProfit = s.fNextTakeProfit;
     }

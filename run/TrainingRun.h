@@ -151,6 +151,11 @@ public:
     TradeOutcome SetOrderStops(int row, double stopLoss, double takeProfit);
     void SetSpread(int points) { m_account.Book().SetSpread(points); }
     int Spread() const { return m_account.Book().GetSpread(); }
+    // Profits to the fraction of a point (on) or in whole points; the open
+    // orders are valued again at the current bar, so that the floating
+    // profit and the rows count as the closes will.
+    void SetExact(bool on);
+    bool IsExact() const { return m_account.Book().IsExact(); }
 
     // --- indicators ---
     enum class IndicatorStatus { kDone, kNoPair, kPaneLimit, kGone };

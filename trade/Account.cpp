@@ -77,6 +77,8 @@ void CAccount::RefreshStats() {
 void CAccount::RefreshRows() {
     std::vector<OrderRecord> orders;
     m_book.GetOpenOrders(orders);
+    // The rows show lots as finely as the book counts them.
+    m_list.SetExactLots(m_book.IsExact());
     m_list.FillOrders(orders);
 }
 

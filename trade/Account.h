@@ -58,8 +58,9 @@ public:
     const CListBoxOrder& List() const { return m_list; }
     const AccountStats& Stats() const { return m_stats; }
 
-    // Starts over: an empty book (its spread and pair kept), the statistics
-    // the empty book gives, no rows, the curve at the starting money.
+    // Starts over: an empty book (its spread, pair and exact switch kept),
+    // the statistics the empty book gives, no rows, the curve at the starting
+    // money.
     void Reset();
 
     // Values the open orders of the market's pair at the bar's close.
@@ -88,7 +89,7 @@ public:
 
     // The account as a state to keep, sharing the closed orders and the
     // curve with `previous` where they are the same; and such a state put
-    // back (the book's spread and pair stay).
+    // back (the book's spread, pair and exact switch stay).
     AccountState Take(const AccountState* previous = nullptr) const;
     void Apply(const AccountState& state);
 

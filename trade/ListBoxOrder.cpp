@@ -1,11 +1,13 @@
 #include "trade/ListBoxOrder.h"
 
 #include "platform/Format.h"
+#include "trade/LotSize.h"
 
-std::string CListBoxOrder::FormatRow(const OrderRecord& o) {
-    return FormatString("%d \t%s \t%.1f \t%s \t%.4f \t%.4f \t%.4f \t%.4f \t%.4f", o.nOpenTime,
-                        o.nDirection == 1 ? "BUY" : "SELL", o.fOrderSize, o.Symbol().c_str(),
-                        o.fOpenPrice, o.fReserved1, o.fReserved2, o.fCurPrice, o.fprofit);
+std::string CListBoxOrder::FormatRow(const OrderRecord& o, bool exactLots) {
+    return FormatString("%d \t%s \t%s \t%s \t%.4f \t%.4f \t%.4f \t%.4f \t%.4f", o.nOpenTime,
+                        o.nDirection == 1 ? "BUY" : "SELL",
+                        LotText(o.fOrderSize, exactLots).c_str(), o.Symbol().c_str(), o.fOpenPrice,
+                        o.fReserved1, o.fReserved2, o.fCurPrice, o.fprofit);
 }
 
 void CListBoxOrder::FillOrders(const std::vector<OrderRecord>& orders) {
@@ -16,5 +18,5 @@ void CListBoxOrder::FillOrders(const std::vector<OrderRecord>& orders) {
 void CListBoxOrder::AddOrderRow(const OrderRecord& order) {
     // A list of rows put back as text gets no orders beside it.
     if (m_arrOrders.size() == m_arrRows.size()) m_arrOrders.push_back(order);
-    m_arrRows.push_back(FormatRow(order));
+    m_arrRows.push_back(FormatRow(order, m_bExactLots));
 }

@@ -37,11 +37,16 @@ public:
         SetCurSel(selected);
     }
 
-    // "%d \t%s \t%.1f \t%s \t%.4f \t%.4f \t%.4f \t%.4f \t%.4f"
-    static std::string FormatRow(const OrderRecord& order);
+    // "%d \t%s \t%.1f \t%s \t%.4f \t%.4f \t%.4f \t%.4f \t%.4f"; with
+    // `exactLots` the lots at two decimals (trade/LotSize.h, LotText).
+    static std::string FormatRow(const OrderRecord& order, bool exactLots = false);
+    // Whether the rows made from now on show lots at two decimals, as a book
+    // with exact profits has them.
+    void SetExactLots(bool on) { m_bExactLots = on; }
 
 private:
     std::vector<std::string> m_arrRows;
     std::vector<OrderRecord> m_arrOrders;
     int m_nCurSel = -1;
+    bool m_bExactLots = false;
 };

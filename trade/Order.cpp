@@ -50,6 +50,18 @@ double COrder::ProfitAt(const OrderRecord& order, double price) {
     return ((order.nDirection * points) * order.fOrderSize) * 10.0;
 }
 
+double COrder::ExactProfitAt(const OrderRecord& order, double price) {
+    const double points =
+        order.nDirection * (price - order.fOpenPrice) / PointSize(order.fOpenPrice);
+    // Kept to the cent, as an account books it; + 0.0 so that a loss rounded
+    // away shows as 0.00, not -0.00.
+    return std::round(points * 10.0 * order.fOrderSize * 100.0) / 100.0 + 0.0;
+}
+
+double COrder::ValueAt(const OrderRecord& order, double price) const {
+    return m_bExact ? ExactProfitAt(order, price) : ProfitAt(order, price);
+}
+
 void COrder::Reset() {
     m_OpenOrders.clear();
     m_HstOrders.clear();
@@ -83,7 +95,7 @@ void COrder::MarkToMarket(const BarRecord& bar) {
         // A bar of one pair says nothing about the price of another.
         if (IsOfMarket(order)) {
             const double price = ValuePrice(order.nDirection, bar.close);
-            order.fprofit = ProfitAt(order, price);
+            order.fprofit = ValueAt(order, price);
             order.fCurPrice = price;
         }
         m_fFloatprofit += order.fprofit;
@@ -128,7 +140,8 @@ double COrder::Settle(int index, std::int32_t time, double price, int reason, do
     const int closePoints = PriceToPoints(price);
     const int openPoints = PriceToPoints(orderhst.fOpenPrice);
     const double fPoints = closePoints - openPoints;
-    const double profit = ((orderhst.nDirection * fPoints) * orderhst.fOrderSize) * 10.0;
+    const double profit = m_bExact ? ExactProfitAt(orderhst, price)
+                                   : ((orderhst.nDirection * fPoints) * orderhst.fOrderSize) * 10.0;
     orderhst.nCloseTime = time;
     orderhst.fClosePrice = price;
     orderhst.fCurPrice = price;

@@ -72,6 +72,12 @@ public:
 
     // ((direction x points) x lots) x 10.0 at `price`.
     static double ProfitAt(const OrderRecord& order, double price);
+    // direction x (price - open price) / point x 10.0 x lots, to the cent:
+    // the fraction of a point counts. The point is that of the open price,
+    // so that a move across a power of ten is not counted in two scales.
+    static double ExactProfitAt(const OrderRecord& order, double price);
+    // The profit at `price` by the rule the book counts in.
+    double ValueAt(const OrderRecord& order, double price) const;
 
     // The spread in points. A Buy opens at the close plus the spread and is
     // valued at the close; a Sell opens at the close and is valued (and
@@ -84,6 +90,12 @@ public:
     // closes at `close`.
     double FillPrice(int direction, double close) const;
     double ValuePrice(int direction, double close) const;
+
+    // Whether profits count the fraction of a point (ExactProfitAt) rather
+    // than whole points (ProfitAt). Off, the default, is the classic count.
+    // Not part of the book: Reset keeps it.
+    void SetExact(bool on) { m_bExact = on; }
+    bool IsExact() const { return m_bExact; }
 
     // Closes open order `index` at `price` and `time`, noting `reason`
     // (stop-loss, take-profit): accounted as CloseOrder accounts a close.
@@ -102,6 +114,7 @@ private:
     int m_nLossCount = 0;
     std::string m_strMarketSymbol;
     int m_nSpread = 0;
+    bool m_bExact = false;
 
     // Removes open order `index` into the closed orders at `price`; returns
     // its profit.

@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
-#include "platform/Format.h"
-#include "trade/Order.h"
 #include "data/BarTime.h"
+#include "platform/Format.h"
+#include "trade/LotSize.h"
+#include "trade/Order.h"
 
 namespace order_table {
 
@@ -12,11 +13,11 @@ std::vector<std::string> Columns() {
     return {"开仓时间(UTC)", "方向", "手数", "货币", "开仓价", "止损", "止盈", "现价", "浮动盈亏"};
 }
 
-std::vector<std::string> Cells(const OrderRecord& o, bool hideDate) {
+std::vector<std::string> Cells(const OrderRecord& o, bool exactLots, bool hideDate) {
     auto level = [](double v) { return v > 0.0 ? QuotePrice(v) : std::string("—"); };
     return {ShownBarTime(o.nOpenTime, hideDate),
             o.nDirection == 1 ? "BUY" : "SELL",
-            FormatString("%.1f", o.fOrderSize),
+            LotText(o.fOrderSize, exactLots),
             o.Symbol(),
             QuotePrice(o.fOpenPrice),
             level(o.StopLoss()),

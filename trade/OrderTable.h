@@ -11,8 +11,10 @@
 namespace order_table {
 
 std::vector<std::string> Columns();
-// The cells of an open order; with hideDate the open time's date is masked.
-std::vector<std::string> Cells(const OrderRecord& order, bool hideDate = false);
+// The cells of an open order; `exactLots`: lots at two decimals, as a book
+// with exact profits has them; `hideDate`: the open time's date masked.
+std::vector<std::string> Cells(const OrderRecord& order, bool exactLots = false,
+                               bool hideDate = false);
 // The cells of a row known only by its text ("%d \t%s \t..."), when no order
 // is kept beside it: its fields as they stand, the time as a date.
 std::vector<std::string> CellsOfRow(const std::string& row, bool hideDate = false);

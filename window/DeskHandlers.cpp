@@ -1,6 +1,6 @@
-// The desk's handlers of the main window: the spread, the next order's
-// levels and an open order's, the journal's export. The rules live in desk/
-// and the run; this file wires them to the window.
+// The desk's handlers of the main window: the spread, exact profits, the
+// next order's levels and an open order's, the journal's export. The rules
+// live in desk/ and the run; this file wires them to the window.
 #include "desk/StopRules.h"
 #include "desk/TextFile.h"
 #include "platform/DebugLog.h"
@@ -10,6 +10,7 @@ namespace ds = desk_settings;
 
 void CTarvelloWindow::InitDesk() {
     m_run.SetSpread(m_pSettings->GetInt(ds::kSection, ds::kSpread, 0));
+    m_run.SetExact(m_pSettings->GetBool(ds::kSection, ds::kExactProfit, false));
     m_run.SetNextStops(0.0, 0.0);
     m_port.StateChanged(CWindowPort::kDesk);
 }
@@ -22,6 +23,17 @@ void CTarvelloWindow::SetSpread(int points, bool remember) {
         if (!m_pSettings->Save(&error)) DebugLog("desk: settings not saved: " + error + "\n");
     }
     m_port.StateChanged(CWindowPort::kDesk);
+}
+
+void CTarvelloWindow::SetExactProfit(bool on, bool remember) {
+    m_run.SetExact(on);
+    if (remember) {
+        m_pSettings->SetBool(ds::kSection, ds::kExactProfit, on);
+        std::string error;
+        if (!m_pSettings->Save(&error)) DebugLog("desk: settings not saved: " + error + "\n");
+    }
+    // The rows' lots and the floating profit count the new way.
+    m_port.StateChanged(CWindowPort::kDesk | CWindowPort::kOrderList | CWindowPort::kStatistics);
 }
 
 void CTarvelloWindow::SetNextStops(double stopLoss, double takeProfit) {

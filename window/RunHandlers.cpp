@@ -55,7 +55,7 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
         if (pairs.back() == run.strSymbol) index = i;
     }
     if (const std::optional<RunFault> fault =
-            CheckRun(run, MeasureRunBounds(HistoryFolder(), pairs))) {
+            CheckRun(run, MeasureRunBounds(HistoryFolder(), pairs), version)) {
         m_port.MessageBox(RunFaultMessage(path, *fault));
         return false;
     }

@@ -197,6 +197,9 @@ public:
     // --- desk: spread, stops, journal, saved runs (window/DeskHandlers.cpp) ---
     // The spread in points; `remember` writes it to the settings.
     void SetSpread(int points, bool remember);
+    // Profits to the fraction of a point, lots down to 0.01; `remember`
+    // writes the switch to the settings.
+    void SetExactProfit(bool on, bool remember);
     // The stop-loss and take-profit of the order opened next (0.0: none).
     void SetNextStops(double stopLoss, double takeProfit);
     // Changes the levels of open order `row`; false (with a message) when

@@ -8,16 +8,17 @@
 
 bool CTarvelloWindow::GetLotSize(double* lots) const {
     const int sel = m_comboLots.GetCurSel();
-    return ParseLotSize(sel >= 0 ? m_comboLots.GetLBText(sel) : m_comboLots.GetEditText(), lots);
+    return ParseLotSize(sel >= 0 ? m_comboLots.GetLBText(sel) : m_comboLots.GetEditText(), lots,
+                        m_run.IsExact());
 }
 
 void CTarvelloWindow::OnLotsEntered() {
     double lots = 0.0;
-    if (!GetLotSize(&lots)) return m_port.MessageBox(LotRangeMessage());
+    if (!GetLotSize(&lots)) return m_port.MessageBox(LotRangeMessage(m_run.IsExact()));
     // A typed size that is one of the entries selects it.
     for (int i = 0; i < m_comboLots.GetCount(); ++i) {
         double entry = 0.0;
-        if (ParseLotSize(m_comboLots.GetLBText(i), &entry) && entry == lots) {
+        if (ParseLotSize(m_comboLots.GetLBText(i), &entry, m_run.IsExact()) && entry == lots) {
             m_comboLots.SetCurSel(i);
             m_port.StateChanged(CWindowPort::kLots);
             return;
@@ -30,7 +31,7 @@ void CTarvelloWindow::OpenOrder(int direction) {
     // Before the run's first bar there is no price to trade at.
     if (!m_run.Chart().HasLastBar()) return;
     double lots = 0.0;
-    if (!GetLotSize(&lots)) return m_port.MessageBox(LotRangeMessage());
+    if (!GetLotSize(&lots)) return m_port.MessageBox(LotRangeMessage(m_run.IsExact()));
     const bool withLevels = m_run.Desk().m_fNextStopLoss > 0.0 || m_run.Desk().m_fNextTakeProfit > 0.0;
     const CTrainingRun::TradeOutcome outcome = m_run.Open(direction, lots);
     if (outcome.status != CTrainingRun::TradeStatus::kDone) return ReportTrade(outcome);

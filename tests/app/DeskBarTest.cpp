@@ -72,6 +72,7 @@ class TestDeskBar : public QObject {
 
 private slots:
     void stopsFromTheFieldsJournalAndARunThatLasts();
+    void exactProfitsFromTheRunMenu();
 };
 
 void TestDeskBar::stopsFromTheFieldsJournalAndARunThatLasts() {
@@ -130,6 +131,33 @@ void TestDeskBar::stopsFromTheFieldsJournalAndARunThatLasts() {
     QCOMPARE(Stats(next), stats);
     QCOMPARE(next.m_run.Account().Curve().m_arrBalance, curve);
     QCOMPARE(next.m_run.Account().Book().GetHstOrderCount(), 1);
+}
+
+// The menu's check mark is the run's switch: it changes how the open order
+// is shown at once, and the next start finds it as it was left.
+void TestDeskBar::exactProfitsFromTheRunMenu() {
+    ProgramFolder folder;
+    QVERIFY(folder.ImportSample(240 * 20));
+    auto dlg = Start(folder);
+    CTarvelloWindow& logic = dlg->Logic();
+    QAction* exact = dlg->findChild<QAction*>(QStringLiteral("deskExact"));
+    QVERIFY(exact && exact->isCheckable() && !exact->isChecked());
+    auto* orders = dlg->findChild<QTableWidget*>(QStringLiteral("id1014"));
+    QVERIFY(orders);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
+    QTest::keyClick(dlg.get(), Qt::Key_B);
+    QCOMPARE(orders->item(0, 2)->text(), QStringLiteral("0.1"));
+    exact->trigger();
+    QVERIFY(logic.m_run.IsExact() && exact->isChecked());
+    QCOMPARE(orders->item(0, 2)->text(), QStringLiteral("0.10"));
+    dlg->close();
+    dlg.reset();
+
+    auto again = Start(folder);
+    QAction* remembered = again->findChild<QAction*>(QStringLiteral("deskExact"));
+    QVERIFY(again->Logic().m_run.IsExact() && remembered->isChecked());
+    remembered->trigger();
+    QVERIFY(!again->Logic().m_run.IsExact() && !remembered->isChecked());
 }
 
 TARVELLO_OFFSCREEN_TEST_MAIN(TestDeskBar)

@@ -914,7 +914,7 @@ void TestTarvelloDlg::lotBoxEnterConfirmsTheLot() {
     QTest::keyClicks(lots->lineEdit(), "0.35");
     QTest::keyClick(lots->lineEdit(), Qt::Key_Enter);
     QCOMPARE(dlg->m_nEndResult, -1);
-    QCOMPARE(dlg->m_messages, QStringList{QString::fromStdString(LotRangeMessage())});
+    QCOMPARE(dlg->m_messages, QStringList{QString::fromStdString(LotRangeMessage(false))});
 }
 
 // The list of saved runs: its columns, the newest selected first, and the

@@ -83,6 +83,37 @@ TEST(Journal, CsvIsQuotedAndTimedInUtc) {
     EXPECT_EQ(CJournal::CsvField("a\nb"), "\"a\nb\"");
 }
 
+// A run with exact profits shows points to one decimal and lots to two, in
+// the session's line, the window's cells and the CSV; points are those the
+// profit was booked at, so that a trade closed in whole points before the
+// switch was turned on keeps them.
+TEST(Journal, ExactRunShowsPointsToADecimalAndLotsToTwo) {
+    OrderRecord exact = Closed(0);
+    exact.fOrderSize = 0.05;
+    exact.fOpenPrice = 1.10283;
+    exact.fClosePrice = 1.10250;
+    exact.fprofit = -1.65;            // 3.3 points at 0.05
+    OrderRecord whole = Closed(-30);  // 3 points at 1 lot, booked in whole points
+    OrderRecord small = Closed(0);
+    small.fOrderSize = 0.1;
+    small.fClosePrice = 1.299999;
+    small.fprofit = -0.01;  // a tenth of a point at 0.1 lot
+    const CJournal journal({exact, whole, small}, 10000.0, true);
+    EXPECT_EQ(CJournal::Line(journal.Entries()[0]),
+              "1 2005-01-01T00:00:00Z 2005-01-01T01:00:00Z BUY 0.05 GBPUSD 1.10283 1.1025 -3.3 "
+              "-1.65 3600 Close");
+    const std::vector<std::string> cells = CJournal::Cells(journal.Entries()[1]);
+    EXPECT_EQ((std::vector<std::string>{cells[3], cells[10], cells[11]}),
+              (std::vector<std::string>{"1.00", "-3.0", "-30.00"}));
+    EXPECT_EQ(CJournal::Cells(journal.Entries()[2])[10], "0.0");  // not "-0.0"
+    const std::string csv = journal.Csv();
+    EXPECT_NE(csv.find("\r\n1,GBPUSD,BUY,0.05,2005-01-01T00:00:00Z,1.10283,"
+                       "2005-01-01T01:00:00Z,1.1025,,,-3.3,-1.65,3600,Close\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_EQ(journal.GetSummary().nLosses, 3);
+}
+
 // The window's table shows prices as the pair is quoted; the files keep them
 // as they are.
 TEST(Journal, TableQuotesPricesWithThePairsDecimals) {

@@ -74,9 +74,19 @@ protected:
 
 TEST_F(SavedRunTest, SaveThenLoadGivesTheSameRun) {
     const std::string file = m_dir / "run.tvrun";
-    for (bool honest : {false, true}) {
-        SCOPED_TRACE(honest ? "honest" : "plain");
-        const std::string run = std::string("symbol EURUSD\n") + (honest ? "honest on\n" : "") +
+    // The replay and the count a run is in, and the lots typed for its orders.
+    const struct {
+        const char* mode;
+        const char* switches;
+        const char* lots;
+    } modes[] = {
+        {"plain", "", ""},
+        {"honest", "honest on\n", ""},
+        {"exact profits", "exact on\n", "lots 0.05\n"},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        const std::string run = std::string("symbol EURUSD\n") + m.switches + m.lots +
                                 "period M15\nzoom in\ncharttype 18\nspread 2\n"
                                 "indicator add MA 5\nindicator add MACD\n"
                                 "next 30\nsl 1.2\ntp 1.5\nbuy\nsell\nnext 20\nselect 1\nclose\n"
@@ -90,11 +100,12 @@ TEST_F(SavedRunTest, SaveThenLoadGivesTheSameRun) {
         EXPECT_NE(before.find(" Close\n"), std::string::npos);  // the journal has the close
         EXPECT_NE(before.find(" pen 0,128,255/3/4\n"), std::string::npos) << before;
         EXPECT_NE(before.find(" pen 255,255,0/0/1\n"), std::string::npos) << before;
+        EXPECT_EQ(before.find(" 0.05 EURUSD ") != std::string::npos, *m.lots != '\0');
         // Another session, as after a restart: only the file carries the run.
         const std::string after = RunScript(History(), "load " + file + "\n" + kPrints);
         EXPECT_EQ(after, before);
-        // And the run goes on the same way from there.
-        const std::string tail = "next 40\nbuy\nnext 3\nselect 0\nclose\n";
+        // And the run goes on the same way from there (the lot box is not the run's).
+        const std::string tail = m.lots + std::string("next 40\nbuy\nnext 3\nselect 0\nclose\n");
         EXPECT_EQ(RunScript(History(), "load " + file + "\n" + tail + kPrints),
                   RunScript(History(), run + tail + kPrints));
     }
@@ -128,7 +139,7 @@ TEST_F(SavedRunTest, BadFilesAreRefusedAndChangeNothing) {
         {"truncated", whole.substr(0, whole.size() * 2 / 3), "已损坏或不完整"},
         {"last byte gone", whole.substr(0, whole.size() - 1), "已损坏或不完整"},
         {"one bit", flipped, "已损坏或不完整"},
-        {"newer", newer, "来自更新的版本(版本 3)"},
+        {"newer", newer, "来自更新的版本(版本 4)"},
         {"not a run", "hello\n", "不是训练文件"},
         {"pair not imported", otherPair, "的货币 USDJPY 没有载入"},
     };
@@ -157,11 +168,12 @@ TEST_F(SavedRunTest, LinesOfAFileFromBeforeTheirPenAreDrawnAsThen) {
         "line property 0 color=0,0,255 width=2\nline property 1 style=1\n";
     RunScript(History(), draw + "save " + file + "\n");
     const std::string whole = ReadFileBytes(file);
-    ASSERT_EQ(whole.rfind("TARVELLO-RUN 2\n", 0), 0u);
-    // A line's pen closes its line: version 1 wrote none.
+    ASSERT_EQ(whole.rfind("TARVELLO-RUN 3\n", 0), 0u);
+    // A line's pen closes its line: version 1 wrote none (nor the exact switch).
     const auto without = [](const std::string& from) {
         return [from](std::string& body) {
             body.replace(0, body.find('\n'), "TARVELLO-RUN 1");
+            body.erase(body.find("exact 0\n"), 8);
             for (std::size_t at = 0; (at = body.find(" pen ", at)) != std::string::npos;) {
                 body.replace(at, body.find('\n', at) - at, from);
                 at += from.size();
@@ -196,6 +208,72 @@ TEST_F(SavedRunTest, LinesOfAFileFromBeforeTheirPenAreDrawnAsThen) {
     }
 }
 
+// Files from before exact profits load with them off, whatever the session
+// had; since, the switch is a line of its own after the spread, and orders
+// may keep two decimals of lots when it was switched off after they opened.
+TEST_F(SavedRunTest, FilesOfEarlierVersionsLoadWithExactProfitsOff) {
+    const std::string file = m_dir / "run.tvrun";
+    const std::string script = "symbol EURUSD\nnext 12\nbuy\nnext 2\nclose\nbuy\nnext 2\n";
+    const std::string check = kPrints + std::string("next 3\nprint orders\nprint stats\n");
+    RunScript(History(), script + "save " + file + "\n");
+    const std::string whole = ReadFileBytes(file);
+    ASSERT_NE(whole.find("\nspread 0\nexact 0\nlastbar "), std::string::npos);
+    const auto version2 = [](std::string& body) {
+        body.replace(0, body.find('\n'), "TARVELLO-RUN 2");
+        body.erase(body.find("exact 0\n"), 8);
+    };
+    CRunState run;
+    int version = 0;
+    ASSERT_EQ(DecodeRun(whole, &run, &version), RunFileError::kNone);
+    ASSERT_EQ(run.account.arrOpenOrders.size(), 1u);
+    run.account.arrOpenOrders[0].fOrderSize = 0.25;
+    const std::string quarterLot = EncodeRun(run);
+    // Switched off after a 0.05 order opened: the program's own file.
+    const std::string leftover = m_dir / "leftover.tvrun";
+    RunScript(History(), "symbol EURUSD\nexact on\nlots 0.05\nnext 12\nbuy\nexact off\nsave " +
+                             leftover + "\n");
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;   // "" when it loads
+        bool asSaved = false;  // goes on as the saved run did
+    } cases[] = {
+        {"version 2", Rewritten(whole, version2), "", true},
+        {"version 3 with the switch off", whole, "", true},
+        {"version 3 holding 0.25 lots", quarterLot, ""},
+        {"version 3 with a 0.05 order left from the switch", ReadFileBytes(leftover), ""},
+        {"version 2 holding 0.25 lots", Rewritten(quarterLot, version2),
+         "第8行的订单的手数（0.25）不合规：应在0.1到90之间，最多一位小数"},
+        {"version 3 holding 0.005 lots",
+         Rewritten(quarterLot, [](std::string& b) { b.replace(b.find(" 0.25 "), 6, " 0.005 "); }),
+         "第9行的订单的手数（0.005）不合规：应在0.01到90之间，最多两位小数"},
+        {"version 2 with the switch's line",
+         Rewritten(whole, [](std::string& b) { b.replace(0, b.find('\n'), "TARVELLO-RUN 2"); }),
+         "已损坏或不完整"},
+        {"version 3 without it",
+         Rewritten(whole, [](std::string& b) { b.erase(b.find("exact 0\n"), 8); }),
+         "已损坏或不完整"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_dir / "old.tvrun";
+        WriteFileBytes(path, c.bytes);
+        // The session's own switch is on before the load.
+        const std::string out = RunScript(History(), "exact on\nload " + path + "\n" + check);
+        if (*c.message != '\0') {
+            EXPECT_NE(out.find("message: 训练文件 " + path), std::string::npos) << out;
+            EXPECT_NE(out.find(c.message), std::string::npos) << out;
+            continue;
+        }
+        EXPECT_EQ(out.find("message: "), std::string::npos) << out;
+        // The run goes on in whole points, as it did when it was saved.
+        if (c.asSaved) {
+            EXPECT_EQ(out, RunScript(History(), script + check));
+        }
+    }
+}
+
 TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndLine) {
     const std::string file = m_dir / "run.tvrun";
     RunScript(History(),
@@ -206,9 +284,9 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
     ASSERT_EQ(good.account.arrOpenOrders.size(), 1u);
     ASSERT_EQ(good.account.HstOrders().size(), 1u);
     ASSERT_EQ(good.account.arrRows.size(), 1u);  // the list shows open orders
-    // Lines: 4 position, 6 the current bar, 8 the open order, 10 the closed
-    // one, 11 the totals, 12 the statistics, 13 the curve, 15 the row, 17 an
-    // indicator added, 18 the next order's levels.
+    // Lines: 4 position, 7 the current bar, 9 the open order, 11 the closed
+    // one, 12 the totals, 13 the statistics, 14 the curve, 16 the row, 18 an
+    // indicator added, 19 the next order's levels.
     const double nan = std::nan(""), inf = HUGE_VAL;
     using Edit = std::function<void(CRunState&)>;
     struct Case {
@@ -220,34 +298,45 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
         return Edit([pen](CRunState& r) { AddLine(r, pen); });
     };
     const Case cases[] = {
-        {"第8行的订单的手数（-5）", [](CRunState& r) { r.account.arrOpenOrders[0].fOrderSize = -5; }},
-        {"第10行的订单的手数（nan）", [&](CRunState& r) { EditClosed(r, [&](auto& v) { v[0].fOrderSize = nan; }); }},
-        {"第8行的订单的手数（1e+308）",
+        {"第9行的订单的手数（-5）",
+         [](CRunState& r) { r.account.arrOpenOrders[0].fOrderSize = -5; }},
+        {"第11行的订单的手数（nan）",
+         [&](CRunState& r) { EditClosed(r, [&](auto& v) { v[0].fOrderSize = nan; }); }},
+        {"第9行的订单的手数（1e+308）",
          [](CRunState& r) { r.account.arrOpenOrders[0].fOrderSize = 1e308; }},
-        {"第8行的订单的手数（0.25）", [](CRunState& r) { r.account.arrOpenOrders[0].fOrderSize = 0.25; }},
+        {"第9行的订单的手数（0.125）",
+         [](CRunState& r) { r.account.arrOpenOrders[0].fOrderSize = 0.125; }},
         {"第4行的光标（999999）", [](CRunState& r) { r.nIndex = 999999; }},
         {"第4行的时钟（999999）", [](CRunState& r) { r.nClock = 999999; }},
-        {"第10行的订单的货币（../../etc）",
+        {"第11行的订单的货币（../../etc）",
          [](CRunState& r) { EditClosed(r, [](auto& v) { v[0].SetSymbol("../../etc"); }); }},
-        {"第8行的订单的开仓价（inf）", [&](CRunState& r) { r.account.arrOpenOrders[0].fOpenPrice = inf; }},
-        {"第8行的订单的开仓价（nan）", [&](CRunState& r) { r.account.arrOpenOrders[0].fOpenPrice = nan; }},
-        {"第8行的订单的开仓价（-1.1）", [](CRunState& r) { r.account.arrOpenOrders[0].fOpenPrice = -1.1; }},
-        {"第10行的订单的平仓价（0）", [](CRunState& r) { EditClosed(r, [](auto& v) { v[0].fClosePrice = 0; }); }},
-        {"第8行的订单的止损价（-1）", [](CRunState& r) { r.account.arrOpenOrders[0].fReserved1 = -1; }},
-        {"第12行的总金额（1e+308）", [](CRunState& r) { r.account.stats.fTotalMoney = 1e308; }},
-        {"第12行的总金额（-1e+308）", [](CRunState& r) { r.account.stats.fTotalMoney = -1e308; }},
-        {"第12行的浮动盈亏（nan）", [&](CRunState& r) { r.account.stats.fFloatProfit = nan; }},
-        {"第12行的盈利率（inf）", [&](CRunState& r) { r.account.stats.fProfitRate = inf; }},
-        {"第11行的平仓盈亏合计（nan）", [&](CRunState& r) { r.account.totals.fHstProfit = nan; }},
-        {"第13行的资金曲线的点（-inf）", [&](CRunState& r) { EditBalance(r, [&](auto& v) { v.back() = -inf; }); }},
-        {"第8行的订单的方向（0）", [](CRunState& r) { r.account.arrOpenOrders[0].nDirection = 0; }},
-        {"第8行的订单的开仓时间（-2147483648）",
+        {"第9行的订单的开仓价（inf）",
+         [&](CRunState& r) { r.account.arrOpenOrders[0].fOpenPrice = inf; }},
+        {"第9行的订单的开仓价（nan）",
+         [&](CRunState& r) { r.account.arrOpenOrders[0].fOpenPrice = nan; }},
+        {"第9行的订单的开仓价（-1.1）",
+         [](CRunState& r) { r.account.arrOpenOrders[0].fOpenPrice = -1.1; }},
+        {"第11行的订单的平仓价（0）",
+         [](CRunState& r) { EditClosed(r, [](auto& v) { v[0].fClosePrice = 0; }); }},
+        {"第9行的订单的止损价（-1）",
+         [](CRunState& r) { r.account.arrOpenOrders[0].fReserved1 = -1; }},
+        {"第13行的总金额（1e+308）", [](CRunState& r) { r.account.stats.fTotalMoney = 1e308; }},
+        {"第13行的总金额（-1e+308）", [](CRunState& r) { r.account.stats.fTotalMoney = -1e308; }},
+        {"第13行的浮动盈亏（nan）", [&](CRunState& r) { r.account.stats.fFloatProfit = nan; }},
+        {"第13行的盈利率（inf）", [&](CRunState& r) { r.account.stats.fProfitRate = inf; }},
+        {"第12行的平仓盈亏合计（nan）", [&](CRunState& r) { r.account.totals.fHstProfit = nan; }},
+        {"第14行的资金曲线的点（-inf）",
+         [&](CRunState& r) { EditBalance(r, [&](auto& v) { v.back() = -inf; }); }},
+        {"第9行的订单的方向（0）", [](CRunState& r) { r.account.arrOpenOrders[0].nDirection = 0; }},
+        {"第9行的订单的开仓时间（-2147483648）",
          [](CRunState& r) { r.account.arrOpenOrders[0].nOpenTime = INT32_MIN; }},
-        {"第10行的订单的平仓时间（0）", [](CRunState& r) { EditClosed(r, [](auto& v) { v[0].nCloseTime = 0; }); }},
-        {"第6行的当前K线的收盘价（nan）", [&](CRunState& r) { r.lastBar.close = nan; }},
-        {"第15行的订单列表的行", [](CRunState& r) { r.account.arrRows[0] = std::string(1 << 20, 'x'); }},
-        {"第15行的订单列表的行", [](CRunState& r) { r.account.arrRows[0] += "\n"; }},
-        {"第17行的指标的参数个数（0）",
+        {"第11行的订单的平仓时间（0）",
+         [](CRunState& r) { EditClosed(r, [](auto& v) { v[0].nCloseTime = 0; }); }},
+        {"第7行的当前K线的收盘价（nan）", [&](CRunState& r) { r.lastBar.close = nan; }},
+        {"第16行的订单列表的行",
+         [](CRunState& r) { r.account.arrRows[0] = std::string(1 << 20, 'x'); }},
+        {"第16行的订单列表的行", [](CRunState& r) { r.account.arrRows[0] += "\n"; }},
+        {"第18行的指标的参数个数（0）",
          [](CRunState& r) {
              CRunState::Indicator ma;
              ma.nType = kIndicateMA;
@@ -257,11 +346,11 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
              ma.arrWidth = {1};
              r.arrIndicators.push_back(ma);
          }},
-        {"第18行的下一单的止盈价（nan）", [&](CRunState& r) { r.fNextTakeProfit = nan; }},
-        {"第18行的画线的线型（6）", drawn({RGB(1, 2, 3), 6, 1})},
-        {"第18行的画线的线宽（-1）", drawn({RGB(1, 2, 3), 0, -1})},
-        {"第18行的画线的线宽（6）", drawn({RGB(1, 2, 3), 0, 6})},
-        {"第18行的画线的颜色（16777216）", drawn({0x1000000, 0, 1})},
+        {"第19行的下一单的止盈价（nan）", [&](CRunState& r) { r.fNextTakeProfit = nan; }},
+        {"第19行的画线的线型（6）", drawn({RGB(1, 2, 3), 6, 1})},
+        {"第19行的画线的线宽（-1）", drawn({RGB(1, 2, 3), 0, -1})},
+        {"第19行的画线的线宽（6）", drawn({RGB(1, 2, 3), 0, 6})},
+        {"第19行的画线的颜色（16777216）", drawn({0x1000000, 0, 1})},
     };
     const std::string start = "symbol EURUSD\nnext 5\nsell\n";
     const std::string untouched = RunScript(History(), start + kPrints);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "trade/Account.h"
 #include "trade/ListBoxOrder.h"
 
 namespace {
@@ -134,6 +135,58 @@ TEST(COrder, BarsValueOnlyTheOrdersOfTheirPair) {
     book.SetMarketSymbol("ABCDEFGHIJKL");
     book.MarkToMarket(Bar(1.0010));
     EXPECT_NEAR(book.GetOpenOrder(0).fprofit, 100.0, 1e-9);
+}
+
+// The same trades counted in whole points and to the fraction of a point:
+// the mark, the close, the realised profit, the win and loss counts and the
+// curve all take the exact figure, kept to the cent.
+TEST(COrder, ExactProfitsCountTheFractionOfAPoint) {
+    struct Case {
+        const char* what;
+        int direction;
+        double lots, open, close;
+        double whole, exact;
+    } cases[] = {
+        {"Buy down 3.3 points", 1, 0.1, 1.10283, 1.10250, -3.0, -3.30},
+        {"Buy down 0.6 points: no loss in whole points", 1, 0.1, 1.09909, 1.09903, 0.0, -0.60},
+        {"Sell, price down 6.5 points", -1, 1, 1.25466, 1.25401, 60.0, 65.00},
+        {"Sell of a yen pair", -1, 1, 147.120, 146.985, 140.0, 135.00},
+        {"a hundredth of a lot", 1, 0.01, 1.10283, 1.10250, -0.3, -0.33},
+        {"a hundredth of a lot, to the cent", 1, 0.01, 1.10283, 1.10281, 0.0, -0.02},
+        // The point of the open price counts the whole move.
+        {"across a power of ten", 1, 1, 9.9990, 10.0010, -899890.0, 200.00},
+    };
+    for (const Case& c : cases) {
+        for (bool exact : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (exact ? ", exact" : ", whole points"));
+            const double profit = exact ? c.exact : c.whole;
+            CAccount account;
+            account.Book().SetExact(exact);
+            account.Open(Order(c.direction, c.lots, c.open));
+            account.MarkToMarket(Bar(c.close));
+            account.RefreshFloat();
+            EXPECT_NEAR(account.Stats().fFloatProfit, profit, 1e-9);
+            ASSERT_TRUE(account.Close(0, Bar(c.close)));
+            const OrderRecord closed = account.Book().GetHstOrder(0);
+            const AccountStats& stats = account.Stats();
+            if (exact) {
+                // To the cent: the very double the cents give.
+                EXPECT_EQ(closed.fprofit, profit);
+                EXPECT_EQ(stats.fTotalProfit, profit);
+            }
+            EXPECT_NEAR(closed.fprofit, profit, 1e-9);
+            EXPECT_NEAR(stats.fTotalMoney, kInitialMoney + profit, 1e-9);
+            EXPECT_NEAR(stats.fFloatProfit, 0.0, 1e-9);
+            EXPECT_EQ(stats.nWinOrders, profit >= 0.0 ? 1 : 0);
+            EXPECT_EQ(stats.nLossOrders, profit >= 0.0 ? 0 : 1);
+            EXPECT_NEAR(account.Curve().m_arrBalance.back(), kInitialMoney + profit, 1e-9);
+        }
+    }
+    // The switch is the run's, not the book's content: a reset keeps it.
+    COrder book;
+    book.SetExact(true);
+    book.Reset();
+    EXPECT_TRUE(book.IsExact());
 }
 
 TEST(ListBoxOrder, RowTextBeforeAndAfterTheNextBar) {

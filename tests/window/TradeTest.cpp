@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "data/HistoryFile.h"
-#include "data/Period.h"
 #include "data/NativeImport.h"
+#include "data/Period.h"
 #include "platform/Files.h"
 #include "platform/RecordingCanvas.h"
 #include "support/TestSupport.h"
@@ -129,38 +131,78 @@ TEST_F(TradeTest, RetrainEmptiesTheOrderList) {
 
 TEST_F(TradeTest, LotSizes) {
     m_wnd->OnPeriod(period::M1);
-    const std::string refused = "手数必须在0.1到90之间,最多一位小数!";
+    // The lots an order opens with in whole points and with exact profits (0: refused).
     struct Case {
         const char* typed;
-        bool opens;
-        double lots;
+        double lots, exactLots;
     } cases[] = {
-        {"0.35", false, 0},   // would be listed as 0.3 and valued at 0.35
-        {"100", false, 0},    // beyond the last entry
-        {"1e308", false, 0},  // would value the order at inf
-        {"0.05", false, 0},   // below the first entry
-        {"abc", false, 0},   {"0", false, 0},    {"-1", false, 0},   {"", false, 0},
-        {"2.5x", false, 0},  {"inf", false, 0},  {"nan", false, 0},  {"0x10", false, 0},
-        {"90", true, 90},    {"0.1", true, 0.1}, {"2.5", true, 2.5}, {" 7 ", true, 7},
+        {"0.35", 0, 0.35},  // would be listed as 0.3 and valued at 0.35
+        {"100", 0, 0},      // beyond the last entry
+        {"1e308", 0, 0},    // would value the order at inf
+        {"0.05", 0, 0.05},  // below the first entry
+        {"0.01", 0, 0.01}, {"0.005", 0, 0},   {"1.255", 0, 0},   {"90.01", 0, 0},
+        {"abc", 0, 0},     {"0", 0, 0},       {"-1", 0, 0},      {"", 0, 0},
+        {"2.5x", 0, 0},    {"inf", 0, 0},     {"nan", 0, 0},     {"0x10", 0, 0},
+        {"90", 90, 90},    {"0.1", 0.1, 0.1}, {"2.5", 2.5, 2.5}, {" 7 ", 7, 7},
     };
-    for (const auto& c : cases) {
-        m_wnd->m_comboLots.SetCurSel(-1);
-        m_wnd->m_comboLots.SetEditText(c.typed);
-        m_port.m_arrMessages.clear();
-        const int before = m_wnd->m_run.Account().Book().GetOpenOrderCount();
-        m_wnd->OnSell();
-        const int after = m_wnd->m_run.Account().Book().GetOpenOrderCount();
-        EXPECT_EQ(after - before, c.opens ? 1 : 0) << c.typed;
-        if (c.opens) {
-            EXPECT_EQ(m_wnd->m_run.Account().Book().GetOpenOrder(after - 1).fOrderSize, c.lots);
-            EXPECT_TRUE(m_port.m_arrMessages.empty()) << c.typed;
-        } else {
-            EXPECT_EQ(m_port.m_arrMessages, std::vector<std::string>{refused}) << c.typed;
+    for (bool exact : {false, true}) {
+        m_wnd->SetExactProfit(exact, false);
+        const std::string refused =
+            exact ? "手数必须在0.01到90之间,最多两位小数!" : "手数必须在0.1到90之间,最多一位小数!";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (exact ? ", exact" : ""));
+            const double lots = exact ? c.exactLots : c.lots;
+            m_wnd->m_comboLots.SetCurSel(-1);
+            m_wnd->m_comboLots.SetEditText(c.typed);
+            m_port.m_arrMessages.clear();
+            const int before = m_wnd->m_run.Account().Book().GetOpenOrderCount();
+            m_wnd->OnSell();
+            const int after = m_wnd->m_run.Account().Book().GetOpenOrderCount();
+            EXPECT_EQ(after - before, lots > 0 ? 1 : 0);
+            if (lots > 0) {
+                EXPECT_EQ(m_wnd->m_run.Account().Book().GetOpenOrder(after - 1).fOrderSize, lots);
+                EXPECT_TRUE(m_port.m_arrMessages.empty());
+            } else {
+                EXPECT_EQ(m_port.m_arrMessages, std::vector<std::string>{refused});
+            }
         }
+        // The row shows the lots as finely as they may be typed.
+        SelectLots("10");
+        m_wnd->OnBuy();
+        EXPECT_NE(
+            m_wnd->m_run.Account().List().Rows().back().find(exact ? " \t10.00 \t" : " \t10.0 \t"),
+            std::string::npos);
     }
-    SelectLots("10");
-    m_wnd->OnBuy();
-    EXPECT_NE(m_wnd->m_run.Account().List().Rows().back().find(" \t10.0 \t"), std::string::npos);
+}
+
+// Switched during a trade, exact profits value the open order at once and
+// close it to the cent; the switch is remembered in the settings file, and
+// the environment overrides the file.
+TEST_F(TradeTest, ExactProfitsSwitchedDuringATrade) {
+    Start({1.10283, 1.10250, 1.10250});
+    m_wnd->OnPeriod(period::M1);
+    m_wnd->OnBuy();  // 0.1 at 1.10283
+    ASSERT_TRUE(m_wnd->StepNextBar());
+    EXPECT_EQ(Stats()[2], "-3");
+    m_wnd->SelectOrderRow(0);
+    m_wnd->SetExactProfit(true, true);
+    EXPECT_EQ(Stats()[2], "-3.3");
+    EXPECT_EQ(m_wnd->m_run.Account().List().Rows()[0],
+              "1104537600 \tBUY \t0.10 \tGBPUSD \t1.1028 \t0.0000 \t0.0000 \t1.1025 \t-3.3000");
+    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), 0);
+    m_wnd->OnCloseOrder();
+    EXPECT_EQ(Stats(), (std::vector<std::string>{"9996.7", "-3.3", "0", "0.99967", "0", "1"}));
+    m_wnd->SetExactProfit(false, false);  // a script's switch leaves the file alone
+    EXPECT_NE(ReadFileBytes(m_dir / "tarvello.ini").find("ExactProfit=1"), std::string::npos);
+
+    m_wnd = std::make_unique<CTarvelloWindow>(m_port, m_dir.Path() + "/");
+    m_wnd->OnInitDialog();
+    EXPECT_TRUE(m_wnd->m_run.IsExact());
+    ::setenv("TARVELLO_EXACT_PROFIT", "0", 1);
+    m_wnd = std::make_unique<CTarvelloWindow>(m_port, m_dir.Path() + "/");
+    m_wnd->OnInitDialog();
+    ::unsetenv("TARVELLO_EXACT_PROFIT");
+    EXPECT_FALSE(m_wnd->m_run.IsExact());
 }
 
 TEST_F(TradeTest, OrdersAreValuedOnlyByTheirOwnPair) {
