@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "data/BarTime.h"
 #include "data/Endian.h"
@@ -61,69 +62,135 @@ std::int64_t ClockBarStart(std::int64_t t, int index, int dayStartMinutes) {
 CClockCascade::CClockCascade(const HistoryHeader& header, int dayStartMinutes,
                              std::array<int, period::kCount> out)
     : m_nDayStart((dayStartMinutes % 1440) * 60), m_out(out) {
+    for (int k = period::H4; k >= period::M5; --k)
+        if (m_nDayStart % (period::kMinutes[k] * 60) == 0) {
+            m_nDaySource = k;
+            break;
+        }
     for (int k = period::M5; k < period::kCount; ++k) {
         HistoryHeader h = header;
         h.SetPeriod(period::kMinutes[k]);
-        m_pending[k].reserve(kWriteChunk + BarRecord::kSize);
-        m_pending[k].assign(h.bytes.begin(), h.bytes.end());
+        m_pending[k].resize(kWriteChunk + BarRecord::kSize);
+        std::memcpy(m_pending[k].data(), h.bytes.data(), HistoryHeader::kSize);
+        m_nPending[k] = HistoryHeader::kSize;
     }
 }
 
 void CClockCascade::Feed(const unsigned char* records, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        BarRecord minute = BarRecord::Decode(records + i * BarRecord::kSize);
-        // The volume of a bar is where the next bar's minutes begin.
+    constexpr std::size_t kSize = BarRecord::kSize;
+    Acc& m5 = m_acc[period::M5];
+    Acc& d1 = m_acc[period::D1];
+    const bool daysOfMinutes = m_nDaySource == period::M1;
+    // The interval in which a minute only widens the bars open (the M5 bar,
+    // and the day when the days are built from minutes); empty when none is.
+    auto within = [&](std::int64_t* key, std::int64_t* end) {
+        *key = m5.open ? m5.key : 1;
+        *end = m5.open ? m5.end : 0;
+        if (daysOfMinutes) {
+            *key = d1.open ? std::max(*key, d1.key) : 1;
+            *end = d1.open ? std::min(*end, d1.end) : 0;
+        }
+    };
+    std::int64_t key = 0, end = 0;
+    within(&key, &end);
+    std::size_t i = 0;
+    while (i < count) {
+        // Most minutes: the run of them at once, in locals.
+        double low = std::numeric_limits<double>::infinity();
+        double high = -low;
+        std::size_t j = i;
+        for (; j < count; ++j) {
+            const unsigned char* r = records + j * kSize;
+            const std::int64_t t = le::Load<std::int32_t>(r);
+            if (t < key || t >= end) break;
+            low = std::min(low, le::Load<double>(r + 12));
+            high = std::max(high, le::Load<double>(r + 20));
+        }
+        if (j > i) {
+            m_nMinutes += j - i;
+            const double close = le::Load<double>(records + (j - 1) * kSize + 28);
+            for (Acc* a : {&m5, daysOfMinutes ? &d1 : nullptr}) {
+                if (!a) continue;
+                a->bar.low = std::min(a->bar.low, low);
+                a->bar.high = std::max(a->bar.high, high);
+                a->bar.close = close;
+                // The volume of a bar is where the next bar's minutes begin.
+                a->bar.volume = static_cast<double>(m_nMinutes);
+            }
+            i = j;
+            if (i == count) break;
+        }
+        // A minute that opens a bar.
+        BarRecord minute = BarRecord::Decode(records + i * kSize);
         minute.volume = static_cast<double>(++m_nMinutes);
-        const std::int64_t t = minute.time;
-        Add(period::M5, t - (t - FloorDiv(t, 300) * 300), minute);
-        const std::int64_t d1 = FloorDiv(t - m_nDayStart, 86400) * 86400 + m_nDayStart;
-        Add(period::D1, d1, minute);
+        Add(period::M5, minute);
+        if (daysOfMinutes) Add(period::D1, minute);
+        within(&key, &end);
+        ++i;
     }
 }
 
-void CClockCascade::Add(int index, std::int64_t start, const BarRecord& member) {
+std::int64_t CClockCascade::EndOf(int index, std::int64_t start) const {
+    if (index < period::D1) return start + std::int64_t{period::kMinutes[index]} * 60;
+    if (index == period::D1) return start + 86400;
+    if (index == period::W1) return start + 7 * 86400;
+    // The first trading day of the next month.
+    std::int64_t y = 0;
+    int m = 0, d = 0;
+    CivilFromDays(TradingDay(start, m_nDayStart), &y, &m, &d);
+    return TradingDayStart(m == 12 ? DaysFromCivil(y + 1, 1, 1) : DaysFromCivil(y, m + 1, 1),
+                           m_nDayStart);
+}
+
+void CClockCascade::Add(int index, const BarRecord& member) {
     Acc& a = m_acc[index];
-    if (a.open && a.key != start) Complete(index);
-    if (!a.open) {
-        a.open = true;
-        a.key = start;
-        a.bar.time = static_cast<std::int32_t>(start);
-        a.bar.open = member.open;
-        a.bar.low = member.low;
-        a.bar.high = member.high;
-    } else {
-        if (member.low < a.bar.low) a.bar.low = member.low;
-        if (member.high > a.bar.high) a.bar.high = member.high;
+    const std::int64_t t = member.time;
+    if (a.open) {
+        if (t >= a.key && t < a.end) {
+            a.bar.low = std::min(a.bar.low, member.low);
+            a.bar.high = std::max(a.bar.high, member.high);
+            a.bar.close = member.close;
+            a.bar.volume = member.volume;
+            return;
+        }
+        Complete(index);
     }
-    a.bar.close = member.close;
-    a.bar.volume = member.volume;
+    a.open = true;
+    if (index < period::D1) {
+        const std::int64_t len = std::int64_t{period::kMinutes[index]} * 60;
+        a.key = t - (t - FloorDiv(t, len) * len);
+    } else {
+        a.key = ClockBarStart(t, index, m_nDayStart / 60);
+    }
+    a.end = EndOf(index, a.key);
+    a.bar = member;
+    a.bar.time = static_cast<std::int32_t>(a.key);
 }
 
 void CClockCascade::Complete(int index) {
     Acc& a = m_acc[index];
     a.open = false;
-    const std::size_t at = m_pending[index].size();
-    m_pending[index].resize(at + BarRecord::kSize);
-    a.bar.Encode(m_pending[index].data() + at);
-    if (m_pending[index].size() >= kWriteChunk) Write(index);
-    // Each longer period is built from the bars of the one below it.
+    a.bar.Encode(m_pending[index].data() + m_nPending[index]);
+    m_nPending[index] += BarRecord::kSize;
+    if (m_nPending[index] >= kWriteChunk) Write(index);
+    // Each longer period is built from the bars of the one below it (the
+    // days from the shortest period that nests in them).
     const BarRecord bar = a.bar;
-    const int ds = m_nDayStart / 60;
-    if (index >= period::M5 && index < period::H4) {
-        Add(index + 1, ClockBarStart(bar.time, index + 1, ds), bar);
-    } else if (index == period::D1) {
-        Add(period::W1, ClockBarStart(bar.time, period::W1, ds), bar);
-        Add(period::MN, ClockBarStart(bar.time, period::MN, ds), bar);
+    if (index < period::H4) Add(index + 1, bar);
+    if (index == m_nDaySource) Add(period::D1, bar);
+    if (index == period::D1) {
+        Add(period::W1, bar);
+        Add(period::MN, bar);
     }
 }
 
 void CClockCascade::Write(int index) {
-    std::vector<unsigned char>& pending = m_pending[index];
-    if (m_nFailed == 0 && !files::WriteAll(m_out[index], pending.data(), pending.size())) {
+    if (m_nFailed == 0 &&
+        !files::WriteAll(m_out[index], m_pending[index].data(), m_nPending[index])) {
         m_nFailed = index;
         m_nError = errno;
     }
-    pending.clear();
+    m_nPending[index] = 0;
 }
 
 void CClockCascade::Flush() {

@@ -45,19 +45,26 @@ public:
     int Error() const { return m_nError; }
 
 private:
+    // The bar being formed: its interval [key, end).
     struct Acc {
         bool open = false;
         std::int64_t key = 0;
+        std::int64_t end = 0;
         BarRecord bar;
     };
-    void Add(int index, std::int64_t start, const BarRecord& member);
+    void Add(int index, const BarRecord& member);
+    std::int64_t EndOf(int index, std::int64_t start) const;
     void Complete(int index);
     void Write(int index);
 
     int m_nDayStart;  // seconds
+    // The shortest period whose bars nest in the days (the one D1 is built
+    // from), or M1 when the day start is no multiple of five minutes.
+    int m_nDaySource = period::M1;
     std::array<int, period::kCount> m_out;
     std::array<Acc, period::kCount> m_acc;
     std::array<std::vector<unsigned char>, period::kCount> m_pending;
+    std::array<std::size_t, period::kCount> m_nPending{};
     std::uint64_t m_nMinutes = 0;
     int m_nFailed = 0;
     int m_nError = 0;

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "data/BarRecord.h"
@@ -196,6 +200,81 @@ private:
     int m_nError = 0;
 };
 
+// Builds the true-time bars on a thread of its own from two buffers taken in
+// turn: one is turned into bars while the pass fills and converts the other,
+// so that their work finds the processor time the pass leaves (waiting for
+// the copy, writing its files).
+class ClockWorker {
+public:
+    explicit ClockWorker(CClockCascade& cascade) : m_cascade(cascade) {
+        for (auto& b : m_buffers) b.resize(CImportPass::kBufferSize);
+        m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+    }
+    ~ClockWorker() {
+        m_thread.request_stop();
+        m_thread.join();
+    }
+
+    // The other buffer than the last one handed out, once the bars of what
+    // it held are built.
+    unsigned char* Free() {
+        m_nNext ^= 1;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return !m_busy[m_nNext]; });
+        return m_buffers[m_nNext].data();
+    }
+    // The buffer `data` lies in; -1 for none.
+    int Owner(const unsigned char* data) const {
+        for (int b = 0; b < 2; ++b)
+            if (data >= m_buffers[b].data() && data < m_buffers[b].data() + m_buffers[b].size())
+                return b;
+        return -1;
+    }
+    void Post(int buffer, const unsigned char* records, std::size_t count) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_busy[buffer] = true;
+            m_jobs.push_back({buffer, records, count});
+        }
+        m_wake.notify_one();
+    }
+    // Everything posted turned into bars.
+    void Drain() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return !m_busy[0] && !m_busy[1]; });
+    }
+
+private:
+    struct Job {
+        int buffer;
+        const unsigned char* records;
+        std::size_t count;
+    };
+    void Run(std::stop_token stop) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            if (!m_wake.wait(lock, stop, [this] { return !m_jobs.empty(); })) return;
+            const Job job = m_jobs.front();
+            m_jobs.pop_front();
+            lock.unlock();
+            m_cascade.Feed(job.records, job.count);
+            lock.lock();
+            m_busy[job.buffer] = false;
+            m_done.notify_all();
+        }
+    }
+
+    CClockCascade& m_cascade;
+    std::array<std::vector<unsigned char>, 2> m_buffers;
+    int m_nNext = 1;
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::condition_variable m_done;
+    std::deque<Job> m_jobs;  // at most one a buffer
+    std::array<bool, 2> m_busy{};
+    std::jthread m_thread;
+};
+
 }  // namespace
 
 std::string ImportProgressText(std::uint64_t records, std::uint64_t fileLength) {
@@ -245,6 +324,7 @@ struct CImportPass::State {
     int dayStart = 0;
     std::array<UniqueFd, period::kCount> clockOut;
     std::unique_ptr<CClockCascade> clock;
+    std::unique_ptr<ClockWorker> clockWorker;  // gone before the cascade it feeds
 
     RecordSource recordSource = RecordSource::kHistory;
     std::uint64_t fed = 0;  // records
@@ -318,6 +398,7 @@ bool CImportPass::Open(const HistoryHeader& header, const CSourceCheck& check) {
     // Derived files: the header with the period field set, then the bars.
     s.cascade = std::make_unique<PeriodCascade>(header, s.out);
     s.clock = std::make_unique<CClockCascade>(header, s.dayStart, clockFds);
+    s.clockWorker = std::make_unique<ClockWorker>(*s.clock);
     s.opened = true;
     return true;
 }
@@ -334,9 +415,14 @@ void CImportPass::SetRecordSource(RecordSource from) {
     m_p->recordSource = from;
 }
 
+unsigned char* CImportPass::NextBuffer() {
+    return m_p->clockWorker->Free();
+}
+
 bool CImportPass::Stopped() const {
-    return m_p->cancelled || !m_p->sourceOk || !m_p->cascade || !m_p->cascade->Ok() ||
-           !m_p->clock->Ok();
+    // The true-time files' writes are known once their thread is done, in
+    // Finish.
+    return m_p->cancelled || !m_p->sourceOk || !m_p->cascade || !m_p->cascade->Ok();
 }
 
 // Feeds the whole records of `data`, checking each small block of them just
@@ -385,7 +471,11 @@ std::size_t CImportPass::Feed(const unsigned char* data, std::size_t len) {
     }
     if (s.sourceOk && !s.cancelled && checked < at) checkUpTo(at);
     // The true-time bars take the same records, checked.
-    s.clock->Feed(data, std::min(at, checked) / BarRecord::kSize);
+    const std::size_t records = std::min(at, checked) / BarRecord::kSize;
+    if (const int buffer = s.clockWorker->Owner(data); buffer >= 0)
+        s.clockWorker->Post(buffer, data, records);
+    else
+        s.clock->Feed(data, records);
     return at;
 }
 
@@ -395,6 +485,7 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
     PeriodCascade& cascade = *s.cascade;
     bool m1Ok = m1.ok;
     int m1Error = m1.error;
+    s.clockWorker->Drain();
     if (!s.cancelled && s.sourceOk) {
         cascade.Flush();
         s.clock->Flush();

@@ -56,6 +56,13 @@ public:
     // Checks and converts the next whole records at `data`; the bytes used,
     // which end early at a bad record or a cancel.
     std::size_t Feed(const unsigned char* data, std::size_t len);
+    // A buffer of kBufferSize bytes to read the next records into before
+    // feeding them. The pass has two, handed out in turn: the true-time
+    // bars of the records fed from one are built on a thread of their own
+    // while the other fills. (Records fed from anywhere else have theirs
+    // built before Feed returns.)
+    static constexpr std::size_t kBufferSize = 1 << 18;
+    unsigned char* NextBuffer();
     // A bad record, a cancel or a failed write: feed no more.
     bool Stopped() const;
 

@@ -21,12 +21,6 @@
 #include "platform/Files.h"
 #include "platform/Format.h"
 
-namespace {
-
-constexpr std::size_t kReadChunk = 1 << 18;
-
-}  // namespace
-
 ImportResult BuildPeriodFiles(const std::string& sourcePath, const std::string& historyFolder,
                               const ImportProgressFn& progress, std::stop_token stop,
                               int dayStartMinutes) {
@@ -77,15 +71,15 @@ ImportResult BuildPeriodFiles(const std::string& sourcePath, const std::string& 
     // the copy right behind it, so the source is read from memory only once.
     CM1Copier copier(source.get(), pass.M1(), length, stop);
     std::thread copyThread([&copier] { copier.Run(); });
-    std::vector<unsigned char> chunk(kReadChunk);
     std::uint64_t pos = HistoryHeader::kSize;  // the next record's offset
     CImportPass::M1Outcome m1;
     for (;;) {
         const std::uint64_t copied = copier.WaitFor(pos + BarRecord::kSize);
         if (copied < pos + BarRecord::kSize) break;  // the copy has ended (or failed)
-        std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(copied - pos, chunk.size()));
-        ssize_t n = ::pread(pass.M1(), chunk.data(), want, static_cast<off_t>(pos));
+        std::size_t want = static_cast<std::size_t>(
+            std::min<std::uint64_t>(copied - pos, CImportPass::kBufferSize));
+        unsigned char* chunk = pass.NextBuffer();
+        ssize_t n = ::pread(pass.M1(), chunk, want, static_cast<off_t>(pos));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             m1.readOk = false;
@@ -93,7 +87,7 @@ ImportResult BuildPeriodFiles(const std::string& sourcePath, const std::string& 
             break;
         }
         // The check sees the records exactly as the conversion gets them.
-        pos += pass.Feed(chunk.data(), static_cast<std::size_t>(n));
+        pos += pass.Feed(chunk, static_cast<std::size_t>(n));
         if (pass.Stopped()) break;
     }
     if (pass.Stopped() || !m1.readOk) copier.Abandon();

@@ -85,8 +85,9 @@ std::vector<BarRecord> MinutesWithGaps(unsigned seed) {
 
 // Every true-time bar is the aggregation of the minutes of its interval, and
 // its volume tells where the next bar's minutes begin; no interval with
-// minutes lacks its bar. Built at import and again from M1 for another day
-// start, which takes the place of the first set.
+// minutes lacks its bar. Built at import and again from M1 for other day
+// starts (the days built from H4, H1, M30, M5 bars or from the minutes), each
+// set taking the place of the one before.
 TEST(ClockBars, EveryBarHoldsTheMinutesOfItsInterval) {
     TempDir dir;
     const std::vector<BarRecord> minutes = MinutesWithGaps(7);
@@ -99,15 +100,17 @@ TEST(ClockBars, EveryBarHoldsTheMinutesOfItsInterval) {
     // The pair still lists by its nine files.
     EXPECT_EQ(ListPairs(history), std::vector<std::string>{"EURUSD"});
     std::vector<std::string> progress;
-    ASSERT_EQ(BuildClockBars(history, "EURUSD", 17 * 60,
-                             [&](const std::string& p) { progress.push_back(p); })
-                  .status,
-              ImportResult::Status::kOk);
-    EXPECT_FALSE(progress.empty());
-    EXPECT_FALSE(HasClockBars(history, "EURUSD", 22 * 60));
-    EXPECT_EQ(files::ListFolder(history + "EURUSD").size(), 17u);
-
-    for (int ds : {17 * 60}) {
+    for (int ds : {22 * 60, 17 * 60, 0, 22 * 60 + 30, 9 * 60 + 5, 21 * 60 + 59}) {
+        SCOPED_TRACE("day start " + std::to_string(ds));
+        if (ds != 22 * 60) {
+            ASSERT_EQ(BuildClockBars(history, "EURUSD", ds,
+                                     [&](const std::string& p) { progress.push_back(p); })
+                          .status,
+                      ImportResult::Status::kOk);
+            EXPECT_FALSE(progress.empty());
+            EXPECT_FALSE(HasClockBars(history, "EURUSD", 22 * 60));
+            EXPECT_EQ(files::ListFolder(history + "EURUSD").size(), 17u);
+        }
         for (int k = period::M5; k < period::kCount; ++k) {
             SCOPED_TRACE(period::kNames[k]);
             std::map<std::int64_t, BarRecord> expected;
