@@ -472,10 +472,12 @@ std::size_t CImportPass::Feed(const unsigned char* data, std::size_t len) {
     if (s.sourceOk && !s.cancelled && checked < at) checkUpTo(at);
     // The true-time bars take the same records, checked.
     const std::size_t records = std::min(at, checked) / BarRecord::kSize;
-    if (const int buffer = s.clockWorker->Owner(data); buffer >= 0)
+    if (const int buffer = s.clockWorker->Owner(data); buffer >= 0) {
         s.clockWorker->Post(buffer, data, records);
-    else
+    } else {
+        s.clockWorker->Drain();  // in the order they came
         s.clock->Feed(data, records);
+    }
     return at;
 }
 
