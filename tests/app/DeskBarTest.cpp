@@ -12,6 +12,7 @@
 #include "app/DeskBar.h"
 #include "app/JournalDlg.h"
 #include "app/TarvelloDlg.h"
+#include "app/TrainerBar.h"
 #include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 #include "platform/Files.h"
@@ -73,6 +74,7 @@ class TestDeskBar : public QObject {
 private slots:
     void stopsFromTheFieldsJournalAndARunThatLasts();
     void exactProfitsFromTheRunMenu();
+    void blindTrainingHidesTheDatesUntilSwitchedOff();
 };
 
 void TestDeskBar::stopsFromTheFieldsJournalAndARunThatLasts() {
@@ -158,6 +160,45 @@ void TestDeskBar::exactProfitsFromTheRunMenu() {
     QVERIFY(again->Logic().m_run.IsExact() && remembered->isChecked());
     remembered->trigger();
     QVERIFY(!again->Logic().m_run.IsExact() && !remembered->isChecked());
+}
+
+// Blind training masks the dates of the read-out, the order list and the
+// journal, and shows them again when switched off; the day start's entry
+// names the day start.
+void TestDeskBar::blindTrainingHidesTheDatesUntilSwitchedOff() {
+    ProgramFolder folder;
+    QVERIFY(folder.ImportSample(240 * 20));
+    auto dlg = Start(folder);
+    CTarvelloWindow& logic = dlg->Logic();
+    QAction* blind = dlg->findChild<QAction*>(QStringLiteral("deskBlind"));
+    QAction* dayStart = dlg->findChild<QAction*>(QStringLiteral("deskDayStart"));
+    QVERIFY(blind && blind->isCheckable() && dayStart);
+    QCOMPARE(dayStart->text(), QStringLiteral("日线起点: 00:00 (UTC)..."));
+    auto* orders = dlg->findChild<QTableWidget*>(QStringLiteral("id1014"));
+    QLabel* readout = dlg->TrainerBar()->Readout();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
+    QTest::keyClick(dlg.get(), Qt::Key_B);
+    QTest::keyClick(dlg.get(), Qt::Key_Space);
+    QTest::keyClick(dlg.get(), Qt::Key_B);
+    logic.SelectOrderRow(0);
+    logic.OnCloseOrder();
+    QTest::keyClick(dlg.get(), Qt::Key_J);
+    QTableWidget* journal = dlg->DeskBar()->Journal()->Table();
+    const QString masked = QStringLiteral("****-**-** ");
+    QVERIFY(!orders->item(0, 0)->text().startsWith(masked));
+
+    blind->trigger();
+    QVERIFY(logic.IsBlind() && blind->isChecked());
+    QVERIFY(readout->text().contains(masked));
+    QVERIFY(orders->item(0, 0)->text().startsWith(masked));
+    QVERIFY(journal->item(0, 4)->text().startsWith(masked));
+    QVERIFY(journal->item(0, 6)->text().startsWith(masked));
+
+    blind->trigger();
+    QVERIFY(!logic.IsBlind() && !blind->isChecked());
+    QVERIFY(!readout->text().contains(masked));
+    QVERIFY(orders->item(0, 0)->text().startsWith(QStringLiteral("20")));
+    QVERIFY(journal->item(0, 4)->text().startsWith(QStringLiteral("20")));
 }
 
 TARVELLO_OFFSCREEN_TEST_MAIN(TestDeskBar)
