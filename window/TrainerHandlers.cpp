@@ -13,6 +13,8 @@ namespace ts = trainer_settings;
 
 void CTarvelloWindow::InitTrainer() {
     m_run.StartReplay(m_pSettings->GetBool(ts::kSection, ts::kHonestReplay, false));
+    // A pair imported before, or another day start: its true-time files.
+    EnsureTrueTimeBars(m_run.IsHonest());
     m_trainer.m_play.SetPlaying(false);
     m_trainer.m_play.SetSpeed(
         m_pSettings->GetInt(ts::kSection, ts::kPlaySpeed, CAutoPlay::kDefaultSpeed));

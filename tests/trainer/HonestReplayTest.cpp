@@ -272,6 +272,22 @@ TEST_F(HonestReplayTest, SwitchedOffThePeriodRuleRescalesTheCursor) {
     EXPECT_EQ(wnd->m_run.Chart().Bars().back(), week);  // the whole week again
 }
 
+// A pair imported for another day start gets the true-time files of the
+// remembered one when the window opens with the honest replay on.
+TEST_F(HonestReplayTest, TheRememberedDayStartIsBuiltOnOpening) {
+    Import(WalkBars(5000, 1));
+    WriteFileBytes(m_dir / "tarvello.ini", "[Trainer]\nHonestReplay=1\nDayStart=22:00\n");
+    auto wnd = Start();
+    EXPECT_EQ(wnd->m_run.DayStart(), 22 * 60);
+    EXPECT_TRUE(HasClockBars(History(), "GBPUSD", 22 * 60));
+    EXPECT_FALSE(HasClockBars(History(), "GBPUSD", 0));
+    wnd->OnPeriod(period::D1);
+    wnd->OnNextBar();
+    ExpectHonestChart(*wnd, "D1 from 22:00");
+    EXPECT_EQ(wnd->m_run.Chart().Bars().back().time % 86400, 22 * 3600);
+    EXPECT_TRUE(m_port.m_arrMessages.empty());
+}
+
 TEST_F(HonestReplayTest, TheSwitchIsRememberedInTheSettingsFile) {
     Import(WalkBars(1000, 1));
     {
