@@ -12,7 +12,6 @@
 #include "data/Endian.h"
 #include "data/HistoryFile.h"
 #include "data/ImportGeneration.h"
-#include "data/ImportPass.h"
 #include "platform/Files.h"
 
 namespace {

@@ -5,19 +5,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "data/BarRecord.h"
 #include "data/ClockBars.h"
+#include "data/ClockWorker.h"
 #include "data/Endian.h"
 #include "data/HistoryFile.h"
 #include "data/ImportGeneration.h"
 #include "data/Period.h"
+#include "data/PeriodCascade.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 
@@ -34,8 +32,6 @@ bool SameNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-constexpr int kDerived = period::kCount - 1;  // M5 .. MN
-constexpr std::size_t kWriteChunk = 1 << 16;
 constexpr std::size_t kCheckBlock = 64;  // records checked at a time
 
 class TemporaryFiles {
@@ -97,195 +93,7 @@ ImportResult Failure(ImportResult result, const std::string& what, const std::st
     return Failure(std::move(result), what, path, files::ErrorText(err));
 }
 
-// Builds the eight derived periods in one pass. Each period is formed from
-// the one below it (M15 from three M5 bars, MN from thirty D1 bars, ...):
-// the first bar's time and open, the last one's close, the extremes over all
-// of them. That gives the same bars as counting N source records, with one
-// accumulator touched per record instead of eight.
-class PeriodCascade {
-public:
-    PeriodCascade(const HistoryHeader& header, std::array<UniqueFd, period::kCount>& out) : m_out(out) {
-        for (int d = 0; d < kDerived; ++d) {
-            HistoryHeader h = header;
-            h.SetPeriod(period::kMinutes[d + 1]);
-            m_pending[d].resize(kWriteChunk + BarRecord::kSize);
-            std::memcpy(m_pending[d].data(), h.bytes.data(), HistoryHeader::kSize);
-            m_nPending[d] = HistoryHeader::kSize;
-        }
-    }
-
-    // True when the next record starts an M5 bar.
-    bool AtGroupStart() const { return m_nInGroup[0] == 0; }
-
-    void FeedRecord(const unsigned char* raw) { Feed(0, BarRecord::Decode(raw)); }
-
-    // Five whole records at a group start: one M5 bar at once.
-    void FeedFiveRecords(const unsigned char* raw) {
-        BarRecord& a = m_acc[0];
-        a.time = le::Load<std::int32_t>(raw + 0);
-        a.open = le::Load<double>(raw + 4);
-        double low = le::Load<double>(raw + 12);
-        double high = le::Load<double>(raw + 20);
-        for (int i = 1; i < 5; ++i) {
-            const unsigned char* rec = raw + i * BarRecord::kSize;
-            double l = le::Load<double>(rec + 12);
-            double h = le::Load<double>(rec + 20);
-            if (l < low) low = l;
-            if (h > high) high = h;
-        }
-        a.low = low;
-        a.high = high;
-        a.close = le::Load<double>(raw + 4 * BarRecord::kSize + 28);
-        Complete(0);
-    }
-
-    void Flush() {
-        for (int d = 0; d < kDerived; ++d) WritePending(d);
-    }
-    bool Ok() const { return m_nFailed == 0; }
-    int FailedPeriod() const { return m_nFailed; }
-    int Error() const { return m_nError; }
-
-private:
-    // Derived index d (0 = M5): parent level (-1 = source records) and how
-    // many parent bars make one bar.
-    static constexpr int kParent[kDerived] = {-1, 0, 1, 2, 3, 4, 5, 5};
-    static constexpr int kFactor[kDerived] = {5, 3, 2, 2, 4, 6, 7, 30};
-    static_assert(kFactor[6] * 1440 == 10080 && kFactor[7] * 1440 == 43200);
-
-    void Feed(int d, const BarRecord& bar) {
-        BarRecord& a = m_acc[d];
-        if (m_nInGroup[d] == 0) {
-            // Each group's range starts from its first member, so no price
-            // level is capped.
-            a.time = bar.time;
-            a.open = bar.open;
-            a.low = bar.low;
-            a.high = bar.high;
-        } else {
-            if (bar.low < a.low) a.low = bar.low;
-            if (bar.high > a.high) a.high = bar.high;
-        }
-        if (++m_nInGroup[d] < kFactor[d]) return;
-        a.close = bar.close;
-        Complete(d);
-    }
-
-    // Bar d is complete: append it and hand it up.
-    void Complete(int d) {
-        m_nInGroup[d] = 0;
-        m_acc[d].volume = 0.0;
-        m_acc[d].Encode(m_pending[d].data() + m_nPending[d]);
-        m_nPending[d] += BarRecord::kSize;
-        if (m_nPending[d] >= kWriteChunk) WritePending(d);
-        for (int c = d + 1; c < kDerived; ++c)
-            if (kParent[c] == d) Feed(c, m_acc[d]);
-    }
-
-    void WritePending(int d) {
-        if (m_nFailed == 0 && !files::WriteAll(m_out[d + 1].get(), m_pending[d].data(),
-                                               m_nPending[d])) {
-            m_nFailed = d + 1;
-            m_nError = errno;
-        }
-        m_nPending[d] = 0;
-    }
-
-    std::array<UniqueFd, period::kCount>& m_out;
-    std::array<std::vector<unsigned char>, kDerived> m_pending;
-    std::array<std::size_t, kDerived> m_nPending{};
-    std::array<BarRecord, kDerived> m_acc{};
-    std::array<int, kDerived> m_nInGroup{};
-    int m_nFailed = 0;  // period index of the first failed write, 0 = none
-    int m_nError = 0;
-};
-
-// Builds the true-time bars on a thread of its own from two buffers taken in
-// turn: one is turned into bars while the pass fills and converts the other,
-// so that their work finds the processor time the pass leaves (waiting for
-// the copy, writing its files).
-class ClockWorker {
-public:
-    explicit ClockWorker(CClockCascade& cascade) : m_cascade(cascade) {
-        for (auto& b : m_buffers) b.resize(CImportPass::kBufferSize);
-        m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
-    }
-    ~ClockWorker() {
-        m_thread.request_stop();
-        m_thread.join();
-    }
-
-    // The other buffer than the last one handed out, once the bars of what
-    // it held are built.
-    unsigned char* Free() {
-        m_nNext ^= 1;
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_done.wait(lock, [this] { return !m_busy[m_nNext]; });
-        return m_buffers[m_nNext].data();
-    }
-    // The buffer `data` lies in; -1 for none.
-    int Owner(const unsigned char* data) const {
-        for (int b = 0; b < 2; ++b)
-            if (data >= m_buffers[b].data() && data < m_buffers[b].data() + m_buffers[b].size())
-                return b;
-        return -1;
-    }
-    void Post(int buffer, const unsigned char* records, std::size_t count) {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_busy[buffer] = true;
-            m_jobs.push_back({buffer, records, count});
-        }
-        m_wake.notify_one();
-    }
-    // Everything posted turned into bars.
-    void Drain() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_done.wait(lock, [this] { return !m_busy[0] && !m_busy[1]; });
-    }
-
-private:
-    struct Job {
-        int buffer;
-        const unsigned char* records;
-        std::size_t count;
-    };
-    void Run(std::stop_token stop) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            if (!m_wake.wait(lock, stop, [this] { return !m_jobs.empty(); })) return;
-            const Job job = m_jobs.front();
-            m_jobs.pop_front();
-            lock.unlock();
-            m_cascade.Feed(job.records, job.count);
-            lock.lock();
-            m_busy[job.buffer] = false;
-            m_done.notify_all();
-        }
-    }
-
-    CClockCascade& m_cascade;
-    std::array<std::vector<unsigned char>, 2> m_buffers;
-    int m_nNext = 1;
-    std::mutex m_mutex;
-    std::condition_variable_any m_wake;
-    std::condition_variable m_done;
-    std::deque<Job> m_jobs;  // at most one a buffer
-    std::array<bool, 2> m_busy{};
-    std::jthread m_thread;
-};
-
 }  // namespace
-
-std::string ImportProgressText(std::uint64_t records, std::uint64_t fileLength) {
-    float percent = static_cast<float>(static_cast<double>(records) * 44.0 /
-                                       static_cast<double>(fileLength) * 100.0);
-    if (percent > 99.9f) percent = 100.0f;
-    unsigned fileK = static_cast<unsigned>((fileLength - HistoryHeader::kSize) >> 10);
-    unsigned readK = static_cast<unsigned>((records * 44) >> 10);
-    return FormatString("FileSize=%dKbyte,ReadSize=%dKbyte,%.0f%c", static_cast<int>(fileK),
-                        static_cast<int>(readK), static_cast<double>(percent), '%');
-}
 
 std::string ExistingSymbolFolder(const std::string& historyFolder, const std::string& symbol) {
     if (files::IsFolder(historyFolder + symbol)) return symbol;
@@ -293,7 +101,6 @@ std::string ExistingSymbolFolder(const std::string& historyFolder, const std::st
         if (entry.isFolder && SameNoCase(entry.name, symbol)) return entry.name;
     return symbol;
 }
-
 
 ImportResult RejectedImport(ImportResult result, const std::string& path, const SourceFault& fault,
                             RecordSource from) {
@@ -320,11 +127,11 @@ struct CImportPass::State {
     std::vector<std::string> targets;
     TemporaryFiles temps;
     std::array<UniqueFd, period::kCount> out;
-    std::unique_ptr<PeriodCascade> cascade;
+    std::unique_ptr<CPeriodCascade> cascade;
     int dayStart = 0;
     std::array<UniqueFd, period::kCount> clockOut;
     std::unique_ptr<CClockCascade> clock;
-    std::unique_ptr<ClockWorker> clockWorker;  // gone before the cascade it feeds
+    std::unique_ptr<CClockWorker> clockWorker;  // gone before the cascade it feeds
 
     RecordSource recordSource = RecordSource::kHistory;
     std::uint64_t fed = 0;  // records
@@ -396,9 +203,9 @@ bool CImportPass::Open(const HistoryHeader& header, const CSourceCheck& check) {
         clockFds[k] = s.clockOut[k].get();
     }
     // Derived files: the header with the period field set, then the bars.
-    s.cascade = std::make_unique<PeriodCascade>(header, s.out);
+    s.cascade = std::make_unique<CPeriodCascade>(header, s.out);
     s.clock = std::make_unique<CClockCascade>(header, s.dayStart, clockFds);
-    s.clockWorker = std::make_unique<ClockWorker>(*s.clock);
+    s.clockWorker = std::make_unique<CClockWorker>(*s.clock, kBufferSize);
     s.opened = true;
     return true;
 }
@@ -431,7 +238,7 @@ bool CImportPass::Stopped() const {
 // matter.
 std::size_t CImportPass::Feed(const unsigned char* data, std::size_t len) {
     State& s = *m_p;
-    PeriodCascade& cascade = *s.cascade;
+    CPeriodCascade& cascade = *s.cascade;
     std::size_t at = 0;
     std::size_t checked = 0;
     auto checkUpTo = [&](std::size_t end) {
@@ -484,7 +291,7 @@ std::size_t CImportPass::Feed(const unsigned char* data, std::size_t len) {
 ImportResult CImportPass::Finish(const M1Outcome& m1) {
     State& s = *m_p;
     if (!s.opened) return s.result;
-    PeriodCascade& cascade = *s.cascade;
+    CPeriodCascade& cascade = *s.cascade;
     bool m1Ok = m1.ok;
     int m1Error = m1.error;
     s.clockWorker->Drain();
@@ -518,7 +325,8 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
         int closeErr = 0;
         if (!s.clockOut[k].Close(&closeErr) && writeOk) {
             writeOk = false;
-            writeFile = PeriodFilePath(s.historyFolder, s.result.symbol, period::Clock(k, s.dayStart));
+            writeFile =
+                PeriodFilePath(s.historyFolder, s.result.symbol, period::Clock(k, s.dayStart));
             err = closeErr;
         }
     }

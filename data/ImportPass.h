@@ -18,9 +18,6 @@
 // (data/ImportGeneration.h). Whoever drives the pass puts the records into
 // the M1 temporary (a copy of a native file, or records converted from a
 // foreign one) and feeds the same records here.
-// "FileSize=%dKbyte,ReadSize=%dKbyte,%.0f%c" after `records` records of a
-// source of `fileLength` bytes.
-std::string ImportProgressText(std::uint64_t records, std::uint64_t fileLength);
 
 // The name of the pair folder an import of `symbol` goes into: an existing
 // folder whose name matches it without regard to ASCII letter case (the exact

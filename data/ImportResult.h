@@ -26,3 +26,7 @@ struct ImportResult {
 };
 
 using ImportProgressFn = std::function<void(const std::string& text)>;
+
+// "FileSize=%dKbyte,ReadSize=%dKbyte,%.0f%c" after `records` records of a
+// source of `fileLength` bytes.
+std::string ImportProgressText(std::uint64_t records, std::uint64_t fileLength);
