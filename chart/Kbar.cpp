@@ -164,6 +164,14 @@ void CKbar::AddBar(const BarRecord& bar) {
     RecalcLayout();
 }
 
+void CKbar::ReplaceLastBar(const BarRecord& bar) {
+    if (m_arrBar.empty()) return;
+    m_arrBar.back() = bar;
+    m_lastBar = bar;
+    m_bHasLastBar = true;
+    RecalcLayout();
+}
+
 void CKbar::SetChartType(int type) {
     m_nChartType = (type == kChartCandle || type == kChartWestern || type == kChartLine)
                        ? type

@@ -45,6 +45,8 @@ public:
     // Places the chart inside a client area of the given size.
     virtual void SetChartArea(int clientWidth, int clientHeight, int x, int y, int w, int h);
     virtual void AddBar(const BarRecord& bar);
+    // The newest held bar replaced (a bar still forming, grown).
+    void ReplaceLastBar(const BarRecord& bar);
     virtual void SetChartType(int type);
     virtual int GetChartType() const { return m_nChartType; }
     virtual int GetVisibleCount() const { return m_nVisibleCount; }

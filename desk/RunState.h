@@ -75,4 +75,18 @@ struct CRunState {
 
     double fNextStopLoss = 0.0;
     double fNextTakeProfit = 0.0;
+
+    // A run of several charts: the fields above describe the first; these
+    // the others, which chart is active, and (in a whole state) the clock's
+    // time, which every chart is shown at.
+    struct Chart {
+        std::string strSymbol;
+        int nPeriod = 5;
+        int nZoomLevel = 3;
+        int nChartType = 16;
+        std::vector<Indicator> arrIndicators;
+        std::vector<Drawing> arrLines;
+    };
+    std::vector<Chart> arrMoreCharts;
+    int nActiveChart = 0;
 };

@@ -45,6 +45,10 @@ public:
     // `shownBar` stands for bar i (the replay's bar still forming).
     void Compute(const std::string& historyFolder, const std::string& symbol, int period,
                  std::uint32_t i, const BarRecord* shownBar = nullptr);
+    // The points of bar i, the newest, computed again (its bar changed):
+    // as if they had been appended by Compute with `shownBar`.
+    void RecomputeLast(const std::string& historyFolder, const std::string& symbol, int period,
+                       std::uint32_t i, const BarRecord* shownBar = nullptr);
     // Clears the lines, then computes every bar of the range ending at the
     // cursor (at most m_nMaxPoints bars); `shownBar` as for Compute.
     void Recompute(const std::string& historyFolder, const std::string& symbol, int period,

@@ -95,6 +95,14 @@ void CIndicate::Compute(const std::string& historyFolder, const std::string& sym
     ComputeWith(cache, i);
 }
 
+void CIndicate::RecomputeLast(const std::string& historyFolder, const std::string& symbol,
+                              int period, std::uint32_t i, const BarRecord* shownBar) {
+    // A line holds its points in bar order: those of bar i are at its end.
+    for (Line& line : m_arrLine)
+        while (!line.empty() && line.back().nIndex == static_cast<std::int32_t>(i)) line.pop_back();
+    Compute(historyFolder, symbol, period, i, shownBar);
+}
+
 void CIndicate::Recompute(const std::string& historyFolder, const std::string& symbol, int period,
                           std::uint32_t cursor, const BarRecord* shownBar) {
     ClearLines();

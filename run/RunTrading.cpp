@@ -4,23 +4,26 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/Period.h"
 #include "run/TrainingRun.h"
 
 // --- orders ---
 
 BarRecord CTrainingRun::TradeBar() const {
-    BarRecord bar = m_chart.GetLastBar();
+    BarRecord bar = Chart().GetLastBar();
     // In true time a trade is made at the clock's minute, at its close (that
     // of the newest bar, whole or forming), whatever time the bar opened.
-    if (IsHonest() && m_nClockMinute >= 0)
-        bar.time = static_cast<std::int32_t>(MinuteTime(m_nClockMinute));
+    if (IsHonest() && Active().ClockMinute() >= 0)
+        bar.time = static_cast<std::int32_t>(Active().MinuteTime(Active().ClockMinute()));
     return bar;
 }
 
 CTrainingRun::TradeOutcome CTrainingRun::Open(int direction, double lots) {
     if (!m_bListed) return {TradeStatus::kNoPair};
-    // Before the run's first bar there is no price to trade at.
-    if (!m_chart.HasLastBar()) return {TradeStatus::kNoBar};
+    // Before the run's first bar there is no price to trade at, nor in true
+    // time for a pair whose history begins after the clock.
+    if (!Chart().HasLastBar() || (IsHonest() && Active().ClockMinute() < 0))
+        return {TradeStatus::kNoBar};
     const BarRecord bar = TradeBar();
     COrder& book = m_account.Book();
     OrderRecord order;
@@ -43,7 +46,7 @@ CTrainingRun::TradeOutcome CTrainingRun::Open(int direction, double lots) {
 }
 
 CTrainingRun::TradeOutcome CTrainingRun::Close(int row) {
-    if (row < 0 || !m_bListed || !m_chart.HasLastBar()) return {TradeStatus::kNoOrder};
+    if (row < 0 || !m_bListed || !Chart().HasLastBar()) return {TradeStatus::kNoOrder};
     // The rows and the statistics are refreshed also when the row named no order.
     if (!m_account.Close(row, TradeBar())) return {TradeStatus::kNoOrder};
     return {};
@@ -58,7 +61,10 @@ void CTrainingRun::SetExact(bool on) {
     if (on == IsExact()) return;
     m_account.Book().SetExact(on);
     const int selected = m_account.List().GetCurSel();
-    if (m_chart.HasLastBar()) m_account.MarkToMarket(m_chart.GetLastBar());
+    if (m_views.size() > 1)
+        MarkPairs();
+    else if (Chart().HasLastBar())
+        m_account.MarkToMarket(Chart().GetLastBar());
     m_account.RefreshFloat();
     m_account.RefreshRows();
     m_account.SelectRow(selected);
@@ -75,57 +81,124 @@ CTrainingRun::TradeOutcome CTrainingRun::SetOrderStops(int row, double stopLoss,
     return {};
 }
 
-bool CTrainingRun::ApplyStops(int firstMinute, int lastMinute) {
-    const COrder& book = m_account.Book();
+// --- stops and targets, and every pair at the clock ---
+
+namespace {
+
+// The first of one pair's minutes `first` to `last` that reaches each open
+// order `watch` picks; without the minutes, `fallback` (when given) is the
+// one record there is.
+template <typename Watch>
+void GatherStops(const COrder& book, const CPairHistory& pair, int first, int last,
+                 const BarRecord* fallback, const Watch& watch, std::vector<StopReached>* out) {
     struct Watched {
-        int nIndex;  // in the open orders before any of these closes
+        int nIndex;
         std::optional<StopHit> hit;
-        int nMinute = 0;  // how many minutes in
     };
     std::vector<Watched> watched;
     for (int i = 0; i < book.GetOpenOrderCount(); ++i) {
         const OrderRecord order = book.GetOpenOrder(i);
-        if (HasStops(order) && book.IsOfMarket(order)) watched.push_back({i, std::nullopt});
+        if (HasStops(order) && watch(order)) watched.push_back({i, std::nullopt});
     }
-    if (watched.empty()) return false;
+    if (watched.empty()) return;
     const int spread = book.GetSpread();
     std::size_t open = watched.size();
-    int minute = 0;
     auto visit = [&](const BarRecord& record) {
         for (Watched& w : watched) {
             if (w.hit) continue;
             w.hit = StopHitIn(book.GetOpenOrder(w.nIndex), record, spread);
-            if (w.hit) {
-                w.nMinute = minute;
-                --open;
-            }
+            if (w.hit) --open;
         }
-        ++minute;
         return open > 0;
     };
-    // Without the minutes the bar itself is the one record there is.
-    if (ScanMinutes(m_pair.Folder(), Symbol(), firstMinute, lastMinute, visit) == 0 &&
-        m_chart.HasLastBar())
-        visit(m_chart.GetLastBar());
-    if (open == watched.size()) return false;
+    if (ScanMinutes(pair.Folder(), pair.Symbol(), first, last, visit) == 0 && fallback)
+        visit(*fallback);
+    for (const Watched& w : watched)
+        if (w.hit) out->push_back({w.nIndex, *w.hit});
+}
 
+// The pairs of the open orders, each once, in the order of the book.
+std::vector<std::string> PairsOfOrders(const COrder& book) {
+    std::vector<std::string> pairs;
+    for (int i = 0; i < book.GetOpenOrderCount(); ++i) {
+        const std::string symbol = book.GetOpenOrder(i).Symbol();
+        if (std::find(pairs.begin(), pairs.end(), symbol) == pairs.end()) pairs.push_back(symbol);
+    }
+    return pairs;
+}
+
+}  // namespace
+
+int CTrainingRun::MinuteAt(const CPairHistory& pair, std::int64_t time) const {
+    if (time < 0) return -1;
+    // A chart of the pair has found the clock already.
+    if (time == m_clock.Time())
+        for (const auto& view : m_views)
+            if (view->Symbol() == pair.Symbol()) return view->ClockMinute();
+    const int minutes = static_cast<int>(pair.Count(period::M1));
+    return LastAtOrBelow(minutes, time, [&](int i) {
+        BarRecord bar;
+        return pair.Read(bar, i, period::M1) ? std::int64_t{bar.time} : std::int64_t{0};
+    });
+}
+
+void CTrainingRun::CloseReached(std::vector<StopReached>& reached) {
     // Closed in the order they were reached; an order's row moves up by one
     // for each row above it that closed before.
-    std::vector<Watched> hits;
-    for (const Watched& w : watched)
-        if (w.hit) hits.push_back(w);
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const Watched& a, const Watched& b) { return a.nMinute < b.nMinute; });
+    std::stable_sort(
+        reached.begin(), reached.end(),
+        [](const StopReached& a, const StopReached& b) { return a.hit.nTime < b.hit.nTime; });
     std::vector<int> closedRows;
-    for (const Watched& w : hits) {
-        const int row = w.nIndex - static_cast<int>(std::count_if(
+    for (const StopReached& r : reached) {
+        const int row = r.nIndex - static_cast<int>(std::count_if(
                                        closedRows.begin(), closedRows.end(),
-                                       [&](int closed) { return closed < w.nIndex; }));
-        m_account.CloseAt(row, w.hit->nTime, w.hit->fPrice, w.hit->nReason);
-        closedRows.push_back(w.nIndex);
+                                       [&](int closed) { return closed < r.nIndex; }));
+        m_account.CloseAt(row, r.hit.nTime, r.hit.fPrice, r.hit.nReason);
+        closedRows.push_back(r.nIndex);
     }
     m_account.RefreshStats();
+}
+
+bool CTrainingRun::ApplyStops(int firstMinute, int lastMinute) {
+    const COrder& book = m_account.Book();
+    std::vector<StopReached> reached;
+    const BarRecord last = Chart().GetLastBar();
+    GatherStops(
+        book, Pair(), firstMinute, lastMinute, Chart().HasLastBar() ? &last : nullptr,
+        [&](const OrderRecord& order) { return book.IsOfMarket(order); }, &reached);
+    if (reached.empty()) return false;
+    CloseReached(reached);
     return true;
+}
+
+bool CTrainingRun::ApplyStopsSince(std::int64_t from) {
+    const COrder& book = m_account.Book();
+    std::vector<StopReached> reached;
+    for (const std::string& symbol : PairsOfOrders(book)) {
+        const CPairHistory pair(m_strFolder, symbol);
+        const int first = MinuteAt(pair, from) + 1;
+        const int last = MinuteAt(pair, m_clock.Time());
+        if (last < first) continue;
+        GatherStops(
+            book, pair, first, last, nullptr,
+            [&](const OrderRecord& order) { return order.Symbol() == symbol; }, &reached);
+    }
+    if (reached.empty()) return false;
+    CloseReached(reached);
+    return true;
+}
+
+void CTrainingRun::MarkPairs() {
+    COrder& book = m_account.Book();
+    for (const std::string& symbol : PairsOfOrders(book)) {
+        const CPairHistory pair(m_strFolder, symbol);
+        BarRecord minute;
+        const int at = MinuteAt(pair, m_clock.Time());
+        if (at < 0 || !pair.Read(minute, at, period::M1)) continue;
+        book.SetMarketSymbol(symbol);
+        book.MarkToMarket(minute);
+    }
+    book.SetMarketSymbol(Symbol());
 }
 
 CJournal CTrainingRun::Journal() const {
@@ -135,39 +208,33 @@ CJournal CTrainingRun::Journal() const {
 // --- indicators ---
 
 int CTrainingRun::OwnPanes() const {
-    int own = 0;
-    for (const CIndicate& ind : m_chart.m_arrIndicate) own += ind.m_bOwnPane;
-    return own;
+    return Active().OwnPanes();
 }
 
-bool CTrainingRun::PrepareIndicator(CIndicate& ind) const {
-    ind.SetMaxPoints(m_chart.GetVisibleCount());
-    ind.SetCalcIndex(m_cursor.GetIndex());
-    if (m_pair.Empty()) return false;
-    const std::optional<BarRecord> forming = FormingCursorBar();
-    ind.Recompute(m_pair.Folder(), Symbol(), m_cursor.GetPeriod(),
-                  static_cast<std::uint32_t>(m_cursor.GetIndex()), forming ? &*forming : nullptr);
-    return true;
+CTrainingRun::IndicatorStatus CTrainingRun::AddIndicatorTo(CChartView& view,
+                                                           const CIndicate& built) {
+    if (built.m_bOwnPane == 1 && view.OwnPanes() >= kMaxOwnPanes)
+        return IndicatorStatus::kPaneLimit;
+    CIndicate ind = built;
+    if (!view.PrepareIndicator(ind, Clocked())) return IndicatorStatus::kNoPair;
+    view.Chart().AddIndicate(ind);
+    return IndicatorStatus::kDone;
 }
 
 CTrainingRun::IndicatorStatus CTrainingRun::AddIndicator(const CIndicate& built) {
-    if (built.m_bOwnPane == 1 && OwnPanes() >= kMaxOwnPanes) return IndicatorStatus::kPaneLimit;
-    CIndicate ind = built;
-    if (!PrepareIndicator(ind)) return IndicatorStatus::kNoPair;
-    m_chart.AddIndicate(ind);
-    return IndicatorStatus::kDone;
+    return AddIndicatorTo(Active(), built);
 }
 
 CTrainingRun::IndicatorStatus CTrainingRun::ChangeIndicator(int k, const CIndicate& built) {
     CIndicate ind = built;
-    if (!PrepareIndicator(ind)) return IndicatorStatus::kNoPair;
-    if (k < 0 || k >= m_chart.GetIndicateCount()) return IndicatorStatus::kGone;
-    m_chart.SetIndicate(k, ind);
+    if (!Active().PrepareIndicator(ind, Clocked())) return IndicatorStatus::kNoPair;
+    if (k < 0 || k >= Chart().GetIndicateCount()) return IndicatorStatus::kGone;
+    Chart().SetIndicate(k, ind);
     return IndicatorStatus::kDone;
 }
 
 bool CTrainingRun::RemoveIndicator(int k) {
-    if (k < 0 || k >= m_chart.GetIndicateCount()) return false;
-    m_chart.RemoveIndicate(k);
+    if (k < 0 || k >= Chart().GetIndicateCount()) return false;
+    Chart().RemoveIndicate(k);
     return true;
 }

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "chart/Kbar.h"
 #include "data/KBarIndex.h"
@@ -14,37 +16,61 @@
 #include "desk/StepHistory.h"
 #include "desk/StopRules.h"
 #include "indicators/Indicate.h"
+#include "run/ChartView.h"
 #include "trade/Account.h"
 #include "trainer/ReplayClock.h"
 
-// One training run on one pair: where the replay stands (pair, period,
-// cursor, zoom, the honest replay's clock), the chart with its indicators and
-// drawing objects, the account, the desk's next levels and the states kept
-// for step back. Its operations change the run and say what came of it; they
-// show nothing, ask nothing and hold no text: the window (or a script) turns
-// outcomes into what the trainee sees.
+// An open order (its index before any of these closes) whose stop or target
+// a one-minute record reached, and how.
+struct StopReached {
+    int nIndex = 0;
+    StopHit hit;
+};
+
+// One training run: its charts (one, two or four, each with its pair,
+// period, cursor, zoom, indicators and drawing objects; one of them active),
+// the clock they share, the account, the desk's next levels and the states
+// kept for step back. The operations below without a chart's number act on
+// the active chart. With several charts the replay is always in true time.
+// Its operations change the run and say what came of it; they show nothing,
+// ask nothing and hold no text: the window (or a script) turns outcomes into
+// what the trainee sees.
 class CTrainingRun {
 public:
-    static constexpr int kZoomLevels = 6;
-    static constexpr int kZoomBars[kZoomLevels] = {20, 40, 80, 120, 160, 300};
+    static constexpr int kZoomLevels = CChartView::kZoomLevels;
+    static constexpr const int* kZoomBars = CChartView::kZoomBars;
+    static constexpr int kMaxCharts = 4;
 
     // `historyFolder` ends in "/".
     explicit CTrainingRun(std::string historyFolder = "");
     CTrainingRun(const CTrainingRun&) = delete;
     CTrainingRun& operator=(const CTrainingRun&) = delete;
 
+    // --- the charts ---
+    int ChartCount() const { return static_cast<int>(m_views.size()); }
+    // One, two or four charts (other counts are taken as the next of these
+    // below). New charts start with the active chart's pair, the next longer
+    // period and no indicators; the first charts stay. Going to several
+    // charts puts the replay in true time at the same place; back on one,
+    // the plain replay returns unless the honest switch is on.
+    void SetLayout(int charts);
+    int ActiveChart() const { return m_nActive; }
+    void SetActiveChart(int k);
+    const CChartView& View(int k) const { return *m_views[static_cast<std::size_t>(k)]; }
+    CChartView& View(int k) { return *m_views[static_cast<std::size_t>(k)]; }
+
     // --- the pair ---
     void SetHistoryFolder(std::string folder);
-    const std::string& HistoryFolder() const { return m_pair.Folder(); }
-    // The pair replayed ("" none); `listed`: whether any pair is there to
-    // choose at all (with none, a rebuild forgets the cursor).
+    const std::string& HistoryFolder() const { return m_strFolder; }
+    // The active chart's pair ("" none); `listed`: whether any pair is there
+    // to choose at all (with none, a rebuild forgets the cursor).
     void SetPair(const std::string& symbol, bool listed);
-    const CPairHistory& Pair() const { return m_pair; }
-    const std::string& Symbol() const { return m_pair.Symbol(); }
+    const CPairHistory& Pair() const { return Active().Pair(); }
+    const std::string& Symbol() const { return Active().Symbol(); }
     // Another pair chosen: the statistics as their boxes read them back, the
     // chart rebuilt for the new pair at the same cursor, or in the honest
     // replay at the same time: the pair's bars up to the clock.
-    enum class PairStatus { kShown, kStartsLater, kEnded };
+    using PairStatus = ::PairStatus;
     PairStatus ChangePair(const std::string& symbol, bool listed);
     // In the honest replay, where the pair stands against the clock: before
     // its first minute, after its last, or within.
@@ -72,17 +98,20 @@ public:
     std::int64_t RandomStart(unsigned seed) const;
 
     // --- what there is to see ---
-    const CKBarIndex& Cursor() const { return m_cursor; }
-    const CKbar& Chart() const { return m_chart; }
-    CKbar& Chart() { return m_chart; }
+    const CKBarIndex& Cursor() const { return Active().Cursor(); }
+    const CKbar& Chart() const { return Active().Chart(); }
+    CKbar& Chart() { return Active().Chart(); }
     const CAccount& Account() const { return m_account; }
     CAccount& Account() { return m_account; }
     const CReplayClock& Clock() const { return m_clock; }
-    bool IsHonest() const { return m_clock.IsHonest(); }
+    // The replay runs in true time: the honest switch is on, or there are
+    // several charts.
+    bool IsHonest() const { return m_clock.IsHonest() || m_views.size() > 1; }
+    bool HonestSwitch() const { return m_clock.IsHonest(); }
     const CStepHistory& Steps() const { return m_steps; }
     const CDesk& Desk() const { return m_desk; }
-    int ZoomLevel() const { return m_nZoomLevel; }
-    int VisibleBars() const { return m_nVisibleBars; }
+    int ZoomLevel() const { return Active().ZoomLevel(); }
+    int VisibleBars() const { return Active().VisibleBars(); }
     // The newest replayed one-minute record (in the plain replay the last
     // record of the cursor's bar); -1 when nothing is replayed.
     int ReplayClock() const;
@@ -114,13 +143,14 @@ public:
     void Reload();
     // The cursor put at bar `index` of `period` (-1: nothing replayed), as
     // the next rebuild shows it.
-    void SetCursor(int index, int period) { m_cursor.Init(index, period); }
+    void SetCursor(int index, int period) { Active().SetCursor(index, period); }
     // Another period: the cursor rescaled (in the honest replay: the bar of
     // the clock), the chart rebuilt, the drawing objects rescaled.
     void ChangePeriod(int period);
     void SetZoomLevel(int level);
-    void SetChartType(int type) { m_chart.SetChartType(type); }
-    // The honest replay switched; the chart rebuilt and revalued.
+    void SetChartType(int type) { Active().Chart().SetChartType(type); }
+    // The honest switch; with one chart the replay goes in or out of true
+    // time at the same place, the chart rebuilt and revalued.
     void SetHonest(bool on);
     enum class JumpStatus { kJumped, kJumpedToEnd, kAlreadyPast, kAtEnd, kNoPair };
     struct JumpOutcome {
@@ -164,7 +194,7 @@ public:
     IndicatorStatus AddIndicator(const CIndicate& built);
     IndicatorStatus ChangeIndicator(int k, const CIndicate& built);
     bool RemoveIndicator(int k);
-    void RemoveAllIndicators() { m_chart.RemoveAllIndicates(); }
+    void RemoveAllIndicators() { Chart().RemoveAllIndicates(); }
     // Indicators with a pane of their own; at most four.
     int OwnPanes() const;
     static constexpr int kMaxOwnPanes = 4;
@@ -176,46 +206,49 @@ public:
     void ApplyState(const CRunState& state, RunScope scope);
 
 private:
+    CChartView& Active() { return *m_views[static_cast<std::size_t>(m_nActive)]; }
+    const CChartView& Active() const { return *m_views[static_cast<std::size_t>(m_nActive)]; }
+    // What every chart is shown at.
+    ChartClock Clocked() const { return {m_bListed, IsHonest(), m_nDayStart, m_clock.Time()}; }
+    // The account values the active chart's pair at its bars with one chart;
+    // with several it values every pair at the clock (see MarkPairs).
+    CAccount* Marking() { return m_views.size() > 1 ? nullptr : &m_account; }
+    // Into true time at the place the plain replay shows, or back.
+    void EnterTrueTime();
+    void LeaveTrueTime();
+    // Every chart at the clock: found again and rebuilt.
+    void ReloadAll();
     // Keeps the state before a step, for step back.
     void PushStep();
-    // Closes every open order of the pair whose stop or target the
-    // one-minute records `firstMinute` to `lastMinute` reach, in the order
-    // they were reached; false when none was.
+    // Closes every open order whose stop or target one-minute records of its
+    // pair reach, in the order they were reached: with one chart the active
+    // pair's records `firstMinute` to `lastMinute`; with several every
+    // pair's records after the time `from` up to the clock. False when none
+    // was.
     bool ApplyStops(int firstMinute, int lastMinute);
+    bool ApplyStopsSince(std::int64_t from);
+    // Closes them in the order they were reached.
+    void CloseReached(std::vector<StopReached>& reached);
+    // The pair's last one-minute record at or before `time`; -1 for none.
+    int MinuteAt(const CPairHistory& pair, std::int64_t time) const;
+    IndicatorStatus AddIndicatorTo(CChartView& view, const CIndicate& built);
+    // With several charts: every open order valued at its pair's last
+    // minute at the clock; the active pair is the market's again after.
+    void MarkPairs();
     // The bar orders are opened and closed at: the newest bar, in true time
     // with the time of the clock's minute.
     BarRecord TradeBar() const;
-    // After a move of the cursor: orders valued, stops watched over the
-    // minutes passed, rows refilled with the selection kept.
-    bool Settle(int firstMinute, int lastMinute);
-    bool PrepareIndicator(CIndicate& ind) const;
-    void UpdateIndicators(const std::function<void(CIndicate&)>& update);
-    void RescaleLines(int fromFilePeriod, int toPeriod);
-
-    // The honest replay's clock against the pair's one-minute records: the
-    // last one at or before it (-1: none, or the pair begins after it).
-    void LocateClock();
-    // The bar of `period` in true time that holds the clock's minute; -1
-    // when the pair has no minute at or before the clock.
-    int CursorOfClock(int period) const;
-    // The one-minute record a true-time bar ends with (its volume counts
-    // the minutes up to it), and its first.
-    int LastMinuteOf(const BarRecord& bar) const { return static_cast<int>(bar.volume) - 1; }
-    int FirstMinuteOf(int index, int filePeriod) const;
-    std::int64_t MinuteTime(int minute) const;
-    // The cursor's true-time bar up to the clock while it forms.
-    std::optional<BarRecord> TrueTimeFormingBar() const;
+    // After a move of the clock or cursor: orders valued, stops watched over
+    // the minutes passed, rows refilled with the selection kept.
+    bool Settle(int firstMinute, int lastMinute, std::int64_t from);
     StepOutcome StepInTrueTime();
 
-    CPairHistory m_pair;
+    std::string m_strFolder;
     bool m_bListed = false;
-    CKBarIndex m_cursor;
-    int m_nZoomLevel = 3;
-    int m_nVisibleBars = 120;
+    std::vector<std::unique_ptr<CChartView>> m_views;
+    int m_nActive = 0;
     CReplayClock m_clock;
-    int m_nClockMinute = -1;  // see LocateClock
     int m_nDayStart = 0;
-    CKbar m_chart;
     CAccount m_account;
     CDesk m_desk;
     CStepHistory m_steps;

@@ -11,6 +11,7 @@
 #include "data/ClockBars.h"
 #include "data/NativeImport.h"
 #include "data/Period.h"
+#include "indicators/IndicateDefaults.h"
 #include "platform/Files.h"
 #include "run/TrainingRun.h"
 #include "support/TestSupport.h"
@@ -76,14 +77,18 @@ protected:
     // its interval up to the clock, the newest holds the pair's last minute
     // at or before the clock, and no bar reaches past the clock.
     void ExpectTrueTimeChart(const std::string& where) {
+        ExpectTrueTimeChartOf(m_run, where, m_run.ActiveChart());
+    }
+    void ExpectTrueTimeChartOf(const CTrainingRun& run, const std::string& where, int k) {
         SCOPED_TRACE(where);
-        const int per = m_run.Cursor().GetPeriod();
-        const std::int64_t clock = m_run.ClockTime();
+        const CChartView& view = run.View(k);
+        const int per = view.Cursor().GetPeriod();
+        const std::int64_t clock = run.ClockTime();
         std::map<std::int64_t, BarRecord> expected;
         std::int64_t newest = -1;
-        for (const BarRecord& m : m_minutes[m_run.Symbol()]) {
+        for (const BarRecord& m : m_minutes[view.Symbol()]) {
             if (m.time > clock) break;
-            const std::int64_t start = ClockBarStart(m.time, per, m_run.DayStart());
+            const std::int64_t start = ClockBarStart(m.time, per, run.DayStart());
             newest = start;
             auto [it, fresh] = expected.try_emplace(start, m);
             if (fresh) {
@@ -94,7 +99,7 @@ protected:
                 it->second.close = m.close;
             }
         }
-        const auto& bars = m_run.Chart().Bars();
+        const auto& bars = view.Chart().Bars();
         if (newest < 0) {
             EXPECT_TRUE(bars.empty());
             return;
@@ -200,6 +205,154 @@ TEST_F(TrueTimeTest, StartsAtADateOrARandomDay) {
     }
     m_run.ChangePeriod(period::D1);  // 300 days before: none
     EXPECT_EQ(m_run.RandomStart(1), -1);
+}
+
+// The charts' bars and the account, as one text (indicators are computed
+// again for a restored position, so they are left out).
+std::string Shown(const CTrainingRun& run) {
+    std::ostringstream out;
+    out << run.ClockTime() << "\n";
+    for (int k = 0; k < run.ChartCount(); ++k) {
+        const CChartView& view = run.View(k);
+        out << view.Symbol() << " " << view.Cursor().GetIndex() << "\n";
+        for (const BarRecord& b : view.Chart().Bars())
+            out << b.time << " " << b.open << " " << b.low << " " << b.high << " " << b.close << "\n";
+    }
+    std::vector<OrderRecord> open;
+    run.Account().Book().GetOpenOrders(open);
+    for (const OrderRecord& o : open) out << o.Symbol() << " " << o.fCurPrice << " " << o.fprofit << "\n";
+    const AccountStats& s = run.Account().Stats();
+    out << s.fTotalMoney << " " << s.fFloatProfit << " " << s.nWinOrders << " " << s.nLossOrders;
+    return out.str();
+}
+
+// A daily chart beside an M5 or an H1 chart: its forming bar, replaced at
+// every step, gives the same bars and indicator points whether the clock
+// gets to a time in many small steps or in a few larger ones.
+TEST_F(TrueTimeTest, AChartFollowsTheClockTheSameInSmallOrLargeSteps) {
+    auto start = [&](CTrainingRun& run, int period) {
+        run.SetHistoryFolder(History());
+        run.SetPair("EURUSD", true);
+        run.StartReplay(true);
+        run.ChangePeriod(period);
+        ASSERT_TRUE(run.StartAt(At("2020-06-08", "00:00")));
+        run.SetLayout(2);
+        run.SetActiveChart(1);
+        run.ChangePeriod(period::D1);
+        for (int type : {kIndicateMA, kIndicateMACD, kIndicateKDJ, kIndicateRSI}) {
+            IndicateDefaults d = DefaultsOf(type);
+            if (type == kIndicateMA) d.option = {1};  // an EMA: each point carries the one before
+            run.AddIndicator(
+                BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors, d.styles, d.widths));
+        }
+        run.SetActiveChart(0);
+    };
+    CTrainingRun small, large;
+    start(small, period::M5);
+    start(large, period::H1);
+    auto daily = [](const CTrainingRun& run) {
+        std::ostringstream out;
+        const CKbar& chart = run.View(1).Chart();
+        for (const BarRecord& b : chart.Bars()) out << b.time << " " << b.high << " " << b.close << "\n";
+        for (const CIndicate& ind : chart.m_arrIndicate)
+            for (const auto& line : ind.m_arrLine)
+                for (const BarPoint& p : line) out << p.nIndex << "=" << p.fValue << " ";
+        return out.str();
+    };
+    int compared = 0;
+    for (int h = 0; h < 60; ++h) {
+        ASSERT_EQ(large.Step().status, CTrainingRun::StepStatus::kStepped);
+        while (small.ClockTime() < large.ClockTime())
+            ASSERT_EQ(small.Step().status, CTrainingRun::StepStatus::kStepped);
+        ASSERT_EQ(small.ClockTime(), large.ClockTime());
+        EXPECT_EQ(daily(small), daily(large)) << "after hour " << h;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 60);
+}
+
+// Two and four charts of both pairs on one clock, driven by random scripts:
+// after every command each chart shows its pair's true-time bars up to the
+// clock, no more, its indicators as a rebuild computes them, and every open
+// order is valued at its own pair's minute at the clock; step back then
+// restores every chart and the account, step by step.
+TEST_F(TrueTimeTest, SeveralChartsOnOneClock) {
+    const IndicateDefaults ma = DefaultsOf(kIndicateMA), macd = DefaultsOf(kIndicateMACD),
+                           kdj = DefaultsOf(kIndicateKDJ);
+    auto build = [](int type, const IndicateDefaults& d) {
+        return BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors, d.styles, d.widths);
+    };
+    for (int layout : {2, 4}) {
+        for (unsigned seed : {1u, 2u}) {
+            SCOPED_TRACE("layout " + std::to_string(layout) + ", seed " + std::to_string(seed));
+            CTrainingRun run;
+            run.SetHistoryFolder(History());
+            run.SetPair("EURUSD", true);
+            run.StartReplay(false);
+            run.ChangePeriod(period::M15);
+            run.SetLayout(layout);
+            ASSERT_EQ(run.ChartCount(), layout);
+            ASSERT_TRUE(run.IsHonest());
+            for (int k = 0; k < layout; ++k) {
+                run.SetActiveChart(k);
+                if (k % 2 == 1) run.ChangePair("GBPUSD", true);
+                run.ChangePeriod(std::vector<int>{period::M5, period::H1, period::M30, period::D1}[k]);
+                run.AddIndicator(build(kIndicateMA, ma));
+                run.AddIndicator(build(kIndicateMACD, macd));
+                run.AddIndicator(build(kIndicateKDJ, kdj));
+            }
+            std::mt19937 rng(seed);
+            std::vector<std::string> states;
+            auto check = [&](const std::string& where) {
+                for (int k = 0; k < run.ChartCount(); ++k)
+                    ExpectTrueTimeChartOf(run, where + ", chart " + std::to_string(k), k);
+                std::vector<OrderRecord> open;
+                run.Account().Book().GetOpenOrders(open);
+                for (const OrderRecord& o : open) {
+                    const BarRecord* last = nullptr;
+                    for (const BarRecord& m : m_minutes[o.Symbol()])
+                        if (m.time <= run.ClockTime()) last = &m;
+                    ASSERT_NE(last, nullptr) << where << " " << o.Symbol() << " opened " << o.nOpenTime << " clock " << run.ClockTime();
+                    EXPECT_EQ(o.fCurPrice, last->close) << where << " " << o.Symbol();
+                }
+            };
+            for (int c = 0; c < 60; ++c) {
+                const int pick = static_cast<int>(rng() % 10);
+                if (pick < 5) {
+                    for (int i = static_cast<int>(rng() % 4); i >= 0; --i) {
+                        states.push_back(Shown(run));
+                        if (run.Step().status != CTrainingRun::StepStatus::kStepped) states.pop_back();
+                    }
+                } else if (pick < 7) {
+                    run.SetActiveChart(static_cast<int>(rng() % layout));
+                } else if (pick == 7) {
+                    // An order with a stop and a target near the price.
+                    if (run.Chart().HasLastBar()) {
+                        const double price = run.Chart().GetLastBar().close;
+                        run.SetNextStops(price - 0.0005, price + 0.0005);
+                        run.Open(1, 0.1);
+                    }
+                } else if (pick == 8) {
+                    run.Close(0);
+                } else if (!states.empty()) {
+                    const std::string before = states.back();
+                    states.pop_back();
+                    ASSERT_TRUE(run.StepBack());
+                    EXPECT_EQ(Shown(run), before) << "command " << c;
+                }
+                check("command " + std::to_string(c));
+                if (::testing::Test::HasFailure()) return;
+            }
+            // Back to the start, each step restoring what was shown before it.
+            while (!states.empty()) {
+                const std::string before = states.back();
+                states.pop_back();
+                ASSERT_TRUE(run.StepBack());
+                // The periods looked at stay; trades after the step are undone.
+                EXPECT_EQ(Shown(run), before);
+            }
+        }
+    }
 }
 
 std::string RunScript(const std::string& history, const std::string& script) {

@@ -1,0 +1,296 @@
+// One chart of a run: its bars read at the cursor, in true time as far as
+// the clock, and kept up with the clock as it moves.
+#include "run/ChartView.h"
+
+#include <algorithm>
+
+#include "chart/Line.h"
+#include "data/Period.h"
+#include "trade/Account.h"
+#include "trainer/BarRange.h"
+#include "trainer/ReplayClock.h"
+
+CChartView::CChartView(std::string historyFolder, std::string symbol)
+    : m_pair(std::move(historyFolder), std::move(symbol)) {
+    // Nothing replayed, in H4.
+    m_cursor.Init(-1, period::H4);
+    m_chart.SetVisibleCount(m_nVisibleBars);
+    m_chart.SetChartType(kChartCandle);
+}
+
+void CChartView::SetPair(CPairHistory pair, const ChartClock& clock) {
+    m_pair = std::move(pair);
+    LocateClock(clock);
+}
+
+void CChartView::SetZoom(int level) {
+    m_nZoomLevel = std::clamp(level, 0, kZoomLevels - 1);
+}
+
+int CChartView::FilePeriod(int period, const ChartClock& clock) {
+    return clock.bTrueTime ? period::Clock(period, clock.nDayStart) : period;
+}
+
+// --- the pair's minutes against the clock ---
+
+std::int64_t CChartView::MinuteTime(int minute) const {
+    BarRecord bar;
+    return minute >= 0 && m_pair.Read(bar, minute, period::M1) ? bar.time : -1;
+}
+
+std::int64_t CChartView::LastMinuteTime() const {
+    return MinuteTime(static_cast<int>(m_pair.Count(period::M1)) - 1);
+}
+
+PairStatus CChartView::PairAtClock(const ChartClock& clock) const {
+    if (!clock.bTrueTime || clock.nTime < 0 || m_pair.Empty()) return PairStatus::kShown;
+    if (m_nClockMinute < 0) return PairStatus::kStartsLater;
+    return clock.nTime > LastMinuteTime() ? PairStatus::kEnded : PairStatus::kShown;
+}
+
+void CChartView::LocateClock(const ChartClock& clock) {
+    m_nClockMinute = -1;
+    if (clock.nTime < 0 || m_pair.Empty()) return;
+    const int minutes = static_cast<int>(m_pair.Count(period::M1));
+    m_nClockMinute = LastAtOrBelow(minutes, clock.nTime, [this](int i) { return MinuteTime(i); });
+}
+
+int CChartView::CursorOfClock(int period, const ChartClock& clock) const {
+    if (m_nClockMinute < 0) return -1;
+    if (period == period::M1) return m_nClockMinute;
+    // The bar whose minutes reach past the clock's minute: the first whose
+    // count of minutes up to its end is above it.
+    const int file = FilePeriod(period, clock);
+    const int count = static_cast<int>(m_pair.Count(file));
+    const int before = LastAtOrBelow(count, m_nClockMinute, [&](int i) {
+        BarRecord bar;
+        return m_pair.Read(bar, i, file) ? static_cast<std::int64_t>(LastMinuteOf(bar)) : 0;
+    });
+    // `before` ends at or before the clock's minute: the bar after it holds
+    // it, unless `before` ends exactly there.
+    BarRecord bar;
+    if (before >= 0 && m_pair.Read(bar, before, file) && LastMinuteOf(bar) == m_nClockMinute)
+        return before;
+    return std::min(before + 1, count - 1);
+}
+
+int CChartView::FirstMinuteOf(int index, int filePeriod) const {
+    if (index <= 0) return 0;
+    BarRecord before;
+    return m_pair.Read(before, index - 1, filePeriod) ? LastMinuteOf(before) + 1 : 0;
+}
+
+bool CChartView::IsCursorBarForming(const ChartClock& clock) const {
+    const int per = m_cursor.GetPeriod();
+    const int cursor = m_cursor.GetIndex();
+    if (!clock.bTrueTime || m_nClockMinute < 0 || cursor < 0 || per == period::M1) return false;
+    BarRecord bar;
+    return m_pair.Read(bar, cursor, FilePeriod(per, clock)) && m_nClockMinute < LastMinuteOf(bar);
+}
+
+std::optional<BarRecord> CChartView::FormingCursorBar(const ChartClock& clock) const {
+    if (!IsCursorBarForming(clock) || m_pair.Empty()) return std::nullopt;
+    return TrueTimeFormingBar(clock);
+}
+
+std::optional<BarRecord> CChartView::ClockMinuteBar(const ChartClock& clock) const {
+    BarRecord minute;
+    if (!IsCursorBarForming(clock) || !m_pair.Read(minute, m_nClockMinute, period::M1))
+        return std::nullopt;
+    return minute;
+}
+
+std::optional<BarRecord> CChartView::TrueTimeFormingBar(const ChartClock& clock) const {
+    const int file = FilePeriod(m_cursor.GetPeriod(), clock);
+    BarRecord whole;
+    if (!m_pair.Read(whole, m_cursor.GetIndex(), file)) return std::nullopt;
+    const int first = FirstMinuteOf(m_cursor.GetIndex(), file);
+    const std::vector<BarRecord> minutes =
+        ReadBarRange(m_pair.Folder(), Symbol(), period::M1, first, m_nClockMinute - first + 1);
+    if (minutes.empty()) return std::nullopt;
+    BarRecord bar = AggregateBars(minutes);
+    // A true-time bar is named by its interval's start.
+    bar.time = whole.time;
+    return bar;
+}
+
+bool CChartView::ShownBar(int index, const ChartClock& clock, BarRecord* bar,
+                          std::optional<BarRecord>* forming) const {
+    const int file = FilePeriod(m_cursor.GetPeriod(), clock);
+    forming->reset();
+    if (index == m_cursor.GetIndex()) *forming = FormingCursorBar(clock);
+    if (*forming) {
+        *bar = **forming;
+    } else if (!m_pair.Read(*bar, index, file)) {
+        return false;
+    }
+    // A true-time bar's volume counts minutes; the chart shows none.
+    if (period::IsClock(file)) bar->volume = 0.0;
+    return true;
+}
+
+// --- the chart ---
+
+void CChartView::Reload(const ChartClock& clock, CAccount* marking) {
+    m_chart.ResetChart();
+    if (!clock.bListed) {
+        m_cursor.ResetIndex();
+        return;
+    }
+    m_nVisibleBars = kZoomBars[m_nZoomLevel];
+    m_chart.SetVisibleCount(m_nVisibleBars);
+    // Nothing selected reads nothing, as no pair does.
+    if (m_pair.Empty()) return;
+    // The bars below value only this pair's orders.
+    if (marking) marking->Book().SetMarketSymbol(Symbol());
+    const int cursor = m_cursor.GetIndex();
+    const int file = FilePeriod(m_cursor.GetPeriod(), clock);
+    const std::optional<BarRecord> forming = FormingCursorBar(clock);
+    if (cursor != -1) {
+        const int k = std::min(m_nVisibleBars - 1, cursor);
+        // Counted up by AddBar, so that the chart knows each held bar's index.
+        m_chart.SetLastIndex(cursor - k - 1);
+        for (int j = k; j >= 0; --j) {
+            BarRecord bar;
+            if (j == 0 && forming) {
+                bar = *forming;
+            } else if (!m_pair.Read(bar, cursor - j, file)) {
+                // Only bars the file holds: after a change of pair or period
+                // the cursor may lie beyond its end.
+                continue;
+            }
+            // A true-time bar's volume counts minutes; the chart shows none.
+            if (period::IsClock(file)) bar.volume = 0.0;
+            m_chart.AddBar(bar);
+            if (marking) marking->MarkToMarket(bar);
+        }
+    }
+    // In true time a pair with no minute at the clock has no price to trade
+    // at, whatever bar the chart held before.
+    if (clock.bTrueTime && m_chart.Bars().empty()) m_chart.RestoreLastBar(false, BarRecord{});
+    m_chart.RecalcLayout();
+    m_chart.SetLastIndex(cursor);
+    UpdateIndicators([&](CIndicate& ind) {
+        ind.Recompute(m_pair.Folder(), Symbol(), file, static_cast<std::uint32_t>(cursor),
+                      forming ? &*forming : nullptr);
+    });
+}
+
+void CChartView::Follow(const ChartClock& clock) {
+    const int before = m_nClockMinute;
+    LocateClock(clock);
+    if (m_nClockMinute == before) return;  // nothing of this pair passed
+    const int per = m_cursor.GetPeriod();
+    const int cursor = m_cursor.GetIndex();
+    const int next = CursorOfClock(per, clock);
+    const int file = FilePeriod(per, clock);
+    const bool near = before >= 0 && cursor >= 0 && !m_chart.Bars().empty() &&
+                      m_chart.NewestBarIndex() == cursor && (next == cursor || next == cursor + 1);
+    if (!near) {
+        m_cursor.Init(next, per);
+        Reload(clock, nullptr);
+        return;
+    }
+    const std::string& folder = m_pair.Folder();
+    BarRecord bar;
+    std::optional<BarRecord> forming;
+    if (next == cursor + 1) {
+        // The bar that was forming is whole now, and a new one begins.
+        if (!m_pair.Read(bar, cursor, file)) return Reload(clock, nullptr);
+        if (period::IsClock(file)) bar.volume = 0.0;
+        m_chart.ReplaceLastBar(bar);
+        UpdateIndicators([&](CIndicate& ind) {
+            ind.RecomputeLast(folder, Symbol(), file, static_cast<std::uint32_t>(cursor));
+        });
+        m_cursor.Advance();
+        if (!ShownBar(next, clock, &bar, &forming)) return Reload(clock, nullptr);
+        m_chart.AddBar(bar);
+        UpdateIndicators([&](CIndicate& ind) {
+            ind.Compute(folder, Symbol(), file, static_cast<std::uint32_t>(next),
+                        forming ? &*forming : nullptr);
+        });
+        return;
+    }
+    // The same bar, further on.
+    if (!ShownBar(cursor, clock, &bar, &forming)) return Reload(clock, nullptr);
+    m_chart.ReplaceLastBar(bar);
+    UpdateIndicators([&](CIndicate& ind) {
+        ind.RecomputeLast(folder, Symbol(), file, static_cast<std::uint32_t>(cursor),
+                          forming ? &*forming : nullptr);
+    });
+}
+
+void CChartView::ChangePeriod(int per, const ChartClock& clock, CAccount* marking) {
+    const int from = FilePeriod(m_cursor.GetPeriod(), clock);
+    // In true time the cursor is the bar that holds the clock.
+    if (clock.bTrueTime)
+        m_cursor.Init(CursorOfClock(per, clock), per);
+    else
+        m_cursor.ChangePeriod(per);
+    Reload(clock, marking);
+    RescaleLines(from, per, clock);
+}
+
+void CChartView::RescaleLines(int fromFilePeriod, int toPeriod, const ChartClock& clock) {
+    const int to = FilePeriod(toPeriod, clock);
+    if (!period::IsClock(fromFilePeriod) && !period::IsClock(to)) {
+        // Counted periods: bar indices scale by the periods' lengths.
+        ::RescaleLines(m_chart.m_arrDrawing, toPeriod);
+        return;
+    }
+    // True-time bars do not scale: an anchor goes to the bar that holds the
+    // time of its bar.
+    if (fromFilePeriod == to) return;
+    const int count = static_cast<int>(m_pair.Count(to));
+    for (CLine& line : m_chart.m_arrDrawing) {
+        std::vector<BarPoint> anchors;
+        line.GetAnchors(anchors);
+        for (BarPoint& p : anchors) {
+            BarRecord bar;
+            if (!m_pair.Read(bar, p.nIndex, fromFilePeriod)) continue;
+            p.nIndex = std::max(0, LastAtOrBelow(count, bar.time, [&](int i) {
+                                    BarRecord b;
+                                    return m_pair.Read(b, i, to) ? std::int64_t{b.time} : 0;
+                                }));
+        }
+        line.SetAnchors(anchors);
+        line.m_nAnchorPeriod = toPeriod;
+        std::vector<BarPoint> handles;
+        line.GetHandles(handles);
+        if (!handles.empty()) line.SetHandles(CLine::HandlesOf(anchors));
+    }
+}
+
+void CChartView::UpdateIndicators(const std::function<void(CIndicate&)>& update) {
+    // Each indicator is changed on a copy that is then stored back.
+    for (int k = 0; k < m_chart.GetIndicateCount(); ++k) {
+        CIndicate ind;
+        ind.Assign(m_chart.GetIndicate(k));
+        update(ind);
+        m_chart.SetIndicate(k, ind);
+    }
+}
+
+bool CChartView::PrepareIndicator(CIndicate& ind, const ChartClock& clock) const {
+    ind.SetMaxPoints(m_chart.GetVisibleCount());
+    ind.SetCalcIndex(m_cursor.GetIndex());
+    if (m_pair.Empty()) return false;
+    const std::optional<BarRecord> forming = FormingCursorBar(clock);
+    ind.Recompute(m_pair.Folder(), Symbol(), FilePeriod(m_cursor.GetPeriod(), clock),
+                  static_cast<std::uint32_t>(m_cursor.GetIndex()), forming ? &*forming : nullptr);
+    return true;
+}
+
+int CChartView::OwnPanes() const {
+    int own = 0;
+    for (const CIndicate& ind : m_chart.m_arrIndicate) own += ind.m_bOwnPane;
+    return own;
+}
+
+void CChartView::Clear() {
+    m_chart.ResetChart();
+    m_cursor.ResetIndex();
+    m_nClockMinute = -1;
+    m_chart.m_arrDrawing.clear();
+    m_chart.RemoveAllIndicates();
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "chart/Kbar.h"
+#include "data/KBarIndex.h"
+#include "data/PairHistory.h"
+#include "indicators/Indicate.h"
+
+class CAccount;
+
+// The last index of 0..count-1 whose key is at or below `key`, for keys that
+// never go down; -1 when the first is already above it.
+template <typename KeyOf>
+int LastAtOrBelow(int count, std::int64_t key, const KeyOf& keyOf) {
+    int lo = 0, hi = count - 1, found = -1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const std::int64_t k = keyOf(mid);
+        if (k <= key) {
+            found = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return found;
+}
+
+// What every chart of a run shares: whether any pair is there to choose,
+// the replay (plain, or in true time with its day start) and the clock's
+// time (-1 before the first replayed minute).
+struct ChartClock {
+    bool bListed = false;
+    bool bTrueTime = false;
+    int nDayStart = 0;
+    std::int64_t nTime = -1;
+};
+
+// Where a pair's history stands against the clock.
+enum class PairStatus { kShown, kStartsLater, kEnded };
+
+// One chart of a training run: its pair, period, cursor and zoom, and the
+// chart with its indicators and drawing objects, shown at the run's clock.
+class CChartView {
+public:
+    static constexpr int kZoomLevels = 6;
+    static constexpr int kZoomBars[kZoomLevels] = {20, 40, 80, 120, 160, 300};
+
+    explicit CChartView(std::string historyFolder = "", std::string symbol = "");
+    CChartView(const CChartView&) = delete;
+    CChartView& operator=(const CChartView&) = delete;
+
+    // --- the pair ---
+    const CPairHistory& Pair() const { return m_pair; }
+    const std::string& Symbol() const { return m_pair.Symbol(); }
+    // Another pair or folder: the clock is found again in its minutes.
+    void SetPair(CPairHistory pair, const ChartClock& clock);
+    // The time of the pair's one-minute record `minute`, of its first and of
+    // its last; -1 without one.
+    std::int64_t MinuteTime(int minute) const;
+    std::int64_t FirstMinuteTime() const { return MinuteTime(0); }
+    std::int64_t LastMinuteTime() const;
+    PairStatus PairAtClock(const ChartClock& clock) const;
+
+    // --- where it stands ---
+    const CKBarIndex& Cursor() const { return m_cursor; }
+    void SetCursor(int index, int period) { m_cursor.Init(index, period); }
+    CKBarIndex& MutableCursor() { return m_cursor; }
+    const CKbar& Chart() const { return m_chart; }
+    CKbar& Chart() { return m_chart; }
+    int ZoomLevel() const { return m_nZoomLevel; }
+    void SetZoom(int level);
+    int VisibleBars() const { return m_nVisibleBars; }
+    // The file period the replay reads `period` from.
+    static int FilePeriod(int period, const ChartClock& clock);
+
+    // --- true time ---
+    // The pair's last one-minute record at or before the clock (-1: none,
+    // or the pair begins after it).
+    int ClockMinute() const { return m_nClockMinute; }
+    void SetClockMinute(int minute) { m_nClockMinute = minute; }
+    void LocateClock(const ChartClock& clock);
+    // The bar of `period` in true time that holds the clock's minute; -1
+    // when the pair has no minute at or before the clock.
+    int CursorOfClock(int period, const ChartClock& clock) const;
+    // The one-minute record a true-time bar ends with (its volume counts
+    // the minutes up to it), and the first of bar `index`.
+    static int LastMinuteOf(const BarRecord& bar) { return static_cast<int>(bar.volume) - 1; }
+    int FirstMinuteOf(int index, int filePeriod) const;
+    // The cursor's bar is still forming at the clock; that bar so far; the
+    // one-minute record it has got to.
+    bool IsCursorBarForming(const ChartClock& clock) const;
+    std::optional<BarRecord> FormingCursorBar(const ChartClock& clock) const;
+    std::optional<BarRecord> ClockMinuteBar(const ChartClock& clock) const;
+
+    // --- the chart ---
+    // Rebuilt around the cursor, the indicators recomputed; each bar added
+    // values the orders of the pair in `marking` (none: no valuing).
+    void Reload(const ChartClock& clock, CAccount* marking);
+    // After the clock moved in true time: the cursor on the bar that holds
+    // it and the chart brought up to it. Only what changed is read again: a
+    // bar still forming is replaced, a new bar appended; a longer move
+    // rebuilds the chart.
+    void Follow(const ChartClock& clock);
+    // Another period: the cursor rescaled (in true time: the bar of the
+    // clock), the chart rebuilt, the drawing objects moved with it.
+    void ChangePeriod(int period, const ChartClock& clock, CAccount* marking);
+    // Drawing objects anchored in `fromFilePeriod` moved to `toPeriod`.
+    void RescaleLines(int fromFilePeriod, int toPeriod, const ChartClock& clock);
+    void UpdateIndicators(const std::function<void(CIndicate&)>& update);
+    // Fitted to the chart and computed at the cursor; false without a pair.
+    bool PrepareIndicator(CIndicate& ind, const ChartClock& clock) const;
+    // Indicators with a pane of their own.
+    int OwnPanes() const;
+    // Empty: no bars, no indicators, no drawing objects, no cursor.
+    void Clear();
+
+private:
+    // The cursor's true-time bar up to the clock while it forms.
+    std::optional<BarRecord> TrueTimeFormingBar(const ChartClock& clock) const;
+    // The bar `index` of the file as the chart shows it, or as far as the
+    // clock when it is the cursor's forming bar.
+    bool ShownBar(int index, const ChartClock& clock, BarRecord* bar,
+                  std::optional<BarRecord>* forming) const;
+
+    CPairHistory m_pair;
+    CKBarIndex m_cursor;
+    int m_nZoomLevel = 3;
+    int m_nVisibleBars = 120;
+    int m_nClockMinute = -1;
+    CKbar m_chart;
+};

@@ -1,0 +1,141 @@
+// A training run as one state: taken before each step for step back, and
+// whole for a saved run; and such a state put back.
+#include <algorithm>
+
+#include "data/Period.h"
+#include "run/TrainingRun.h"
+
+namespace {
+
+void TakeObjects(const CKbar& chart, std::vector<CRunState::Indicator>* indicators,
+                 std::vector<CRunState::Drawing>* lines) {
+    for (const CIndicate& ind : chart.m_arrIndicate)
+        indicators->push_back(CRunState::Indicator::Of(ind));
+    for (const CLine& line : chart.m_arrDrawing) lines->push_back(CRunState::Drawing::Of(line));
+}
+
+}  // namespace
+
+CRunState CTrainingRun::TakeState(RunScope scope) const {
+    CRunState s;
+    const CChartView& active = Active();
+    s.nIndex = active.Cursor().GetIndex();
+    s.nPeriod = active.Cursor().GetPeriod();
+    s.bHasLastBar = active.Chart().HasLastBar();
+    s.lastBar = active.Chart().GetLastBar();
+    s.bHonest = IsHonest();
+    if (scope == RunScope::kStep) {
+        s.nClock = ReplayClock();
+        // Also in the plain replay, so that a step taken there can be put
+        // back in true time.
+        s.nClockTime = IsHonest() ? m_clock.Time() : active.MinuteTime(s.nClock);
+        // Lists that did not change since the state before are shared with it.
+        s.account = m_account.Take(m_steps.Empty() ? nullptr : &m_steps.Newest().account);
+        return s;
+    }
+    s.account = m_account.Take();
+    // The first chart is the file's chart; the file keeps the clock as that
+    // pair's minute, and in the honest replay the counted bar that holds it.
+    const CChartView& first = View(0);
+    s.nPeriod = first.Cursor().GetPeriod();
+    s.nIndex = first.Cursor().GetIndex();
+    s.nClock = IsHonest() ? first.ClockMinute() : -1;
+    if (IsHonest() && first.ClockMinute() >= 0)
+        s.nIndex = CReplayClock::BarOf(first.ClockMinute(), first.Cursor().GetPeriod());
+    s.nClockTime = m_clock.Time();
+    s.strSymbol = first.Symbol();
+    s.nZoomLevel = first.ZoomLevel();
+    s.nChartType = first.Chart().GetChartType();
+    s.bHonest = HonestSwitch();
+    s.nSpread = Spread();
+    s.bExact = IsExact();
+    TakeObjects(first.Chart(), &s.arrIndicators, &s.arrLines);
+    for (int k = 1; k < ChartCount(); ++k) {
+        const CChartView& view = View(k);
+        CRunState::Chart c;
+        c.strSymbol = view.Symbol();
+        c.nPeriod = view.Cursor().GetPeriod();
+        c.nZoomLevel = view.ZoomLevel();
+        c.nChartType = view.Chart().GetChartType();
+        TakeObjects(view.Chart(), &c.arrIndicators, &c.arrLines);
+        s.arrMoreCharts.push_back(std::move(c));
+    }
+    s.nActiveChart = m_nActive;
+    s.fNextStopLoss = m_desk.m_fNextStopLoss;
+    s.fNextTakeProfit = m_desk.m_fNextTakeProfit;
+    return s;
+}
+
+void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
+    if (scope == RunScope::kStep) {
+        const int shownPeriod = Cursor().GetPeriod();
+        if (IsHonest()) {
+            // The clock is the position; the periods the trainee looks at stay.
+            m_clock.SetTime(s.nClockTime);
+            ReloadAll();
+        } else {
+            const int from = FilePeriod(shownPeriod);
+            // A step kept in true time is put back at the counted bar of its
+            // minute.
+            if (s.bHonest && s.nClock >= 0)
+                SetCursor(CReplayClock::BarOf(s.nClock, shownPeriod), shownPeriod);
+            else
+                SetCursor(s.nIndex, s.nPeriod);
+            Reload();
+            if (Cursor().GetPeriod() != shownPeriod)
+                Active().RescaleLines(from, Cursor().GetPeriod(), Clocked());
+        }
+    } else {
+        m_steps.Clear();
+        // The charts of the state, the first on the pair it names.
+        const std::size_t charts =
+            1 + std::min<std::size_t>(s.arrMoreCharts.size(), kMaxCharts - 1);
+        while (m_views.size() > charts) m_views.pop_back();
+        while (m_views.size() < charts) {
+            m_views.push_back(std::make_unique<CChartView>(m_strFolder));
+            m_views.back()->Chart().SetBook(&m_account.Book());
+        }
+        m_nActive = std::clamp(s.nActiveChart, 0, static_cast<int>(charts) - 1);
+        m_clock.SetHonest(s.bHonest);
+        const bool severalCharts = charts > 1;
+        std::int64_t time = -1;
+        CPairHistory firstPair(m_strFolder, s.strSymbol);
+        if (severalCharts) {
+            time = s.nClockTime;
+        } else if (s.bHonest && s.nClock >= 0) {
+            BarRecord minute;
+            if (firstPair.Read(minute, s.nClock, period::M1)) time = minute.time;
+        }
+        m_clock.SetTime(time);
+        for (std::size_t k = 0; k < charts; ++k) {
+            CChartView& view = *m_views[k];
+            const bool first = k == 0;
+            const CRunState::Chart* more = first ? nullptr : &s.arrMoreCharts[k - 1];
+            view.SetPair(CPairHistory(m_strFolder, first ? s.strSymbol : more->strSymbol),
+                         Clocked());
+            view.SetZoom(first ? s.nZoomLevel : more->nZoomLevel);
+            view.Chart().SetChartType(first ? s.nChartType : more->nChartType);
+            const int per = first ? s.nPeriod : more->nPeriod;
+            view.SetCursor(IsHonest() ? view.CursorOfClock(per, Clocked()) : s.nIndex, per);
+            view.Chart().RemoveAllIndicates();
+            view.Chart().m_arrDrawing.clear();
+            view.Reload(Clocked(), static_cast<int>(k) == m_nActive ? Marking() : nullptr);
+            for (const CRunState::Indicator& saved : first ? s.arrIndicators : more->arrIndicators)
+                AddIndicatorTo(view, saved.Make());
+            for (const CRunState::Drawing& saved : first ? s.arrLines : more->arrLines)
+                view.Chart().m_arrDrawing.push_back(saved.Make());
+        }
+        SetSpread(s.nSpread);
+        // Set, not switched: the account below comes valued as it was kept.
+        m_account.Book().SetExact(s.bExact);
+        m_account.Book().SetMarketSymbol(Symbol());
+        m_desk.m_fNextStopLoss = s.fNextStopLoss;
+        m_desk.m_fNextTakeProfit = s.fNextTakeProfit;
+    }
+    // The account as kept, after the rebuild has valued the present one.
+    m_account.Apply(s.account);
+    // With several charts the rebuilt ones hold their bars at the clock: the
+    // step's current bar may be another chart's, active then.
+    if (scope == RunScope::kWhole || m_views.size() == 1)
+        Chart().RestoreLastBar(s.bHasLastBar, s.lastBar);
+}
