@@ -85,9 +85,7 @@ public:
     }
 
     void Order(const OrderRecord& o, bool open) {
-        const std::string symbol = o.Symbol();
-        Require(IsUsableSymbol(symbol), "订单的货币", Shown(symbol),
-                "应为可作文件夹名的货币名称（可显示的文字，不含/和\\，不是.或..）");
+        Symbol("订单的货币", o.Symbol());
         Time("订单的开仓时间", o.nOpenTime);
         if (open)
             Require(o.nCloseTime == 0, "持仓订单的平仓时间", FormatString("%d", o.nCloseTime),
@@ -111,6 +109,27 @@ public:
         if (open)
             Require(o.nCloseReason == 0, "持仓订单的平仓方式", FormatString("%d", o.nCloseReason),
                     "持仓订单应为0");
+    }
+
+    void Symbol(const std::string& field, const std::string& symbol) {
+        Require(IsUsableSymbol(symbol), field, Shown(symbol),
+                "应为可作文件夹名的货币名称（可显示的文字，不含/和\\，不是.或..）");
+    }
+
+    // A chart's indicators and drawing objects, each count on a line of its
+    // own before them.
+    void Objects(const std::vector<CRunState::Indicator>& indicators,
+                 const std::vector<CRunState::Drawing>& lines) {
+        NextLine();
+        for (const CRunState::Indicator& ind : indicators) {
+            NextLine();
+            Indicator(ind);
+        }
+        NextLine();
+        for (const CRunState::Drawing& line : lines) {
+            NextLine();
+            Drawing(line);
+        }
     }
 
     void Indicator(const CRunState::Indicator& ind) {
@@ -171,8 +190,7 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
     Checker c(bounds, version >= 3);
     c.NextLine();  // the version
     c.NextLine();
-    c.Require(IsUsableSymbol(run.strSymbol), "货币", Shown(run.strSymbol),
-              "应为可作文件夹名的货币名称（可显示的文字，不含/和\\，不是.或..）");
+    c.Symbol("货币", run.strSymbol);
 
     c.NextLine();  // the view: its numbers are bounded as they are read
     c.NextLine();
@@ -230,20 +248,19 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
         c.Require(IsRowText(row), "订单列表的行", Shown(row), "应为不含控制字符的文字");
     }
 
-    c.NextLine();
-    for (const CRunState::Indicator& ind : run.arrIndicators) {
-        c.NextLine();
-        c.Indicator(ind);
-    }
-    c.NextLine();
-    for (const CRunState::Drawing& line : run.arrLines) {
-        c.NextLine();
-        c.Drawing(line);
-    }
-
+    c.Objects(run.arrIndicators, run.arrLines);
     c.NextLine();
     c.Level("下一单的止损价", run.fNextStopLoss);
     c.Level("下一单的止盈价", run.fNextTakeProfit);
+    if (!run.arrMoreCharts.empty()) {
+        c.NextLine();
+        if (run.nClockTime != -1) c.Time("图表共同的时钟", static_cast<std::int32_t>(run.nClockTime));
+        for (const CRunState::Chart& chart : run.arrMoreCharts) {
+            c.NextLine();
+            c.Symbol("图表的货币", chart.strSymbol);
+            c.Objects(chart.arrIndicators, chart.arrLines);
+        }
+    }
     return c.Fault();
 }
 

@@ -198,6 +198,75 @@ bool GetPoints(Reader& r, const char* key, std::vector<BarPoint>* v) {
     return true;
 }
 
+// A chart's indicators and drawing objects.
+void PutObjects(Writer& w, const std::vector<CRunState::Indicator>& indicators,
+                const std::vector<CRunState::Drawing>& lines) {
+    w.Word("indicators").Int(static_cast<long long>(indicators.size())).End();
+    for (const CRunState::Indicator& ind : indicators) {
+        w.Word("indicator").Int(ind.nType).Int(ind.bOwnPane).Int(ind.nApplyTo);
+        PutInts(w, "param", ind.arrParam);
+        PutInts(w, "option", ind.arrOption);
+        w.Word("real").Int(static_cast<long long>(ind.arrRealParam.size()));
+        for (double v : ind.arrRealParam) w.Num(v);
+        PutInts(w, "color", ind.arrColor);
+        PutInts(w, "style", ind.arrStyle);
+        PutInts(w, "width", ind.arrWidth);
+        w.End();
+    }
+    w.Word("lines").Int(static_cast<long long>(lines.size())).End();
+    for (const CRunState::Drawing& line : lines) {
+        w.Word("line").Int(line.nType).Int(line.nPeriod).Int(line.bSelected);
+        PutPoints(w, "anchors", line.arrAnchor);
+        PutPoints(w, "handles", line.arrHandle);
+        w.Word("pen").Int(line.settings.clrLine).Int(line.settings.nStyle);
+        w.Int(line.settings.nWidth);
+        w.End();
+    }
+}
+
+bool GetObjects(Reader& r, std::vector<CRunState::Indicator>* indicators,
+                std::vector<CRunState::Drawing>* lines) {
+    long long n = 0;
+    bool ok = true;
+    ok = ok && r.Line("indicators") && r.Int(&n, 0, 1000) && r.Done();
+    for (long long i = 0; ok && i < n; ++i) {
+        CRunState::Indicator ind;
+        long long reals = 0;
+        ok = r.Line("indicator") && r.Int(&ind.nType, 0, 6) && r.Int(&ind.bOwnPane, 0, 1) &&
+             r.Int(&ind.nApplyTo, 0, 6) && GetInts(r, "param", &ind.arrParam, kMinInt, kMaxInt) &&
+             GetInts(r, "option", &ind.arrOption, kMinInt, kMaxInt);
+        std::string word;
+        ok = ok && r.Text(&word) && word == "real" && r.Int(&reals, 0, 1000);
+        for (long long k = 0; ok && k < reals; ++k) {
+            double v = 0.0;
+            ok = r.Num(&v);
+            ind.arrRealParam.push_back(v);
+        }
+        ok = ok && GetInts(r, "color", &ind.arrColor, 0, 0xFFFFFFFFLL) &&
+             GetInts(r, "style", &ind.arrStyle, 0, 5) && GetInts(r, "width", &ind.arrWidth, 0, 5) &&
+             r.Done();
+        indicators->push_back(ind);
+    }
+    ok = ok && r.Line("lines") && r.Int(&n, 0, kMaxCount) && r.Done();
+    for (long long i = 0; ok && i < n; ++i) {
+        CRunState::Drawing line;
+        ok = r.Line("line") && r.Int(&line.nType, 0, 3) && r.Int(&line.nPeriod, 0, 8) &&
+             r.Int(&line.bSelected, 0, 1) && GetPoints(r, "anchors", &line.arrAnchor) &&
+             GetPoints(r, "handles", &line.arrHandle);
+        // Files from before objects had a pen of their own draw them as then.
+        line.settings = CLine::DefaultSettings(line.nType);
+        if (ok && !r.Done()) {
+            std::string word;
+            ok = r.Text(&word) && word == "pen" && r.Int(&line.settings.clrLine, 0, 0xFFFFFFFFLL) &&
+                 r.Int(&line.settings.nStyle, kMinInt, kMaxInt) &&
+                 r.Int(&line.settings.nWidth, kMinInt, kMaxInt);
+        }
+        ok = ok && r.Done();
+        lines->push_back(line);
+    }
+    return ok;
+}
+
 }  // namespace
 
 std::string RunChecksumLine(const std::string& body) {
@@ -206,7 +275,9 @@ std::string RunChecksumLine(const std::string& body) {
 
 std::string EncodeRun(const CRunState& run) {
     Writer w;
-    w.Word(kMagic).Int(kRunFileVersion).End();
+    // A run of one chart is written as before several charts came.
+    const bool severalCharts = !run.arrMoreCharts.empty();
+    w.Word(kMagic).Int(severalCharts ? kRunFileVersion : kOneChartRunFileVersion).End();
     w.Word("symbol").Text(run.strSymbol).End();
     w.Word("view").Int(run.nPeriod).Int(run.nZoomLevel).Int(run.nChartType).End();
     w.Word("position").Int(run.nIndex).Int(run.nClock).Int(run.bHonest).End();
@@ -232,28 +303,17 @@ std::string EncodeRun(const CRunState& run) {
     w.Word("rows").Int(static_cast<long long>(run.account.arrRows.size()));
     w.Int(run.account.nSelectedRow).End();
     for (const std::string& row : run.account.arrRows) w.Word("row").Text(row).End();
-    w.Word("indicators").Int(static_cast<long long>(run.arrIndicators.size())).End();
-    for (const CRunState::Indicator& ind : run.arrIndicators) {
-        w.Word("indicator").Int(ind.nType).Int(ind.bOwnPane).Int(ind.nApplyTo);
-        PutInts(w, "param", ind.arrParam);
-        PutInts(w, "option", ind.arrOption);
-        w.Word("real").Int(static_cast<long long>(ind.arrRealParam.size()));
-        for (double v : ind.arrRealParam) w.Num(v);
-        PutInts(w, "color", ind.arrColor);
-        PutInts(w, "style", ind.arrStyle);
-        PutInts(w, "width", ind.arrWidth);
-        w.End();
-    }
-    w.Word("lines").Int(static_cast<long long>(run.arrLines.size())).End();
-    for (const CRunState::Drawing& line : run.arrLines) {
-        w.Word("line").Int(line.nType).Int(line.nPeriod).Int(line.bSelected);
-        PutPoints(w, "anchors", line.arrAnchor);
-        PutPoints(w, "handles", line.arrHandle);
-        w.Word("pen").Int(line.settings.clrLine).Int(line.settings.nStyle);
-        w.Int(line.settings.nWidth);
-        w.End();
-    }
+    PutObjects(w, run.arrIndicators, run.arrLines);
     w.Word("next").Num(run.fNextStopLoss).Num(run.fNextTakeProfit).End();
+    if (severalCharts) {
+        w.Word("charts").Int(1 + static_cast<long long>(run.arrMoreCharts.size()));
+        w.Int(run.nActiveChart).Int(run.nClockTime).End();
+        for (const CRunState::Chart& chart : run.arrMoreCharts) {
+            w.Word("chart").Text(chart.strSymbol).Int(chart.nPeriod).Int(chart.nZoomLevel);
+            w.Int(chart.nChartType).End();
+            PutObjects(w, chart.arrIndicators, chart.arrLines);
+        }
+    }
     const std::string body = w.Out();
     return body + RunChecksumLine(body);
 }
@@ -319,44 +379,23 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version) {
     }
     account.pHstOrders = std::make_shared<const std::vector<OrderRecord>>(std::move(closed));
     account.pBalance = std::make_shared<const std::vector<double>>(std::move(balance));
-    ok = ok && r.Line("indicators") && r.Int(&n, 0, 1000) && r.Done();
-    for (long long i = 0; ok && i < n; ++i) {
-        CRunState::Indicator ind;
-        long long reals = 0;
-        ok = r.Line("indicator") && r.Int(&ind.nType, 0, 6) && r.Int(&ind.bOwnPane, 0, 1) &&
-             r.Int(&ind.nApplyTo, 0, 6) && GetInts(r, "param", &ind.arrParam, kMinInt, kMaxInt) &&
-             GetInts(r, "option", &ind.arrOption, kMinInt, kMaxInt);
-        std::string word;
-        ok = ok && r.Text(&word) && word == "real" && r.Int(&reals, 0, 1000);
-        for (long long k = 0; ok && k < reals; ++k) {
-            double v = 0.0;
-            ok = r.Num(&v);
-            ind.arrRealParam.push_back(v);
-        }
-        ok = ok && GetInts(r, "color", &ind.arrColor, 0, 0xFFFFFFFFLL) &&
-             GetInts(r, "style", &ind.arrStyle, 0, 5) && GetInts(r, "width", &ind.arrWidth, 0, 5) &&
-             r.Done();
-        run.arrIndicators.push_back(ind);
-    }
-    ok = ok && r.Line("lines") && r.Int(&n, 0, kMaxCount) && r.Done();
-    for (long long i = 0; ok && i < n; ++i) {
-        CRunState::Drawing line;
-        ok = r.Line("line") && r.Int(&line.nType, 0, 3) && r.Int(&line.nPeriod, 0, 8) &&
-             r.Int(&line.bSelected, 0, 1) && GetPoints(r, "anchors", &line.arrAnchor) &&
-             GetPoints(r, "handles", &line.arrHandle);
-        // Files from before objects had a pen of their own draw them as then.
-        line.settings = CLine::DefaultSettings(line.nType);
-        if (ok && !r.Done()) {
-            std::string word;
-            ok = r.Text(&word) && word == "pen" && r.Int(&line.settings.clrLine, 0, 0xFFFFFFFFLL) &&
-                 r.Int(&line.settings.nStyle, kMinInt, kMaxInt) &&
-                 r.Int(&line.settings.nWidth, kMinInt, kMaxInt);
-        }
-        ok = ok && r.Done();
-        run.arrLines.push_back(line);
-    }
+    ok = ok && GetObjects(r, &run.arrIndicators, &run.arrLines);
     ok = ok && r.Line("next") && r.Num(&run.fNextStopLoss) && r.Num(&run.fNextTakeProfit) &&
          r.Done();
+    if (ok && fileVersion >= 4) {
+        long long charts = 0;
+        ok = r.Line("charts") && r.Int(&charts, 2, kMaxRunCharts) &&
+             r.Int(&run.nActiveChart, 0, charts - 1) &&
+             r.Int(&run.nClockTime, -1, kMaxInt) && r.Done();
+        for (long long k = 1; ok && k < charts; ++k) {
+            CRunState::Chart chart;
+            ok = r.Line("chart") && r.Text(&chart.strSymbol) && !chart.strSymbol.empty() &&
+                 r.Int(&chart.nPeriod, 0, 8) && r.Int(&chart.nZoomLevel, 0, 5) &&
+                 r.Int(&chart.nChartType, 16, 18) && r.Done() &&
+                 GetObjects(r, &chart.arrIndicators, &chart.arrLines);
+            run.arrMoreCharts.push_back(std::move(chart));
+        }
+    }
     // Nothing may follow but the checksum.
     ok = ok && r.AtEnd();
     if (!ok) return RunFileError::kDamaged;

@@ -5,9 +5,14 @@
 
 #include "desk/RunState.h"
 
-// The version of the file EncodeRun writes. Version 3 added the exact-profit
-// switch; a file of an earlier version has it off.
-constexpr int kRunFileVersion = 3;
+// The newest version of the file EncodeRun writes. Version 3 added the
+// exact-profit switch (a file of an earlier version has it off); version 4
+// several charts, written only for a run that has them: a run of one chart is
+// written in version 3.
+constexpr int kRunFileVersion = 4;
+constexpr int kOneChartRunFileVersion = 3;
+// The most charts a run shows at once.
+constexpr int kMaxRunCharts = 4;
 
 // The run as a text file: a version line, one line per item, and a last line
 // with a checksum of everything above it, so that a damaged or cut file is

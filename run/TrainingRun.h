@@ -13,6 +13,7 @@
 #include "desk/Desk.h"
 #include "desk/Journal.h"
 #include "desk/RunState.h"
+#include "desk/SavedRun.h"
 #include "desk/StepHistory.h"
 #include "desk/StopRules.h"
 #include "indicators/Indicate.h"
@@ -39,7 +40,7 @@ class CTrainingRun {
 public:
     static constexpr int kZoomLevels = CChartView::kZoomLevels;
     static constexpr const int* kZoomBars = CChartView::kZoomBars;
-    static constexpr int kMaxCharts = 4;
+    static constexpr int kMaxCharts = kMaxRunCharts;
 
     // `historyFolder` ends in "/".
     explicit CTrainingRun(std::string historyFolder = "");

@@ -133,13 +133,13 @@ TEST_F(SavedRunTest, BadFilesAreRefusedAndChangeNothing) {
     struct Case {
         const char* name;
         std::string bytes;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"truncated", whole.substr(0, whole.size() * 2 / 3), "已损坏或不完整"},
         {"last byte gone", whole.substr(0, whole.size() - 1), "已损坏或不完整"},
         {"one bit", flipped, "已损坏或不完整"},
-        {"newer", newer, "来自更新的版本(版本 4)"},
+        {"newer", newer, "来自更新的版本(版本 " + std::to_string(kRunFileVersion + 1) + ")"},
         {"not a run", "hello\n", "不是训练文件"},
         {"pair not imported", otherPair, "的货币 USDJPY 没有载入"},
     };

@@ -11,6 +11,8 @@
 #include "data/ClockBars.h"
 #include "data/NativeImport.h"
 #include "data/Period.h"
+#include "desk/RunCheck.h"
+#include "desk/SavedRun.h"
 #include "indicators/IndicateDefaults.h"
 #include "platform/Files.h"
 #include "run/TrainingRun.h"
@@ -353,6 +355,65 @@ TEST_F(TrueTimeTest, SeveralChartsOnOneClock) {
             }
         }
     }
+}
+
+// Four charts with their pairs, periods, indicators and objects survive
+// their file; a file of one chart is written as before and loads as one
+// chart into a run showing four.
+TEST_F(TrueTimeTest, SavedRunsOfFourChartsAndOfOne) {
+    CTrainingRun run;
+    run.SetHistoryFolder(History());
+    run.SetPair("EURUSD", true);
+    run.StartReplay(false);
+    const CRunState one = run.TakeState(RunScope::kWhole);
+    const std::string oneFile = EncodeRun(one);
+    EXPECT_EQ(oneFile.substr(0, oneFile.find('\n')), "TARVELLO-RUN 3");
+
+    ASSERT_TRUE(run.StartAt(At("2020-06-16", "09:00")));
+    run.SetLayout(4);
+    const IndicateDefaults rsi = DefaultsOf(kIndicateRSI);
+    for (int k = 0; k < 4; ++k) {
+        run.SetActiveChart(k);
+        if (k == 2) run.ChangePair("GBPUSD", true);
+        run.ChangePeriod(std::vector<int>{period::M5, period::H1, period::M5, period::D1}[k]);
+        run.SetZoomLevel(k);
+        run.SetChartType(16 + k % 3);
+        if (k != 1)
+            run.AddIndicator(BuildIndicate(kIndicateRSI, rsi.parTexts, rsi.option, rsi.applyTo,
+                                           rsi.colors, rsi.styles, rsi.widths));
+    }
+    CLine line;
+    line.SetLine(kLineHorizontal, {BarPoint{3, 1.25}}, period::D1, 0);
+    run.View(3).Chart().m_arrDrawing.push_back(line);
+    ASSERT_EQ(run.Step().status, CTrainingRun::StepStatus::kStepped);
+    ASSERT_EQ(run.Open(-1, 0.3).status, CTrainingRun::TradeStatus::kDone);  // a GBPUSD sell
+    run.SetActiveChart(2);
+
+    const std::string file = EncodeRun(run.TakeState(RunScope::kWhole));
+    EXPECT_EQ(file.substr(0, file.find('\n')), "TARVELLO-RUN 4");
+    CRunState decoded;
+    int version = 0;
+    ASSERT_EQ(DecodeRun(file, &decoded, &version), RunFileError::kNone);
+    EXPECT_FALSE(CheckRun(decoded, MeasureRunBounds(History(), {"EURUSD", "GBPUSD"}), version));
+    CTrainingRun other;
+    other.SetHistoryFolder(History());
+    other.SetPair("EURUSD", true);
+    other.ApplyState(decoded, RunScope::kWhole);
+    ASSERT_EQ(other.ChartCount(), 4);
+    EXPECT_EQ(other.ActiveChart(), 2);
+    EXPECT_EQ(other.View(3).Chart().m_arrDrawing.size(), 1u);
+    EXPECT_EQ(other.View(0).Chart().GetIndicateCount(), 1);
+    EXPECT_EQ(other.View(1).Chart().GetIndicateCount(), 0);
+    EXPECT_EQ(Shown(other), Shown(run));
+    EXPECT_EQ(EncodeRun(other.TakeState(RunScope::kWhole)), file);
+    for (int k = 0; k < 4; ++k) ExpectTrueTimeChartOf(other, "loaded", k);
+
+    // The one-chart file: one chart again, saved as it was read.
+    ASSERT_EQ(DecodeRun(oneFile, &decoded, &version), RunFileError::kNone);
+    other.ApplyState(decoded, RunScope::kWhole);
+    EXPECT_EQ(other.ChartCount(), 1);
+    EXPECT_FALSE(other.IsHonest());
+    EXPECT_EQ(EncodeRun(other.TakeState(RunScope::kWhole)), oneFile);
 }
 
 std::string RunScript(const std::string& history, const std::string& script) {
