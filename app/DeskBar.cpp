@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -108,6 +109,7 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
     connect(m_pExactAction, &QAction::triggered, this,
             [this](bool on) { m_logic.SetExactProfit(on, true); });
     AddStartEntries();
+    AddLayoutEntries();
     save->setObjectName(QStringLiteral("deskSaveRun"));
     open->setObjectName(QStringLiteral("deskLoadRun"));
     last->setObjectName(QStringLiteral("deskLoadLastRun"));
@@ -155,6 +157,8 @@ void CDeskBar::Update() {
     m_pDayStartAction->setText(
         ToQString("日线起点: " + FormatDayStart(m_logic.m_run.DayStart()) + " (UTC)..."));
     m_pExactAction->setChecked(m_logic.m_run.IsExact());
+    for (const auto& [charts, action] : m_mapLayoutActions)
+        action->setChecked(charts == m_logic.m_run.ChartCount());
     if (m_pJournalDlg && m_pJournalDlg->isVisible()) m_pJournalDlg->Refill();
 }
 
@@ -183,6 +187,22 @@ void CDeskBar::AddStartEntries() {
         else
             m_logic.SetDayStart(minutes, true);
     });
+}
+
+void CDeskBar::AddLayoutEntries() {
+    m_pRunMenu->addSeparator();
+    auto* group = new QActionGroup(m_pRunMenu);
+    const std::pair<int, const char*> layouts[] = {
+        {1, "一个图表"}, {2, "两个图表(左右)"}, {4, "四个图表(2×2)"}};
+    for (const auto& [charts, text] : layouts) {
+        QAction* action = m_pRunMenu->addAction(QString::fromUtf8(text));
+        action->setObjectName(QStringLiteral("deskCharts%1").arg(charts));
+        action->setCheckable(true);
+        group->addAction(action);
+        const int n = charts;
+        connect(action, &QAction::triggered, this, [this, n] { m_logic.SetChartLayout(n, true); });
+        m_mapLayoutActions[charts] = action;
+    }
 }
 
 std::optional<std::string> CDeskBar::AskDayStart(const std::string& current) {

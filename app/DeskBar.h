@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -56,6 +58,8 @@ private:
     void LevelsEdited();
     // A run started at a date or a random day, blind training, the day start.
     void AddStartEntries();
+    // One, two or four charts.
+    void AddLayoutEntries();
 
     QDialog* m_pWindow;
     CTarvelloWindow& m_logic;
@@ -67,6 +71,7 @@ private:
     QAction* m_pBlindAction = nullptr;
     QAction* m_pDayStartAction = nullptr;
     QAction* m_pExactAction = nullptr;
+    std::map<int, QAction*> m_mapLayoutActions;
     QPushButton* m_pJournal;
     QToolButton* m_pRun;
     QMenu* m_pRunMenu;

@@ -56,6 +56,12 @@ QIcon TrainerIcon(int id) {
             p.drawPolygon(QPolygonF({QPointF(8, 3.5), QPointF(12, 7.5), QPointF(8, 11.5)}));
             p.drawRect(QRectF(13, 2, 1, 11));
             break;
+        case ID_TRAINER_LAYOUT:  // four panes
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(1.5, 1.5, 13, 12));
+            p.drawLine(QPointF(8, 1.5), QPointF(8, 13.5));
+            p.drawLine(QPointF(1.5, 7.5), QPointF(14.5, 7.5));
+            break;
         default:  // the crosshair
             p.drawLine(QPointF(8, 1), QPointF(8, 14));
             p.drawLine(QPointF(1, 7.5), QPointF(15, 7.5));
@@ -79,6 +85,9 @@ CTrainerBar::CTrainerBar(QDialog* window, CTarvelloWindow& logic)
     m_pToolBar->setFocusPolicy(Qt::NoFocus);
     m_pToolBar->setIconSize(QSize(16, 15));
     m_pToolBar->setContentsMargins(0, 2, 2, 0);
+    // Eight buttons beside the speed and the window's toolbar in a window 1024
+    // pixels wide: no room between them.
+    m_pToolBar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; }"));
     for (const TrainerButton& b : kTrainerButtons) {
         QAction* action = m_pToolBar->addAction(TrainerIcon(b.id), QString::fromUtf8(b.text));
         action->setObjectName(QStringLiteral("cmd%1").arg(b.id));
@@ -99,6 +108,7 @@ CTrainerBar::CTrainerBar(QDialog* window, CTarvelloWindow& logic)
     m_pSpeed = new QLabel(window);
     m_pSpeed->setObjectName(QStringLiteral("trainerSpeed"));
     m_pSpeed->setAlignment(Qt::AlignCenter);
+    m_pSpeed->setToolTip(QStringLiteral("自动播放的速度 (+ 加快, - 减慢)"));
     m_pSpeed->hide();
 
     m_pTimer = new QTimer(this);
@@ -149,7 +159,8 @@ void CTrainerBar::Update() {
     const QString readout = ToQString(m_logic.GetReadoutText());
     if (m_pReadout->text() != readout) m_pReadout->setText(readout);
     const CAutoPlay& play = m_logic.m_trainer.m_play;
-    m_pSpeed->setText(QStringLiteral("播放中 %1 根/秒").arg(play.GetSpeed()));
+    // Short: the checked play button says that it plays.
+    m_pSpeed->setText(QStringLiteral("%1 根/秒").arg(play.GetSpeed()));
     if (play.IsPlaying()) PlaceSpeed();
     m_pSpeed->setVisible(play.IsPlaying());
 }

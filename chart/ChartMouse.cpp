@@ -35,12 +35,12 @@ void SetSecondAnchor(CLine& line, const BarPoint& pt) {
 
 CChartMouse::Outcome CChartMouse::LButtonDown(int x, int y, int period) {
     Outcome out;
-    const BarPoint pt = m_chart.PointToBarPoint(x, y);
+    const BarPoint pt = m_pChart->PointToBarPoint(x, y);
     const int tool = m_state.nLineTool;
     if (tool == kLineVertical || tool == kLineHorizontal || IsTwoPointTool(tool)) {
         CLine line;
         line.SetLine(tool, {pt}, period, 0);
-        m_chart.m_arrDrawing.push_back(line);
+        m_pChart->m_arrDrawing.push_back(line);
         if (!IsTwoPointTool(tool)) {
             // One click draws one line; the tool falls back to the pointer.
             out.redraw = true;
@@ -58,11 +58,11 @@ CChartMouse::Outcome CChartMouse::LButtonDown(int x, int y, int period) {
 CChartMouse::Outcome CChartMouse::MouseMove(int x, int y) {
     Outcome out;
     if (!m_state.bLButtonDown) return out;
-    std::vector<CLine>& lines = m_chart.m_arrDrawing;
+    std::vector<CLine>& lines = m_pChart->m_arrDrawing;
     if (IsTwoPointTool(m_state.nLineTool) && !lines.empty()) {
         // The second point of the object being drawn follows the mouse.
         CLine line = lines.back();
-        SetSecondAnchor(line, m_chart.PointToBarPoint(x, y));
+        SetSecondAnchor(line, m_pChart->PointToBarPoint(x, y));
         lines.back() = line;
         out.redraw = true;
     }
@@ -70,7 +70,7 @@ CChartMouse::Outcome CChartMouse::MouseMove(int x, int y) {
     // held until the release: moved by the pointer's movement, they are not
     // hit-tested again, since rounding prices to points could let one go.
     const BarPoint from = m_state.ptDragAnchor;
-    const BarPoint pt = m_chart.PointToBarPoint(x, y);
+    const BarPoint pt = m_pChart->PointToBarPoint(x, y);
     if (!m_bGrabbed) {
         m_bGrabbed = true;
         for (std::size_t k = 0; k < lines.size(); ++k)
@@ -140,11 +140,11 @@ CChartMouse::Outcome CChartMouse::LButtonUp(int x, int y) {
     m_state.bLButtonDown = 0;
     m_state.ptDragAnchor = BarPoint{0, 0.0};
     ReleaseGrab();
-    std::vector<CLine>& lines = m_chart.m_arrDrawing;
+    std::vector<CLine>& lines = m_pChart->m_arrDrawing;
     if (pressed && IsTwoPointTool(m_state.nLineTool) && !lines.empty()) {
         // The release finishes the object and the tool falls back to the pointer.
         CLine line = lines.back();
-        SetSecondAnchor(line, m_chart.PointToBarPoint(x, y));
+        SetSecondAnchor(line, m_pChart->PointToBarPoint(x, y));
         std::vector<BarPoint> anchors;
         line.GetAnchors(anchors);
         line.SetHandles(CLine::HandlesOf(anchors));
@@ -158,15 +158,15 @@ CChartMouse::Outcome CChartMouse::LButtonUp(int x, int y) {
 
 CChartMouse::Outcome CChartMouse::LButtonDblClk(int x, int y) {
     Outcome out;
-    const BarPoint pt = m_chart.PointToBarPoint(x, y);
+    const BarPoint pt = m_pChart->PointToBarPoint(x, y);
     // Every object under the point toggles, selected or not.
-    for (CLine& element : m_chart.m_arrDrawing) {
+    for (CLine& element : m_pChart->m_arrDrawing) {
         CLine line = element;
         if (line.HitTest(pt) != 1) continue;
         line.SetSelected(line.IsSelected() ? 0 : 1);
         element = line;
     }
-    const int indicator = m_chart.HitTestIndicate(x, y);
+    const int indicator = m_pChart->HitTestIndicate(x, y);
     if (indicator >= 0) {
         m_state.nCurIndicator = indicator;
         out.indicatorProperty = true;
@@ -177,16 +177,16 @@ CChartMouse::Outcome CChartMouse::LButtonDblClk(int x, int y) {
 
 CChartMouse::Outcome CChartMouse::RButtonDown(int x, int y) {
     Outcome out;
-    const std::vector<CLine>& lines = m_chart.m_arrDrawing;
+    const std::vector<CLine>& lines = m_pChart->m_arrDrawing;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         // Only selected objects answer a right click.
-        if (lines[k].IsSelected() && lines[k].HitTest(m_chart.PointToBarPoint(x, y)) == 1) {
+        if (lines[k].IsSelected() && lines[k].HitTest(m_pChart->PointToBarPoint(x, y)) == 1) {
             m_state.nCurLine = static_cast<int>(k);
             out.menu = kMenuLine;
             return out;
         }
     }
-    const int indicator = m_chart.HitTestIndicate(x, y);
+    const int indicator = m_pChart->HitTestIndicate(x, y);
     if (indicator >= 0) {
         m_state.nCurIndicator = indicator;
         out.menu = kMenuIndicator;
@@ -197,7 +197,7 @@ CChartMouse::Outcome CChartMouse::RButtonDown(int x, int y) {
 }
 
 bool CChartMouse::DeleteLine() {
-    std::vector<CLine>& lines = m_chart.m_arrDrawing;
+    std::vector<CLine>& lines = m_pChart->m_arrDrawing;
     const int k = m_state.nCurLine;
     if (k < 0 || k >= static_cast<int>(lines.size())) return false;
     lines.erase(lines.begin() + k);
@@ -207,14 +207,14 @@ bool CChartMouse::DeleteLine() {
 }
 
 std::optional<LineSettings> CChartMouse::CurLineSettings() const {
-    const std::vector<CLine>& lines = m_chart.m_arrDrawing;
+    const std::vector<CLine>& lines = m_pChart->m_arrDrawing;
     const int k = m_state.nCurLine;
     if (k < 0 || k >= static_cast<int>(lines.size())) return std::nullopt;
     return lines[static_cast<std::size_t>(k)].GetSettings();
 }
 
 bool CChartMouse::SetCurLineSettings(const LineSettings& settings) {
-    std::vector<CLine>& lines = m_chart.m_arrDrawing;
+    std::vector<CLine>& lines = m_pChart->m_arrDrawing;
     const int k = m_state.nCurLine;
     if (k < 0 || k >= static_cast<int>(lines.size()) || !settings.IsValid()) return false;
     CLine line = lines[static_cast<std::size_t>(k)];
@@ -224,12 +224,12 @@ bool CChartMouse::SetCurLineSettings(const LineSettings& settings) {
 }
 
 void CChartMouse::DeleteAllLines() {
-    m_chart.m_arrDrawing.clear();
+    m_pChart->m_arrDrawing.clear();
     m_state.nCurLine = -1;
 }
 
 int CChartMouse::DeleteSelectedLines() {
-    std::vector<CLine>& lines = m_chart.m_arrDrawing;
+    std::vector<CLine>& lines = m_pChart->m_arrDrawing;
     std::vector<CLine> kept;
     int removed = 0, chosen = -1;
     for (std::size_t k = 0; k < lines.size(); ++k) {

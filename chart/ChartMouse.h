@@ -31,7 +31,14 @@ public:
         bool indicatorProperty = false;  // run the property command on nCurIndicator
     };
 
-    CChartMouse(CKbar& chart, State state) : m_chart(chart), m_state(state) {}
+    CChartMouse(CKbar& chart, State state) : m_pChart(&chart), m_state(state) {}
+
+    // Works on another chart from now on; a drag on the one before is let go.
+    void SetChart(CKbar& chart) {
+        if (&chart == m_pChart) return;
+        m_pChart = &chart;
+        ReleaseGrab();
+    }
 
     // Positions in client coordinates; `period` is the cursor's period.
     Outcome LButtonDown(int x, int y, int period);
@@ -66,7 +73,7 @@ private:
         std::vector<BarPoint> anchors;
     };
 
-    CKbar& m_chart;
+    CKbar* m_pChart;
     State m_state;
     // Set at the first move after a press: the objects under the press.
     bool m_bGrabbed = false;

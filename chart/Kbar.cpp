@@ -265,20 +265,23 @@ void CKbar::DrawLastPrice(Canvas& dc) {
 void CKbar::DrawOrders(Canvas& dc) {
     if (m_arrBar.empty() || !m_pBook || m_pBook->GetOpenOrderCount() <= 0) return;
     const COrder& book = *m_pBook;
-    const int count = book.GetOpenOrderCount();
+    std::vector<double> prices;
+    for (int i = 0; i < book.GetOpenOrderCount(); ++i) {
+        const OrderRecord order = book.GetOpenOrder(i);
+        if (Shows(order)) prices.push_back(order.fOpenPrice);
+    }
     // Labels at one height stack downwards.
     std::vector<int> tops;
     int height = 0;
-    for (int i = 0; i < count; ++i) {
-        const double price = book.GetOpenOrder(i).fOpenPrice;
+    for (double price : prices) {
         tops.push_back(PriceToY(price) - 13);
         height = std::max(height, dc.GetTextExtent(PriceText(price)).cy);
     }
     tops = CPriceLabels::Stack(tops, height);
 
     dc.SetPen(kPenDashDot, 1, RGB(255, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        const int y = PriceToY(book.GetOpenOrder(i).fOpenPrice);
+    for (double price : prices) {
+        const int y = PriceToY(price);
         dc.MoveTo(0, y);
         dc.LineTo(m_nWidth, y);
     }
@@ -287,8 +290,8 @@ void CKbar::DrawOrders(Canvas& dc) {
     dc.SetTextColor(RGB(255, 0, 255));
     dc.SetBkColor(RGB(0, 0, 0));
     dc.SetBkOpaque(true);
-    for (int i = 0; i < count; ++i)
-        dc.TextOut(10, tops[i], PriceText(book.GetOpenOrder(i).fOpenPrice));
+    for (std::size_t i = 0; i < prices.size(); ++i)
+        dc.TextOut(10, tops[i], PriceText(prices[i]));
     dc.SetBkOpaque(false);
 }
 

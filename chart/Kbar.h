@@ -101,6 +101,12 @@ public:
     // The order book whose open orders the chart draws; none draws none.
     void SetBook(const COrder* book) { m_pBook = book; }
     const COrder* Book() const { return m_pBook; }
+    // The pair the chart shows: of the book's open orders it draws only
+    // those of this pair ("": every order).
+    void SetSymbol(std::string symbol) { m_strSymbol = std::move(symbol); }
+    bool Shows(const OrderRecord& order) const {
+        return m_strSymbol.empty() || order.Symbol() == m_strSymbol;
+    }
 
     // --- members ---
     int m_nLastIndex = -1;
@@ -135,4 +141,5 @@ private:
     int m_nNewestBarIndex = -1;
     const COrder* m_pBook = nullptr;
     std::string m_strEmptyNote;
+    std::string m_strSymbol;
 };

@@ -112,7 +112,7 @@ private:
                 h > 10000)
                 return Error("chartsize takes a width and a height from 1 to 10000");
             // A client area that holds the chart at its usual place.
-            m_window.m_run.Chart().SetChartArea(10 + w, 100 + h, 10, 100, w, h);
+            m_window.SetChartArea(10 + w, 100 + h, Rect{10, 100, 10 + w, 100 + h});
             return;
         }
         if (cmd == "lots" && a.size() >= 2) {
@@ -253,11 +253,20 @@ private:
 
     void Render(const std::string& path) {
         if (!m_writer) return Error("rendering is not available in this build");
-        CKbar& chart = m_window.m_run.Chart();
         std::string error;
-        if (!m_writer(chart.m_nWidth, chart.m_nHeight,
-                      [&chart](Canvas& image) { chart.DrawImage(image); }, path, &error))
-            Error("cannot write " + path + ": " + error);
+        bool written = false;
+        if (m_window.m_run.ChartCount() == 1) {
+            CKbar& chart = m_window.m_run.Chart();
+            written = m_writer(chart.m_nWidth, chart.m_nHeight,
+                               [&chart](Canvas& image) { chart.DrawImage(image); }, path, &error);
+        } else {
+            // Every chart in its place in the chart area, as the window shows them.
+            const Rect area = m_window.m_layout.rcChart;
+            written = m_writer(area.Width(), area.Height(),
+                               [this](Canvas& image) { m_window.PaintChartArea(image); }, path,
+                               &error);
+        }
+        if (!written) Error("cannot write " + path + ": " + error);
     }
 
     std::ostream& m_out;

@@ -89,6 +89,41 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
         window.SetBlind(a[1] == "on");
         return true;
     }
+    if (cmd == "layout") {
+        int charts = 0;
+        if (a.size() != 2 || !ParseRange(a[1], 1, 4, &charts) || charts == 3) {
+            *error = "layout takes 1, 2 or 4";
+            return true;
+        }
+        // A script does not change the user's remembered layout.
+        window.SetChartLayout(charts, false);
+        return true;
+    }
+    if (cmd == "chart") {
+        const int count = window.m_run.ChartCount();
+        int k = 0;
+        if (a.size() != 2 || !ParseRange(a[1], 1, count, &k)) {
+            *error = "chart takes a chart number from 1 to " + std::to_string(count);
+            return true;
+        }
+        window.ActivateChart(k - 1);
+        return true;
+    }
+    if (cmd == "print" && a.size() == 2 && a[1] == "charts") {
+        for (int k = 0; k < window.m_run.ChartCount(); ++k) {
+            const CChartView& view = window.m_run.View(k);
+            const CKbar& chart = view.Chart();
+            const int per = view.Cursor().GetPeriod();
+            const bool empty = chart.Bars().empty();
+            const int newest = empty ? -1 : chart.NewestBarIndex();
+            const int first = empty ? -1 : newest - static_cast<int>(chart.Bars().size()) + 1;
+            out << "chart " << k + 1 << " " << (view.Symbol().empty() ? "-" : view.Symbol()) << " "
+                << period::kNames[static_cast<std::size_t>(per)] << " " << view.VisibleBars()
+                << " " << chart.GetChartType() << " " << first << " " << newest << " "
+                << (k == window.m_run.ActiveChart() ? 1 : 0) << "\n";
+        }
+        return true;
+    }
     if (cmd == "print" && a.size() == 2 && a[1] == "clock") {
         // The one-minute record of the shown pair at the clock, and the
         // clock's time (in the honest replay a time another pair may have
@@ -96,7 +131,7 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
         const int clock = window.GetReplayClock();
         BarRecord minute;
         const bool known = clock >= 0 && ReadBar(minute, clock, window.HistoryFolder(),
-                                                 window.GetSelectedSymbol(), period::M1);
+                                                 window.m_run.Symbol(), period::M1);
         const std::int64_t time = window.m_run.IsHonest() ? window.m_run.ClockTime()
                                   : known                 ? std::int64_t{minute.time}
                                                           : -1;

@@ -37,6 +37,7 @@ void Paint(Canvas& dc, const CKbar& chart) {
     };
     for (int i = 0; i < book.GetOpenOrderCount(); ++i) {
         const OrderRecord order = book.GetOpenOrder(i);
+        if (!chart.Shows(order)) continue;
         level(order.StopLoss(), kStopColor, "SL");
         level(order.TakeProfit(), kTargetColor, "TP");
     }
@@ -50,6 +51,7 @@ int HitTest(const CKbar& chart, int x, int y, bool* stop) {
     // The newest order first: it is drawn last, on top.
     for (int i = book.GetOpenOrderCount() - 1; i >= 0; --i) {
         const OrderRecord order = book.GetOpenOrder(i);
+        if (!chart.Shows(order)) continue;
         for (bool isStop : {true, false}) {
             const double level = isStop ? order.StopLoss() : order.TakeProfit();
             if (level > 0.0 && std::abs(oy + chart.PriceToY(level) - y) <= 3) {

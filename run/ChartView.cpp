@@ -12,6 +12,7 @@
 
 CChartView::CChartView(std::string historyFolder, std::string symbol)
     : m_pair(std::move(historyFolder), std::move(symbol)) {
+    m_chart.SetSymbol(m_pair.Symbol());
     // Nothing replayed, in H4.
     m_cursor.Init(-1, period::H4);
     m_chart.SetVisibleCount(m_nVisibleBars);
@@ -20,6 +21,7 @@ CChartView::CChartView(std::string historyFolder, std::string symbol)
 
 void CChartView::SetPair(CPairHistory pair, const ChartClock& clock) {
     m_pair = std::move(pair);
+    m_chart.SetSymbol(m_pair.Symbol());
     LocateClock(clock);
 }
 

@@ -21,18 +21,20 @@ void CTrainingRun::SetLayout(int charts) {
     // whatever it says.
     const bool honestSwitch = m_clock.IsHonest();
     if (!IsHonest() && n > 1) EnterTrueTime();
-    const ChartClock before = Clocked();
+    const ChartClock clock = Clocked();
     while (m_views.size() > n) m_views.pop_back();
     m_nActive = std::min(m_nActive, static_cast<int>(n) - 1);
     while (m_views.size() < n) {
-        // The active chart's pair, one period longer, nothing on it.
+        // The active chart's pair, nothing on it, one period longer than the
+        // chart before (so that charts added at once do not repeat one).
         const CChartView& from = Active();
+        const int before = m_views.back()->Cursor().GetPeriod();
         auto view = std::make_unique<CChartView>(m_strFolder, from.Symbol());
         view->Chart().SetBook(&m_account.Book());
         view->SetZoom(from.ZoomLevel());
         view->Chart().SetChartType(from.Chart().GetChartType());
-        view->SetPair(from.Pair(), before);
-        const int per = std::min(from.Cursor().GetPeriod() + 1, period::MN);
+        view->SetPair(from.Pair(), clock);
+        const int per = std::min(std::max(from.Cursor().GetPeriod(), before) + 1, period::MN);
         view->SetCursor(view->CursorOfClock(per, Clocked()), per);
         m_views.push_back(std::move(view));
         m_views.back()->Reload(Clocked(), nullptr);

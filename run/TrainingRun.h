@@ -51,7 +51,8 @@ public:
     int ChartCount() const { return static_cast<int>(m_views.size()); }
     // One, two or four charts (other counts are taken as the next of these
     // below). New charts start with the active chart's pair, the next longer
-    // period and no indicators; the first charts stay. Going to several
+    // period (than the active chart and the chart before) and no
+    // indicators; the first charts stay. Going to several
     // charts puts the replay in true time at the same place; back on one,
     // the plain replay returns unless the honest switch is on.
     void SetLayout(int charts);
@@ -76,6 +77,8 @@ public:
     // In the honest replay, where the pair stands against the clock: before
     // its first minute, after its last, or within.
     PairStatus PairAtClock() const;
+    // The same for chart `k`'s pair.
+    PairStatus PairAtClock(int k) const { return View(k).PairAtClock(Clocked()); }
     // The time of the pair's first and last one-minute record; -1 without one.
     std::int64_t FirstMinuteTime() const;
     std::int64_t LastMinuteTime() const;

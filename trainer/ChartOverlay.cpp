@@ -68,3 +68,35 @@ void CChartOverlay::PaintCrosshair(Canvas& dc, CKbar& chart, int period, int x, 
     }
     dc.SetBkOpaque(false);
 }
+
+std::int64_t CChartOverlay::TimeAt(CKbar& chart, int x, int y) {
+    const int ox = chart.m_ptOrigin.x, oy = chart.m_ptOrigin.y;
+    if (x < ox || x >= ox + chart.m_nWidth || y < oy || y >= oy + chart.m_nHeight) return -1;
+    const int held = chart.PointToBarPoint(x, y).nIndex - chart.FirstVisibleIndex();
+    const auto& bars = chart.Bars();
+    if (held < 0 || held >= static_cast<int>(bars.size())) return -1;
+    return bars[static_cast<std::size_t>(held)].time;
+}
+
+void CChartOverlay::PaintTimeLine(Canvas& dc, CKbar& chart, int period, std::int64_t time,
+                                  bool hideDate) {
+    const auto& bars = chart.Bars();
+    const auto after = std::upper_bound(
+        bars.begin(), bars.end(), time,
+        [](std::int64_t t, const BarRecord& bar) { return t < std::int64_t{bar.time}; });
+    if (time < 0 || after == bars.begin()) return;
+    const int held = static_cast<int>(after - bars.begin()) - 1;
+    const int s = chart.m_nBarSpacing;
+    const int ox = chart.m_ptOrigin.x, oy = chart.m_ptOrigin.y;
+    const int x = ox + held * s + TruncToInt(s * 0.8) / 2;
+    dc.SetPen(kPenDot, 1, kCrossPen);
+    dc.MoveTo(x, oy);
+    dc.LineTo(x, oy + chart.m_nHeight);
+    dc.SetFont(FontDesc{});
+    dc.SetBkOpaque(true);
+    dc.SetBkColor(kLabelBack);
+    dc.SetTextColor(kLabelText);
+    dc.TextOut(ox + 4, oy + 4,
+               FormatBarReadout(period, bars[static_cast<std::size_t>(held)], hideDate));
+    dc.SetBkOpaque(false);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "chart/Kbar.h"
 #include "platform/Canvas.h"
 
@@ -21,6 +23,14 @@ public:
     // Nothing when (x, y) lies outside the chart.
     static void PaintCrosshair(Canvas& dc, CKbar& chart, int period, int x, int y,
                                bool hideDate = false);
+    // The open time of the held bar under (x, y); -1 when no held bar is
+    // there.
+    static std::int64_t TimeAt(CKbar& chart, int x, int y);
+    // The crosshair linked from another chart: a vertical line through the
+    // held bar that holds `time` (the newest one opening at or before it)
+    // and that bar's read-out; nothing when no held bar opens by then.
+    static void PaintTimeLine(Canvas& dc, CKbar& chart, int period, std::int64_t time,
+                              bool hideDate = false);
     // The time label of a bar on the axis: the date for days and longer,
     // month, day and time for shorter periods; empty for days and longer and
     // only the time of day for shorter periods when dates are hidden.

@@ -9,6 +9,8 @@ constexpr const char* kHonestReplay = "HonestReplay";
 constexpr const char* kPlaySpeed = "PlaySpeed";
 // The start of the true-time daily bars, "HH:MM" in UTC.
 constexpr const char* kDayStart = "DayStart";
+// How many charts the chart area shows: 1, 2 or 4.
+constexpr const char* kCharts = "Charts";
 }  // namespace trainer_settings
 
 // What the trainer adds to a window's view of the replay: auto-play, the

@@ -61,6 +61,6 @@ void CTarvelloWindow::OnDeleteAllIndicators() {
 }
 
 void CTarvelloWindow::OnDeleteAllIndicatorsLines() {
-    m_chartMouse.DeleteAllLines();
+    Mouse().DeleteAllLines();
     OnDeleteAllIndicators();
 }

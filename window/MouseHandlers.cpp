@@ -7,15 +7,24 @@
 #include "window/TarvelloWindow.h"
 
 void CTarvelloWindow::OnDeleteKey() {
-    m_chartMouse.DeleteSelectedLines();
+    Mouse().DeleteSelectedLines();
     RedrawChart();
 }
 
 // --- mouse on the chart ---
 
+bool CTarvelloWindow::ActivateChartAt(int x, int y) {
+    const int k = m_run.ChartCount() > 1 ? ChartAt(x, y) : -1;
+    if (k < 0 || k == m_run.ActiveChart()) return false;
+    ActivateChart(k);
+    return true;
+}
+
 void CTarvelloWindow::OnLButtonDown(int x, int y) {
+    // A click in another chart makes it active, and does nothing more.
+    if (ActivateChartAt(x, y)) return;
     if (StopDragDown(x, y)) return;
-    ApplyMouse(m_chartMouse.LButtonDown(x, y, m_run.Cursor().GetPeriod()), x, y);
+    ApplyMouse(Mouse().LButtonDown(x, y, m_run.Cursor().GetPeriod()), x, y);
 }
 
 void CTarvelloWindow::OnMouseMove(int x, int y) {
@@ -25,20 +34,23 @@ void CTarvelloWindow::OnMouseMove(int x, int y) {
     m_trainer.m_nMouseY = y;
     if (followed) RedrawChart();
     if (StopDragMove(x, y)) return;
-    ApplyMouse(m_chartMouse.MouseMove(x, y), x, y);
+    ApplyMouse(Mouse().MouseMove(x, y), x, y);
 }
 
 void CTarvelloWindow::OnLButtonUp(int x, int y) {
     if (StopDragUp(x, y)) return;
-    ApplyMouse(m_chartMouse.LButtonUp(x, y), x, y);
+    ApplyMouse(Mouse().LButtonUp(x, y), x, y);
 }
 
 void CTarvelloWindow::OnLButtonDblClk(int x, int y) {
-    ApplyMouse(m_chartMouse.LButtonDblClk(x, y), x, y);
+    if (ActivateChartAt(x, y)) return;
+    ApplyMouse(Mouse().LButtonDblClk(x, y), x, y);
 }
 
 void CTarvelloWindow::OnRButtonDown(int x, int y) {
-    ApplyMouse(m_chartMouse.RButtonDown(x, y), x, y);
+    // Its menus are for the chart they are opened on.
+    ActivateChartAt(x, y);
+    ApplyMouse(Mouse().RButtonDown(x, y), x, y);
 }
 
 void CTarvelloWindow::ApplyMouse(const CChartMouse::Outcome& outcome, int x, int y) {
@@ -50,19 +62,19 @@ void CTarvelloWindow::ApplyMouse(const CChartMouse::Outcome& outcome, int x, int
 }
 
 void CTarvelloWindow::OnDeleteLine() {
-    m_chartMouse.DeleteLine();
+    Mouse().DeleteLine();
     RedrawChart();
 }
 
 void CTarvelloWindow::OnDeleteAllLines() {
-    m_chartMouse.DeleteAllLines();
+    Mouse().DeleteAllLines();
     RedrawChart();
 }
 
 void CTarvelloWindow::OnLineProperty() {
-    std::optional<LineSettings> settings = m_chartMouse.CurLineSettings();
+    std::optional<LineSettings> settings = Mouse().CurLineSettings();
     if (!settings || !m_port.DoModalLineProperty(*settings)) return;
-    if (m_chartMouse.SetCurLineSettings(*settings)) RedrawChart();
+    if (Mouse().SetCurLineSettings(*settings)) RedrawChart();
 }
 
 // --- dragging a stop or target line ---

@@ -28,7 +28,6 @@ CTarvelloWindow::StepResult CTarvelloWindow::NextBar(bool report) {
         RedrawChart();
         return StepResult::kAtEnd;
     }
-    m_run.Chart().SetEmptyNote("");
     ShowMove(outcome.bStopsClosed);
     return StepResult::kStepped;
 }

@@ -69,6 +69,7 @@ void CTarvelloWindow::OnInitDialog() {
     // the true-time files of that day start.
     InitTrueTime();
     InitTrainer();
+    InitCharts();
     InitDesk();
     m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kLots | CWindowPort::kStatistics |
                         CWindowPort::kCaption | CWindowPort::kOrderList | CWindowPort::kToolbar);
@@ -88,9 +89,7 @@ void CTarvelloWindow::LayoutControls(int clientWidth, int clientHeight) {
     const int bottom = std::max(clientHeight - 10, 0);
     l.rcOrderList = Rect{10, listTop, 10 + (w - 200), std::max(listTop, bottom)};
     l.rcAdList = Rect{w - 185, 120, w - 185 + 180, std::max(120, bottom)};
-    l.nClientWidth = clientWidth;
-    l.nClientHeight = clientHeight;
-    m_run.Chart().SetChartArea(clientWidth, clientHeight, 10, 100, w - 200, h * 3 / 4);
+    SetChartArea(clientWidth, clientHeight, l.rcChart);
     m_port.StateChanged(CWindowPort::kLayout | CWindowPort::kChart);
 }
 
@@ -336,9 +335,7 @@ void CTarvelloWindow::RedrawChart() {
 }
 
 void CTarvelloWindow::PaintChart(Canvas& client) {
-    m_run.Chart().Draw(client);
-    stop_lines::Paint(client, m_run.Chart());
-    PaintTrainerOverlay(client);
+    PaintCharts(client);
     FontDesc font;
     font.face = "华文彩云";
     font.height = 20;

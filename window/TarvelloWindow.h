@@ -194,6 +194,22 @@ public:
     // A time as the window shows it: hidden in the blind mode.
     std::string ShownTime(std::int64_t time) const;
 
+    // --- the charts (window/ChartsHandlers.cpp) ---
+    // One, two (side by side) or four (2 x 2) charts in the chart area;
+    // `remember` writes the count to the settings.
+    void SetChartLayout(int charts, bool remember);
+    // Chart k (0-based) made active: the controls show its pair and state.
+    void ActivateChart(int k);
+    // Chart k's rectangle in client coordinates; the chart under a point
+    // (-1: none).
+    Rect ChartRect(int k) const;
+    int ChartAt(int x, int y) const;
+    // The chart area in a client of the given size (the view sets it in
+    // LayoutControls; a script sets its own).
+    void SetChartArea(int clientWidth, int clientHeight, const Rect& area);
+    // The whole chart area as the window shows it, into an image of its size.
+    void PaintChartArea(Canvas& image);
+
     // --- desk: spread, stops, journal, saved runs (window/DeskHandlers.cpp) ---
     // The spread in points; `remember` writes it to the settings.
     void SetSpread(int points, bool remember);
@@ -358,6 +374,26 @@ private:
     bool StopDragMove(int x, int y);
     bool StopDragUp(int x, int y);
     void PaintTrainerOverlay(Canvas& client);
+    void InitCharts();
+    // Every chart placed in its part of the chart area.
+    void PlaceCharts();
+    // After the layout or the active chart changed: the charts placed, the
+    // mouse on the active one, the controls showing it.
+    void AfterChartsChanged();
+    // A press in a chart that is not the active one activates it; true when
+    // it did.
+    bool ActivateChartAt(int x, int y);
+    // The true-time files of every chart's pair (see EnsureTrueTimeBars).
+    bool EnsureChartsTrueTimeBars(bool forHonest);
+    // Each chart's note while it holds no bar.
+    void UpdateEmptyNotes();
+    // The charts, their stop lines, the crosshair and the active frame.
+    void PaintCharts(Canvas& client);
+    // The mouse logic, on the active chart.
+    CChartMouse& Mouse() {
+        m_chartMouse.SetChart(m_run.Chart());
+        return m_chartMouse;
+    }
     void ImportThread(const std::string& source, const std::string& symbol,
                       const std::string& historyFolder, int dayStart, std::stop_token stop,
                       CWorkerGate& gate);

@@ -22,7 +22,8 @@ void CTarvelloWindow::InitTrainer() {
 }
 
 void CTarvelloWindow::OnHonestReplay() {
-    SetHonestReplay(!m_run.IsHonest(), true);
+    // Several charts are in true time: the button waits for one.
+    if (m_run.ChartCount() == 1) SetHonestReplay(!m_run.IsHonest(), true);
 }
 
 void CTarvelloWindow::SetHonestReplay(bool on, bool remember) {
@@ -30,6 +31,12 @@ void CTarvelloWindow::SetHonestReplay(bool on, bool remember) {
         m_pSettings->SetBool(ts::kSection, ts::kHonestReplay, on);
         std::string error;
         if (!m_pSettings->Save(&error)) DebugLog("trainer: settings not saved: " + error + "\n");
+    }
+    // With several charts only the switch is kept, for when one is left.
+    if (m_run.ChartCount() > 1) {
+        m_run.SetHonest(on);
+        m_port.StateChanged(CWindowPort::kTrainer | CWindowPort::kToolbar);
+        return;
     }
     if (on == m_run.IsHonest()) return;
     // The true-time files first: the cursor is found in them.
@@ -172,11 +179,21 @@ void CTarvelloWindow::OnMouseWheel(int delta, int x, int y) {
 
 void CTarvelloWindow::PaintTrainerOverlay(Canvas& client) {
     if (!m_trainer.m_bCrosshair) return;
-    const int per = m_run.Cursor().GetPeriod();
-    CChartOverlay::PaintTimeAxis(client, m_run.Chart(), per, IsBlind());
-    if (m_trainer.m_bMouseIn)
-        CChartOverlay::PaintCrosshair(client, m_run.Chart(), per, m_trainer.m_nMouseX,
-                                      m_trainer.m_nMouseY, IsBlind());
+    const int x = m_trainer.m_nMouseX, y = m_trainer.m_nMouseY;
+    // The chart under the pointer has the crosshair; the others a line at
+    // the time under it, with their bar there.
+    const int under = m_trainer.m_bMouseIn ? ChartAt(x, y) : -1;
+    const std::int64_t time =
+        under >= 0 ? CChartOverlay::TimeAt(m_run.View(under).Chart(), x, y) : -1;
+    for (int k = 0; k < m_run.ChartCount(); ++k) {
+        CChartView& view = m_run.View(k);
+        const int per = view.Cursor().GetPeriod();
+        CChartOverlay::PaintTimeAxis(client, view.Chart(), per, IsBlind());
+        if (k == under)
+            CChartOverlay::PaintCrosshair(client, view.Chart(), per, x, y, IsBlind());
+        else if (time >= 0)
+            CChartOverlay::PaintTimeLine(client, view.Chart(), per, time, IsBlind());
+    }
 }
 
 // --- the trainer's toolbar ---
@@ -204,6 +221,10 @@ bool CTarvelloWindow::OnTrainerCommand(int id) {
         case ID_TRAINER_CROSSHAIR:
             OnCrosshair();
             return true;
+        case ID_TRAINER_LAYOUT:
+            // One, two, four, and round again.
+            SetChartLayout(m_run.ChartCount() == 1 ? 2 : m_run.ChartCount() == 2 ? 4 : 1, true);
+            return true;
         default:
             return false;
     }
@@ -214,6 +235,7 @@ std::optional<CTarvelloWindow::CommandState> CTarvelloWindow::GetTrainerCommandS
     switch (id) {
         case ID_TRAINER_HONEST:
             state.checked = m_run.IsHonest();
+            state.enabled = m_run.ChartCount() == 1;
             break;
         case ID_TRAINER_BACK:
             state.enabled = !m_run.Steps().Empty();

@@ -36,7 +36,7 @@ void CTarvelloWindow::SetDayStart(int minutes, bool remember) {
     }
     // The files of the new day start first, then the chart from them.
     m_run.SetDayStart(minutes);
-    EnsureTrueTimeBars(m_run.IsHonest());
+    EnsureChartsTrueTimeBars(m_run.IsHonest());
     m_port.StateChanged(CWindowPort::kTrainer | CWindowPort::kStatistics);
     RedrawChart();
 }
@@ -59,18 +59,16 @@ bool CTarvelloWindow::EnsureTrueTimeBars(bool forHonest, const std::string& symb
         if (!built.message.empty()) m_port.MessageBox(built.message);
         return false;
     }
-    if (symbol == m_run.Symbol()) m_run.FilesChanged();
+    for (int k = 0; k < m_run.ChartCount(); ++k)
+        if (m_run.View(k).Symbol() == symbol) {
+            m_run.FilesChanged();
+            break;
+        }
     return true;
 }
 
 void CTarvelloWindow::ReportPairAtClock(CTrainingRun::PairStatus status) {
-    std::string note;
-    if (status == CTrainingRun::PairStatus::kStartsLater) {
-        // The chart is empty until the trainee starts the pair where it begins.
-        note = m_run.Symbol() + " 的历史从 " + ShownTime(m_run.FirstMinuteTime()) +
-               "(UTC)开始：按空格键或“下根K线”从那里开始";
-    }
-    m_run.Chart().SetEmptyNote(note);
+    // A pair that begins later says so on its chart (UpdateEmptyNotes).
     if (status == CTrainingRun::PairStatus::kEnded) ReportStep(StepResult::kAtEnd);
 }
 
@@ -90,7 +88,6 @@ bool CTarvelloWindow::StartAt(std::int64_t time) {
         m_port.MessageBox(m_run.Symbol() + " 在 " + ShownTime(time) + " 之前没有历史数据");
         return false;
     }
-    m_run.Chart().SetEmptyNote("");
     m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList |
                         CWindowPort::kBalanceCurve | CWindowPort::kToolbar | CWindowPort::kTrainer);
     RedrawChart();

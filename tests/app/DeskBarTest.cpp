@@ -17,6 +17,7 @@
 #include "data/SampleHistory.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "trainer/TrainerCommands.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ class TestDeskBar : public QObject {
 private slots:
     void stopsFromTheFieldsJournalAndARunThatLasts();
     void exactProfitsFromTheRunMenu();
+    void chartLayoutsFromTheRunMenuAndTheTrainersButton();
     void blindTrainingHidesTheDatesUntilSwitchedOff();
 };
 
@@ -160,6 +162,30 @@ void TestDeskBar::exactProfitsFromTheRunMenu() {
     QVERIFY(again->Logic().m_run.IsExact() && remembered->isChecked());
     remembered->trigger();
     QVERIFY(!again->Logic().m_run.IsExact() && !remembered->isChecked());
+}
+
+// The run menu's layouts and the trainer's button agree; a click in a chart
+// makes it active and the currency box follows.
+void TestDeskBar::chartLayoutsFromTheRunMenuAndTheTrainersButton() {
+    ProgramFolder folder;
+    QVERIFY(folder.ImportSample(240 * 20));
+    auto dlg = Start(folder);
+    CTarvelloWindow& logic = dlg->Logic();
+    QAction* one = dlg->findChild<QAction*>(QStringLiteral("deskCharts1"));
+    QAction* four = dlg->findChild<QAction*>(QStringLiteral("deskCharts4"));
+    QVERIFY(one && four && one->isChecked() && !four->isChecked());
+    QTest::keyClick(dlg.get(), Qt::Key_Space);
+    four->trigger();
+    QCOMPARE(logic.m_run.ChartCount(), 4);
+    QVERIFY(four->isChecked() && !one->isChecked());
+    const Rect last = logic.ChartRect(3);
+    QTest::mouseClick(dlg.get(), Qt::LeftButton, {}, QPoint(last.left + 20, last.top + 20));
+    QCOMPARE(logic.m_run.ActiveChart(), 3);
+    QAction* button = dlg->findChild<QAction*>(QStringLiteral("cmd%1").arg(ID_TRAINER_LAYOUT));
+    QVERIFY(button);
+    button->trigger();
+    QCOMPARE(logic.m_run.ChartCount(), 1);
+    QVERIFY(one->isChecked());
 }
 
 // Blind training masks the dates of the read-out, the order list and the

@@ -350,7 +350,13 @@ void TestTarvelloDlg::everyControlInsideAndApart() {
         QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
         for (QWidget* other : shown)
             if (other != w && w->geometry().intersects(other->geometry()))
-                QFAIL(qPrintable(w->objectName() + " covers " + other->objectName()));
+                QFAIL(qPrintable(QStringLiteral("%1 (%2..%3) covers %4 (%5..%6)")
+                                     .arg(w->objectName())
+                                     .arg(w->geometry().left())
+                                     .arg(w->geometry().right())
+                                     .arg(other->objectName())
+                                     .arg(other->geometry().left())
+                                     .arg(other->geometry().right())));
         // Texts shown whole: labels and buttons (also those of the strip).
         QList<QWidget*> parts = w->findChildren<QWidget*>();
         parts.append(w);
