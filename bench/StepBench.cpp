@@ -1,6 +1,8 @@
-// 1,000 next-bar steps at zoom level 5 (300 bars) on a 1600 x 900 chart,
-// each step with the full render into an image, as the window paints it:
-// bare, with the seven indicators, and with them and ten drawing objects.
+// 1,000 next-bar steps at zoom level 5 (300 bars) on a 1600 x 900 chart
+// area, each step with the full render into an image, as the window paints
+// it: one chart bare, with the seven indicators, and with them and ten
+// drawing objects; then four charts on one clock (EURUSD M5 and H1, GBPUSD
+// M5, USDJPY D1), each with the seven indicators, stepping the M5 chart.
 // Prints the median and 99th percentile per step and the ratio of the median
 // to one plain copy of a 1600 x 900 image measured in the same run.
 #include <sys/resource.h>
@@ -20,6 +22,7 @@
 
 #include "app/QtCanvas.h"
 #include "data/NativeImport.h"
+#include "data/Period.h"
 #include "data/SampleHistory.h"
 #include "indicators/IndicateDefaults.h"
 #include "window/HeadlessPort.h"
@@ -50,14 +53,22 @@ int main(int argc, char** argv) {
     char tmpl[] = "/tmp/tarvello-stepbench-XXXXXX";
     if (!mkdtemp(tmpl)) return 1;
     const std::string dir = tmpl;
-    SampleOptions sample;
-    sample.bars = static_cast<std::uint64_t>(300 + steps + 10) * 240;
-    std::string error;
-    if (!WriteSampleHistory(dir + "/s.hst", sample, &error)) return 1;
     std::filesystem::create_directory(dir + "/history");
-    if (BuildPeriodFiles(dir + "/s.hst", dir + "/history/", nullptr).status !=
-        ImportResult::Status::kOk)
-        return 1;
+    std::uint64_t seed = 0;
+    for (const auto& [symbol, price] : {std::pair<const char*, double>{"EURUSD", 1.1},
+                                        {"GBPUSD", 1.3},
+                                        {"USDJPY", 107.0}}) {
+        SampleOptions sample;
+        sample.symbol = symbol;
+        sample.price = price;
+        sample.seed = ++seed;
+        sample.bars = static_cast<std::uint64_t>(300 + steps + 10) * 240;
+        std::string error;
+        const std::string src = dir + "/" + symbol + ".hst";
+        if (!WriteSampleHistory(src, sample, &error)) return 1;
+        if (BuildPeriodFiles(src, dir + "/history/", nullptr).status != ImportResult::Status::kOk)
+            return 1;
+    }
 
     // Baseline: one plain copy of a 1600 x 900 image.
     QImage source(kWidth, kHeight, QImage::Format_RGB32);
@@ -72,8 +83,15 @@ int main(int argc, char** argv) {
     const double copy = Percentile(copyMs, 0.5);
 
     const char* kinds[] = {"MA", "KDJ", "RSI", "MACD", "BOLLIN", "MAX", "MIN"};
-    for (int config = 0; config < 3; ++config) {
-        const bool withIndicators = config >= 1, withLines = config == 2;
+    auto addIndicators = [&](CTarvelloWindow& wnd) {
+        for (int type = 0; type < 7; ++type) {
+            IndicateDefaults d = DefaultsOf(type);
+            wnd.AddIndicator(BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors,
+                                           d.styles, d.widths));
+        }
+    };
+    for (int config = 0; config < 4; ++config) {
+        const bool withIndicators = config >= 1, withLines = config == 2, four = config == 3;
         CHeadlessPort port;
         port.m_onMessage = [](const std::string& text) {
             std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
@@ -81,10 +99,32 @@ int main(int argc, char** argv) {
         CTarvelloWindow wnd(port, dir + "/");
         wnd.OnInitDialog();
         wnd.LayoutControls(kWidth + 200, kHeight * 4 / 3 + 110);
-        wnd.m_run.Chart().SetChartArea(kWidth + 10, kHeight + 100, 10, 100, kWidth, kHeight);
+        wnd.SetChartArea(kWidth + 10, kHeight + 100, Rect{10, 100, 10 + kWidth, 100 + kHeight});
         wnd.OnZoomOut();
         wnd.OnZoomOut();
-        for (int i = 0; i < 300; ++i) wnd.OnNextBar();  // a full window first
+        if (four) {
+            // A hundred days in, so that the longer periods have their bars.
+            wnd.OnPeriod(period::M5);
+            wnd.StartAt(SampleOptions{}.startTime + 100 * 86400LL);
+        } else {
+            for (int i = 0; i < 300; ++i) wnd.OnNextBar();  // a full window first
+        }
+        if (four) {
+            wnd.SetChartLayout(4, false);
+            const std::pair<const char*, int> charts[] = {
+                {"EURUSD", period::M5}, {"EURUSD", period::H1}, {"GBPUSD", period::M5},
+                {"USDJPY", period::D1}};
+            for (int k = 0; k < 4; ++k) {
+                wnd.ActivateChart(k);
+                for (int i = 0; i < wnd.m_comboCurrency.GetCount(); ++i)
+                    if (wnd.m_comboCurrency.GetLBText(i) == charts[k].first)
+                        wnd.OnSelchangeCurrency(i);
+                wnd.OnPeriod(charts[k].second);
+                while (wnd.m_run.ZoomLevel() < 5) wnd.OnZoomOut();
+                addIndicators(wnd);
+            }
+            wnd.ActivateChart(0);
+        }
         if (withLines) {
             // Every kind, some selected (handle squares), around the current
             // price and spread over the bars the steps will show.
@@ -101,7 +141,7 @@ int main(int argc, char** argv) {
                 wnd.m_run.Chart().m_arrDrawing.push_back(line);
             }
         }
-        if (withIndicators) {
+        if (withIndicators && !four) {
             if (!withLines) std::printf("Recompute over 300 bars, median of 20:\n");
             for (int type = 0; type < 7; ++type) {
                 IndicateDefaults d = DefaultsOf(type);
@@ -134,21 +174,25 @@ int main(int argc, char** argv) {
         }
 
         QImage screen(kWidth + 200, kHeight + 200, QImage::Format_RGB32);
-        std::vector<double> stepMs;
+        std::vector<double> stepMs, stepOnly;
         for (int i = 0; i < steps; ++i) {
             const auto t0 = Clock::now();
             wnd.OnNextBar();
+            stepOnly.push_back(Ms(Clock::now() - t0));
             QtCanvas canvas(&screen);
             wnd.PaintChart(canvas);
             stepMs.push_back(Ms(Clock::now() - t0));
         }
         const double median = Percentile(stepMs, 0.5), p99 = Percentile(stepMs, 0.99);
-        std::printf("%d next-bar steps, 300 bars, %d x %d chart, render included, %s\n", steps,
-                    kWidth, kHeight,
-                    withLines        ? "7 indicators, 10 drawing objects"
-                    : withIndicators ? "7 indicators"
-                                     : "no indicators");
+        std::printf("%d next-bar steps, 300 bars, %d x %d chart area, render included, %s\n",
+                    steps, kWidth, kHeight,
+                    four             ? "four charts on one clock, 7 indicators each"
+                    : withLines      ? "one chart, 7 indicators, 10 drawing objects"
+                    : withIndicators ? "one chart, 7 indicators"
+                                     : "one chart, no indicators");
         std::printf("  step median: %7.3f ms\n", median);
+        std::printf("  of it the step without the render: median %.3f ms, p99 %.3f ms\n",
+                    Percentile(stepOnly, 0.5), Percentile(stepOnly, 0.99));
         std::printf("  step p99:    %7.3f ms  (goal: under 8 ms)\n", p99);
         std::printf("  step median / image copy (%.3f ms): %.1f\n", copy, median / copy);
         if (config == 1) {
