@@ -1,5 +1,6 @@
 #include "app/DeskBar.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDialog>
 #include <QDoubleValidator>
@@ -9,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QActionGroup>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>

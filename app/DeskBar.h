@@ -1,9 +1,8 @@
 #pragma once
 
-#include <map>
-
 #include <QObject>
 #include <QString>
+#include <map>
 #include <optional>
 #include <string>
 

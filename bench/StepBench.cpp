@@ -55,9 +55,8 @@ int main(int argc, char** argv) {
     const std::string dir = tmpl;
     std::filesystem::create_directory(dir + "/history");
     std::uint64_t seed = 0;
-    for (const auto& [symbol, price] : {std::pair<const char*, double>{"EURUSD", 1.1},
-                                        {"GBPUSD", 1.3},
-                                        {"USDJPY", 107.0}}) {
+    for (const auto& [symbol, price] :
+         {std::pair<const char*, double>{"EURUSD", 1.1}, {"GBPUSD", 1.3}, {"USDJPY", 107.0}}) {
         SampleOptions sample;
         sample.symbol = symbol;
         sample.price = price;
@@ -86,8 +85,8 @@ int main(int argc, char** argv) {
     auto addIndicators = [&](CTarvelloWindow& wnd) {
         for (int type = 0; type < 7; ++type) {
             IndicateDefaults d = DefaultsOf(type);
-            wnd.AddIndicator(BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors,
-                                           d.styles, d.widths));
+            wnd.AddIndicator(
+                BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors, d.styles, d.widths));
         }
     };
     for (int config = 0; config < 4; ++config) {
@@ -111,9 +110,10 @@ int main(int argc, char** argv) {
         }
         if (four) {
             wnd.SetChartLayout(4, false);
-            const std::pair<const char*, int> charts[] = {
-                {"EURUSD", period::M5}, {"EURUSD", period::H1}, {"GBPUSD", period::M5},
-                {"USDJPY", period::D1}};
+            const std::pair<const char*, int> charts[] = {{"EURUSD", period::M5},
+                                                          {"EURUSD", period::H1},
+                                                          {"GBPUSD", period::M5},
+                                                          {"USDJPY", period::D1}};
             for (int k = 0; k < 4; ++k) {
                 wnd.ActivateChart(k);
                 for (int i = 0; i < wnd.m_comboCurrency.GetCount(); ++i)
@@ -184,8 +184,8 @@ int main(int argc, char** argv) {
             stepMs.push_back(Ms(Clock::now() - t0));
         }
         const double median = Percentile(stepMs, 0.5), p99 = Percentile(stepMs, 0.99);
-        std::printf("%d next-bar steps, 300 bars, %d x %d chart area, render included, %s\n",
-                    steps, kWidth, kHeight,
+        std::printf("%d next-bar steps, 300 bars, %d x %d chart area, render included, %s\n", steps,
+                    kWidth, kHeight,
                     four             ? "four charts on one clock, 7 indicators each"
                     : withLines      ? "one chart, 7 indicators, 10 drawing objects"
                     : withIndicators ? "one chart, 7 indicators"

@@ -290,8 +290,7 @@ void CKbar::DrawOrders(Canvas& dc) {
     dc.SetTextColor(RGB(255, 0, 255));
     dc.SetBkColor(RGB(0, 0, 0));
     dc.SetBkOpaque(true);
-    for (std::size_t i = 0; i < prices.size(); ++i)
-        dc.TextOut(10, tops[i], PriceText(prices[i]));
+    for (std::size_t i = 0; i < prices.size(); ++i) dc.TextOut(10, tops[i], PriceText(prices[i]));
     dc.SetBkOpaque(false);
 }
 

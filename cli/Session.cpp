@@ -257,14 +257,15 @@ private:
         bool written = false;
         if (m_window.m_run.ChartCount() == 1) {
             CKbar& chart = m_window.m_run.Chart();
-            written = m_writer(chart.m_nWidth, chart.m_nHeight,
-                               [&chart](Canvas& image) { chart.DrawImage(image); }, path, &error);
+            written = m_writer(
+                chart.m_nWidth, chart.m_nHeight,
+                [&chart](Canvas& image) { chart.DrawImage(image); }, path, &error);
         } else {
             // Every chart in its place in the chart area, as the window shows them.
             const Rect area = m_window.m_layout.rcChart;
-            written = m_writer(area.Width(), area.Height(),
-                               [this](Canvas& image) { m_window.PaintChartArea(image); }, path,
-                               &error);
+            written = m_writer(
+                area.Width(), area.Height(),
+                [this](Canvas& image) { m_window.PaintChartArea(image); }, path, &error);
         }
         if (!written) Error("cannot write " + path + ": " + error);
     }

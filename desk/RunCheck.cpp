@@ -254,7 +254,8 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
     c.Level("下一单的止盈价", run.fNextTakeProfit);
     if (!run.arrMoreCharts.empty()) {
         c.NextLine();
-        if (run.nClockTime != -1) c.Time("图表共同的时钟", static_cast<std::int32_t>(run.nClockTime));
+        if (run.nClockTime != -1)
+            c.Time("图表共同的时钟", static_cast<std::int32_t>(run.nClockTime));
         for (const CRunState::Chart& chart : run.arrMoreCharts) {
             c.NextLine();
             c.Symbol("图表的货币", chart.strSymbol);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "data/Period.h"
 #include "platform/DebugLog.h"
 #include "trainer/Trainer.h"
 #include "window/TarvelloWindow.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int kChartGap = 4;
 constexpr Color kGapColor = RGB(64, 64, 64);
 constexpr int kFrameWidth = 2;
+constexpr Color kTitleColor = RGB(192, 192, 192);
 
 }  // namespace
 
@@ -59,9 +61,8 @@ void CTarvelloWindow::AfterChartsChanged() {
     for (int i = 0; i < m_comboCurrency.GetCount(); ++i)
         if (m_comboCurrency.GetLBText(i) == m_run.Symbol() && i != m_comboCurrency.GetCurSel())
             m_comboCurrency.SetCurSel(i);
-    m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kToolbar |
-                        CWindowPort::kTrainer | CWindowPort::kStatistics |
-                        CWindowPort::kOrderList | CWindowPort::kDesk);
+    m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kToolbar | CWindowPort::kTrainer |
+                        CWindowPort::kStatistics | CWindowPort::kOrderList | CWindowPort::kDesk);
     RedrawChart();
 }
 
@@ -73,9 +74,7 @@ bool CTarvelloWindow::EnsureChartsTrueTimeBars(bool forHonest) {
     return ok;
 }
 
-Rect CTarvelloWindow::ChartRect(int k) const {
-    const Rect& area = m_layout.rcChart;
-    const int charts = m_run.ChartCount();
+Rect ChartRectIn(const Rect& area, int charts, int k) {
     if (charts <= 1) return area;
     const int columns = 2, rows = charts == 4 ? 2 : 1;
     const int w = (area.Width() - kChartGap * (columns - 1)) / columns;
@@ -83,6 +82,10 @@ Rect CTarvelloWindow::ChartRect(int k) const {
     const int left = area.left + (k % columns) * (w + kChartGap);
     const int top = area.top + (k / columns) * (h + kChartGap);
     return Rect{left, top, left + std::max(w, 1), top + std::max(h, 1)};
+}
+
+Rect CTarvelloWindow::ChartRect(int k) const {
+    return ChartRectIn(m_layout.rcChart, m_run.ChartCount(), k);
 }
 
 int CTarvelloWindow::ChartAt(int x, int y) const {
@@ -136,9 +139,19 @@ void CTarvelloWindow::PaintCharts(Canvas& client) {
     const int charts = m_run.ChartCount();
     if (charts > 1) client.FillSolidRect(m_layout.rcChart, kGapColor);
     for (int k = 0; k < charts; ++k) {
-        CKbar& chart = m_run.View(k).Chart();
+        CChartView& view = m_run.View(k);
+        CKbar& chart = view.Chart();
         chart.Draw(client);
         stop_lines::Paint(client, chart);
+        if (charts > 1 && !view.Symbol().empty()) {
+            // Which pair and period: top left, clear of the captions.
+            client.SetFont(FontDesc{});
+            client.SetBkOpaque(false);
+            client.SetTextColor(kTitleColor);
+            client.TextOut(chart.m_ptOrigin.x + 4, chart.m_ptOrigin.y + 2,
+                           view.Symbol() + " " +
+                               period::kNames[static_cast<std::size_t>(view.Cursor().GetPeriod())]);
+        }
     }
     PaintTrainerOverlay(client);
     if (charts == 1) return;

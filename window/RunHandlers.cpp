@@ -76,7 +76,8 @@ void CTarvelloWindow::ApplyRun(const CRunState& run) {
     m_mouse.nCurIndicator = -1;
     m_mouse.bLButtonDown = 0;
     EnsureTrueTimeBars(run.bHonest || !run.arrMoreCharts.empty(), run.strSymbol);
-    for (const CRunState::Chart& chart : run.arrMoreCharts) EnsureTrueTimeBars(true, chart.strSymbol);
+    for (const CRunState::Chart& chart : run.arrMoreCharts)
+        EnsureTrueTimeBars(true, chart.strSymbol);
     m_run.ApplyState(run, RunScope::kWhole);
     AfterChartsChanged();
     m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kStatistics |

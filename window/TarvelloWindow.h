@@ -23,6 +23,7 @@
 #include "window/Commands.h"
 #include "window/HistoryTree.h"
 #include "window/Menus.h"
+#include "window/WindowLayout.h"
 #include "window/OnlineJobs.h"
 #include "window/WorkerSlot.h"
 
@@ -296,29 +297,9 @@ public:
     // The training run the window shows: pair, cursor, chart, account, desk.
     CTrainingRun m_run;
 
-    // Where the window's parts are, client coordinates.
-    struct Layout {
-        Point ptChartOrigin{10, 100};
-        int nChartWidth = 0;
-        int nChartHeight = 0;  // H: shared by the chart and the order list
-        Rect rcChart;          // the chart area
-        Rect rcOrderList;
-        Rect rcAdList;
-        int nClientWidth = 0;
-        int nClientHeight = 0;
-    };
+    using Layout = WindowLayout;
     Layout m_layout;
-
-    // The mouse on the chart: the drawing tool, the drag, the object and
-    // indicator chosen last, a stop or target line being dragged.
-    struct MouseState {
-        int nLineTool = kLineToolPointer;
-        int bLButtonDown = 0;
-        BarPoint ptDragAnchor;
-        int nCurLine = -1;
-        int nCurIndicator = -1;
-        stop_lines::Drag stopDrag;
-    };
+    using MouseState = WindowMouseState;
     MouseState m_mouse;
     // The property dialog's values, kept for the whole run.
     CIndicatePropertyData m_dlgIndicateProperty;

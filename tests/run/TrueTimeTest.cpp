@@ -218,11 +218,13 @@ std::string Shown(const CTrainingRun& run) {
         const CChartView& view = run.View(k);
         out << view.Symbol() << " " << view.Cursor().GetIndex() << "\n";
         for (const BarRecord& b : view.Chart().Bars())
-            out << b.time << " " << b.open << " " << b.low << " " << b.high << " " << b.close << "\n";
+            out << b.time << " " << b.open << " " << b.low << " " << b.high << " " << b.close
+                << "\n";
     }
     std::vector<OrderRecord> open;
     run.Account().Book().GetOpenOrders(open);
-    for (const OrderRecord& o : open) out << o.Symbol() << " " << o.fCurPrice << " " << o.fprofit << "\n";
+    for (const OrderRecord& o : open)
+        out << o.Symbol() << " " << o.fCurPrice << " " << o.fprofit << "\n";
     const AccountStats& s = run.Account().Stats();
     out << s.fTotalMoney << " " << s.fFloatProfit << " " << s.nWinOrders << " " << s.nLossOrders;
     return out.str();
@@ -255,7 +257,8 @@ TEST_F(TrueTimeTest, AChartFollowsTheClockTheSameInSmallOrLargeSteps) {
     auto daily = [](const CTrainingRun& run) {
         std::ostringstream out;
         const CKbar& chart = run.View(1).Chart();
-        for (const BarRecord& b : chart.Bars()) out << b.time << " " << b.high << " " << b.close << "\n";
+        for (const BarRecord& b : chart.Bars())
+            out << b.time << " " << b.high << " " << b.close << "\n";
         for (const CIndicate& ind : chart.m_arrIndicate)
             for (const auto& line : ind.m_arrLine)
                 for (const BarPoint& p : line) out << p.nIndex << "=" << p.fValue << " ";
@@ -298,7 +301,8 @@ TEST_F(TrueTimeTest, SeveralChartsOnOneClock) {
             for (int k = 0; k < layout; ++k) {
                 run.SetActiveChart(k);
                 if (k % 2 == 1) run.ChangePair("GBPUSD", true);
-                run.ChangePeriod(std::vector<int>{period::M5, period::H1, period::M30, period::D1}[k]);
+                run.ChangePeriod(
+                    std::vector<int>{period::M5, period::H1, period::M30, period::D1}[k]);
                 run.AddIndicator(build(kIndicateMA, ma));
                 run.AddIndicator(build(kIndicateMACD, macd));
                 run.AddIndicator(build(kIndicateKDJ, kdj));
@@ -314,7 +318,8 @@ TEST_F(TrueTimeTest, SeveralChartsOnOneClock) {
                     const BarRecord* last = nullptr;
                     for (const BarRecord& m : m_minutes[o.Symbol()])
                         if (m.time <= run.ClockTime()) last = &m;
-                    ASSERT_NE(last, nullptr) << where << " " << o.Symbol() << " opened " << o.nOpenTime << " clock " << run.ClockTime();
+                    ASSERT_NE(last, nullptr) << where << " " << o.Symbol() << " opened "
+                                             << o.nOpenTime << " clock " << run.ClockTime();
                     EXPECT_EQ(o.fCurPrice, last->close) << where << " " << o.Symbol();
                 }
             };
@@ -323,7 +328,8 @@ TEST_F(TrueTimeTest, SeveralChartsOnOneClock) {
                 if (pick < 5) {
                     for (int i = static_cast<int>(rng() % 4); i >= 0; --i) {
                         states.push_back(Shown(run));
-                        if (run.Step().status != CTrainingRun::StepStatus::kStepped) states.pop_back();
+                        if (run.Step().status != CTrainingRun::StepStatus::kStepped)
+                            states.pop_back();
                     }
                 } else if (pick < 7) {
                     run.SetActiveChart(static_cast<int>(rng() % layout));

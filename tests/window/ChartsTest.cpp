@@ -134,7 +134,8 @@ TEST_F(ChartsTest, WhatEachChartPaints) {
     wnd->SetNextStops(price - 0.01, 0.0);
     wnd->OnBuy();
     ASSERT_EQ(wnd->m_run.Account().Book().GetOpenOrderCount(), 1);
-    const std::string open = CKbar::PriceText(wnd->m_run.Account().Book().GetOpenOrder(0).fOpenPrice);
+    const std::string open =
+        CKbar::PriceText(wnd->m_run.Account().Book().GetOpenOrder(0).fOpenPrice);
     RecordingCanvas painted;
     wnd->PaintChart(painted);
     // Three EURUSD charts (the order's label at the left of each image, the
@@ -155,9 +156,9 @@ TEST_F(ChartsTest, WhatEachChartPaints) {
     for (int k = 1; k < 4; ++k) {
         const CChartView& view = wnd->m_run.View(k);
         const Rect r = wnd->ChartRect(k);
-        const std::string readout = "TextOut " + std::to_string(r.left + 4) + " " +
-                                    std::to_string(r.top + 4) + " " +
-                                    period::kNames[static_cast<std::size_t>(view.Cursor().GetPeriod())];
+        const std::string readout =
+            "TextOut " + std::to_string(r.left + 4) + " " + std::to_string(r.top + 4) + " " +
+            period::kNames[static_cast<std::size_t>(view.Cursor().GetPeriod())];
         EXPECT_EQ(Count(linked, readout, ""), k == 1 ? 0 : 1) << k;  // GBPUSD: no bar then
     }
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "chart/Line.h"
+#include "desk/StopLines.h"
+#include "indicators/BarPoint.h"
+#include "platform/Canvas.h"
+
+// Where the main window's parts are, in client coordinates.
+struct WindowLayout {
+    Point ptChartOrigin{10, 100};
+    int nChartWidth = 0;
+    int nChartHeight = 0;  // H: shared by the chart and the order list
+    Rect rcChart;          // the chart area
+    Rect rcOrderList;
+    Rect rcAdList;
+    int nClientWidth = 0;
+    int nClientHeight = 0;
+};
+
+// The mouse on the chart: the drawing tool, the drag, the object and
+// indicator chosen last, a stop or target line being dragged.
+struct WindowMouseState {
+    int nLineTool = kLineToolPointer;
+    int bLButtonDown = 0;
+    BarPoint ptDragAnchor;
+    int nCurLine = -1;
+    int nCurIndicator = -1;
+    stop_lines::Drag stopDrag;
+};
+
+// Chart k's part of the chart area `area` holding `charts` charts: the whole
+// area for one, two side by side, four in a 2 x 2 grid, a few pixels apart.
+Rect ChartRectIn(const Rect& area, int charts, int k);
