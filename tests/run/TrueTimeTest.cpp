@@ -324,7 +324,7 @@ TEST_F(TrueTimeTest, SeveralChartsOnOneClock) {
                 }
             };
             for (int c = 0; c < 60; ++c) {
-                const int pick = static_cast<int>(rng() % 10);
+                const int pick = static_cast<int>(rng() % 11);
                 if (pick < 5) {
                     for (int i = static_cast<int>(rng() % 4); i >= 0; --i) {
                         states.push_back(Shown(run));
@@ -342,6 +342,14 @@ TEST_F(TrueTimeTest, SeveralChartsOnOneClock) {
                     }
                 } else if (pick == 8) {
                     run.Close(0);
+                } else if (pick == 10) {
+                    // A jump of a few hours to a day and more.
+                    states.push_back(Shown(run));
+                    const auto jumped =
+                        run.Jump(run.ClockTime() + 3600 * static_cast<int>(1 + rng() % 30)).status;
+                    if (jumped != CTrainingRun::JumpStatus::kJumped &&
+                        jumped != CTrainingRun::JumpStatus::kJumpedToEnd)
+                        states.pop_back();
                 } else if (!states.empty()) {
                     const std::string before = states.back();
                     states.pop_back();

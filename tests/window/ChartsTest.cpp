@@ -102,6 +102,18 @@ TEST_F(ChartsTest, LayoutsTheActiveChartAndWhatActsOnIt) {
     // Several charts are in true time: the honest button waits for one.
     EXPECT_FALSE(wnd->GetCommandState(ID_TRAINER_HONEST).enabled);
 
+    // A saved run brings its charts back, each in its place.
+    const std::string file = m_dir / "four.tvrun";
+    ASSERT_TRUE(wnd->SaveRun(file));
+    wnd->SetChartLayout(1, false);
+    ASSERT_TRUE(wnd->LoadRun(file));
+    ASSERT_EQ(wnd->m_run.ChartCount(), 4);
+    EXPECT_EQ(wnd->m_run.ActiveChart(), 2);
+    EXPECT_EQ(wnd->GetSelectedSymbol(), "GBPUSD");
+    EXPECT_EQ(wnd->m_run.View(2).Chart().m_arrDrawing.size(), 1u);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(wnd->m_run.View(k).Chart().m_ptOrigin.y, wnd->ChartRect(k).top) << k;
+
     // The trainer's button goes round the layouts; the last one is kept.
     wnd->OnCommand(ID_TRAINER_LAYOUT);
     EXPECT_EQ(wnd->m_run.ChartCount(), 1);
