@@ -85,9 +85,6 @@ CTrainerBar::CTrainerBar(QDialog* window, CTarvelloWindow& logic)
     m_pToolBar->setFocusPolicy(Qt::NoFocus);
     m_pToolBar->setIconSize(QSize(16, 15));
     m_pToolBar->setContentsMargins(0, 2, 2, 0);
-    // Eight buttons beside the speed and the window's toolbar in a window 1024
-    // pixels wide: no room between them.
-    m_pToolBar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; }"));
     for (const TrainerButton& b : kTrainerButtons) {
         QAction* action = m_pToolBar->addAction(TrainerIcon(b.id), QString::fromUtf8(b.text));
         action->setObjectName(QStringLiteral("cmd%1").arg(b.id));
