@@ -1,6 +1,8 @@
 // Saved runs: "保存训练", "继续训练", and the run saved when the program
 // ends. The file format lives in desk/SavedRun; this file takes the run out
 // of the window and puts it back.
+#include <algorithm>
+
 #include "desk/RunCheck.h"
 #include "desk/RunHistory.h"
 #include "desk/SavedRun.h"
@@ -49,18 +51,19 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
     // A fitting checksum says the file is whole, not that its values are
     // ones this program makes.
     std::vector<std::string> pairs;
-    int index = -1;
-    for (int i = 0; i < m_comboCurrency.GetCount(); ++i) {
+    for (int i = 0; i < m_comboCurrency.GetCount(); ++i)
         pairs.push_back(m_comboCurrency.GetLBText(i));
-        if (pairs.back() == run.strSymbol) index = i;
-    }
     if (const std::optional<RunFault> fault =
             CheckRun(run, MeasureRunBounds(HistoryFolder(), pairs), version)) {
         m_port.MessageBox(RunFaultMessage(path, *fault));
         return false;
     }
-    if (index < 0) {
-        m_port.MessageBox("训练文件 " + path + " 的货币 " + run.strSymbol +
+    // Every chart's pair must be there, the first one's first.
+    std::vector<std::string> needed{run.strSymbol};
+    for (const CRunState::Chart& chart : run.arrMoreCharts) needed.push_back(chart.strSymbol);
+    for (const std::string& symbol : needed) {
+        if (std::find(pairs.begin(), pairs.end(), symbol) != pairs.end()) continue;
+        m_port.MessageBox("训练文件 " + path + " 的货币 " + symbol +
                           " 没有载入，请先载入它的历史数据，训练没有改变。");
         return false;
     }

@@ -7,6 +7,7 @@
 #include "cli/Session.h"
 #include "data/NativeImport.h"
 #include "data/Period.h"
+#include "desk/SavedRun.h"
 #include "platform/Files.h"
 #include "platform/RecordingCanvas.h"
 #include "support/TestSupport.h"
@@ -113,6 +114,17 @@ TEST_F(ChartsTest, LayoutsTheActiveChartAndWhatActsOnIt) {
     EXPECT_EQ(wnd->m_run.View(2).Chart().m_arrDrawing.size(), 1u);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(wnd->m_run.View(k).Chart().m_ptOrigin.y, wnd->ChartRect(k).top) << k;
+
+    // A chart of a pair that is not imported: refused, nothing changes.
+    CRunState other;
+    int version = 0;
+    ASSERT_EQ(DecodeRun(ReadFileBytes(file), &other, &version), RunFileError::kNone);
+    other.arrMoreCharts[2].strSymbol = "USDJPY";
+    WriteFileBytes(m_dir / "usdjpy.tvrun", EncodeRun(other));
+    wnd->ActivateChart(1);
+    EXPECT_FALSE(wnd->LoadRun(m_dir / "usdjpy.tvrun"));
+    EXPECT_NE(m_port.m_arrMessages.back().find("USDJPY 没有载入"), std::string::npos);
+    EXPECT_EQ(wnd->m_run.ActiveChart(), 1);
 
     // The trainer's button goes round the layouts; the last one is kept.
     wnd->OnCommand(ID_TRAINER_LAYOUT);
