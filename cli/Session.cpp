@@ -12,6 +12,7 @@
 #include "cli/IndicatorCommands.h"
 #include "cli/LineCommands.h"
 #include "cli/OnlineCommands.h"
+#include "cli/OrderCommands.h"
 #include "cli/TrainerCommands.h"
 #include "data/Period.h"
 #include "platform/Format.h"
@@ -181,6 +182,10 @@ private:
             return;
         }
         if (std::string error; RunDeskCommand(m_window, a, m_out, &error)) {
+            if (!error.empty()) Error(error);
+            return;
+        }
+        if (std::string error; RunOrderCommand(m_window, a, m_out, &error)) {
             if (!error.empty()) Error(error);
             return;
         }

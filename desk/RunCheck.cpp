@@ -98,9 +98,7 @@ public:
         else
             Price("订单的平仓价", o.fClosePrice);
         Price("订单的现价", o.fCurPrice);
-        Require(IsLotSize(o.fOrderSize, m_bExactLots), "订单的手数", Num(o.fOrderSize),
-                m_bExactLots ? FormatString("应在%g到%g之间，最多两位小数", kMinExactLots, kMaxLots)
-                             : FormatString("应在%g到%g之间，最多一位小数", kMinLots, kMaxLots));
+        Lots("订单的手数", o.fOrderSize);
         Money("订单的盈亏", o.fprofit);
         Level("订单的止损价", o.fReserved1);
         Level("订单的止盈价", o.fReserved2);
@@ -130,6 +128,21 @@ public:
             NextLine();
             Drawing(line);
         }
+    }
+
+    void Lots(const std::string& field, double v) {
+        Require(IsLotSize(v, m_bExactLots), field, Num(v),
+                m_bExactLots ? FormatString("应在%g到%g之间，最多两位小数", kMinExactLots, kMaxLots)
+                             : FormatString("应在%g到%g之间，最多一位小数", kMinLots, kMaxLots));
+    }
+
+    void Pending(const PendingOrder& p) {
+        Symbol("挂单的货币", p.strSymbol);
+        Lots("挂单的手数", p.fLots);
+        Price("挂单的价格", p.fPrice);
+        Level("挂单的止损价", p.fStopLoss);
+        Level("挂单的止盈价", p.fTakeProfit);
+        Time("挂单的时间", p.nPlacedTime);
     }
 
     void Indicator(const CRunState::Indicator& ind) {
@@ -252,7 +265,7 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
     c.NextLine();
     c.Level("下一单的止损价", run.fNextStopLoss);
     c.Level("下一单的止盈价", run.fNextTakeProfit);
-    if (!run.arrMoreCharts.empty()) {
+    if (version >= 5 || !run.arrMoreCharts.empty()) {
         c.NextLine();
         if (run.nClockTime != -1)
             c.Time("图表共同的时钟", static_cast<std::int32_t>(run.nClockTime));
@@ -261,6 +274,20 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
             c.Symbol("图表的货币", chart.strSymbol);
             c.Objects(chart.arrIndicators, chart.arrLines);
         }
+    }
+    if (version >= 5) {
+        c.NextLine();
+        for (const PendingOrder& p : run.account.arrPending) {
+            c.NextLine();
+            c.Pending(p);
+        }
+        c.NextLine();
+        for (const RemovedPending& r : run.account.arrRemoved) {
+            c.NextLine();
+            c.Time("挂单的撤销时间", r.nTime);
+            c.Pending(r.order);
+        }
+        c.NextLine();  // the trailing stops, bounded as read
     }
     return c.Fault();
 }

@@ -168,6 +168,21 @@ bool GetObjects(Reader& r, std::vector<CRunState::Indicator>* indicators,
     return ok;
 }
 
+void PutPending(Writer& w, const PendingOrder& p) {
+    w.Int(static_cast<int>(p.type)).Text(p.strSymbol).Num(p.fLots).Num(p.fPrice);
+    w.Num(p.fStopLoss).Num(p.fTakeProfit).Int(p.nExpiry).Int(p.nPlacedTime);
+}
+
+bool GetPending(Reader& r, PendingOrder* p) {
+    int type = 0;
+    const bool ok = r.Int(&type, 1, 4) && r.Text(&p->strSymbol) && !p->strSymbol.empty() &&
+                    r.Num(&p->fLots) && r.Num(&p->fPrice) && r.Num(&p->fStopLoss) &&
+                    r.Num(&p->fTakeProfit) && r.Int(&p->nExpiry, -1, kMaxInt) &&
+                    r.Int(&p->nPlacedTime, kMinInt, kMaxInt);
+    p->type = static_cast<PendingType>(type);
+    return ok;
+}
+
 }  // namespace
 
 std::string RunChecksumLine(const std::string& body) {
@@ -176,9 +191,14 @@ std::string RunChecksumLine(const std::string& body) {
 
 std::string EncodeRun(const CRunState& run) {
     Writer w;
-    // A run of one chart is written as before several charts came.
+    // A run is written in the oldest version that holds it.
     const bool severalCharts = !run.arrMoreCharts.empty();
-    w.Word(kMagic).Int(severalCharts ? kRunFileVersion : kOneChartRunFileVersion).End();
+    bool trails = false;
+    for (const OrderRecord& o : run.account.arrOpenOrders) trails = trails || o.nTrailPoints != 0;
+    const bool entries =
+        trails || !run.account.arrPending.empty() || !run.account.arrRemoved.empty();
+    const int version = entries ? 5 : severalCharts ? 4 : kOneChartRunFileVersion;
+    w.Word(kMagic).Int(version).End();
     w.Word("symbol").Text(run.strSymbol).End();
     w.Word("view").Int(run.nPeriod).Int(run.nZoomLevel).Int(run.nChartType).End();
     w.Word("position").Int(run.nIndex).Int(run.nClock).Int(run.bHonest).End();
@@ -206,7 +226,7 @@ std::string EncodeRun(const CRunState& run) {
     for (const std::string& row : run.account.arrRows) w.Word("row").Text(row).End();
     PutObjects(w, run.arrIndicators, run.arrLines);
     w.Word("next").Num(run.fNextStopLoss).Num(run.fNextTakeProfit).End();
-    if (severalCharts) {
+    if (version >= 4) {
         w.Word("charts").Int(1 + static_cast<long long>(run.arrMoreCharts.size()));
         w.Int(run.nActiveChart).Int(run.nClockTime).End();
         for (const CRunState::Chart& chart : run.arrMoreCharts) {
@@ -214,6 +234,23 @@ std::string EncodeRun(const CRunState& run) {
             w.Int(chart.nChartType).End();
             PutObjects(w, chart.arrIndicators, chart.arrLines);
         }
+    }
+    if (version >= 5) {
+        w.Word("pending").Int(static_cast<long long>(run.account.arrPending.size())).End();
+        for (const PendingOrder& p : run.account.arrPending) {
+            w.Word("pend");
+            PutPending(w, p);
+            w.End();
+        }
+        w.Word("removed").Int(static_cast<long long>(run.account.arrRemoved.size())).End();
+        for (const RemovedPending& r : run.account.arrRemoved) {
+            w.Word("gone").Int(r.nReason).Int(r.nTime);
+            PutPending(w, r.order);
+            w.End();
+        }
+        w.Word("trails").Int(static_cast<long long>(run.account.arrOpenOrders.size()));
+        for (const OrderRecord& o : run.account.arrOpenOrders) w.Int(o.nTrailPoints);
+        w.End();
     }
     const std::string body = w.Out();
     return body + RunChecksumLine(body);
@@ -285,7 +322,8 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version) {
          r.Done();
     if (ok && fileVersion >= 4) {
         long long charts = 0;
-        ok = r.Line("charts") && r.Int(&charts, 2, kMaxRunCharts) &&
+        // Version 5 names the charts also when there is one.
+        ok = r.Line("charts") && r.Int(&charts, fileVersion >= 5 ? 1 : 2, kMaxRunCharts) &&
              r.Int(&run.nActiveChart, 0, charts - 1) && r.Int(&run.nClockTime, -1, kMaxInt) &&
              r.Done();
         for (long long k = 1; ok && k < charts; ++k) {
@@ -296,6 +334,25 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version) {
                  GetObjects(r, &chart.arrIndicators, &chart.arrLines);
             run.arrMoreCharts.push_back(std::move(chart));
         }
+    }
+    if (ok && fileVersion >= 5) {
+        ok = r.Line("pending") && r.Int(&n, 0, kMaxCount) && r.Done();
+        for (long long i = 0; ok && i < n; ++i) {
+            PendingOrder p;
+            ok = r.Line("pend") && GetPending(r, &p) && r.Done();
+            account.arrPending.push_back(p);
+        }
+        ok = ok && r.Line("removed") && r.Int(&n, 0, kMaxCount) && r.Done();
+        for (long long i = 0; ok && i < n; ++i) {
+            RemovedPending gone;
+            ok = r.Line("gone") && r.Int(&gone.nReason, 1, 2) &&
+                 r.Int(&gone.nTime, kMinInt, kMaxInt) && GetPending(r, &gone.order) && r.Done();
+            account.arrRemoved.push_back(gone);
+        }
+        const auto open = static_cast<long long>(account.arrOpenOrders.size());
+        ok = ok && r.Line("trails") && r.Int(&n, open, open);
+        for (OrderRecord& o : account.arrOpenOrders) ok = ok && r.Int(&o.nTrailPoints, 0, 100000);
+        ok = ok && r.Done();
     }
     // Nothing may follow but the checksum.
     ok = ok && r.AtEnd();

@@ -8,8 +8,9 @@
 // The newest version of the file EncodeRun writes. Version 3 added the
 // exact-profit switch (a file of an earlier version has it off); version 4
 // several charts, written only for a run that has them: a run of one chart is
-// written in version 3.
-constexpr int kRunFileVersion = 4;
+// written in version 3. Version 5 added entry orders and trailing stops,
+// written only for a run that has any.
+constexpr int kRunFileVersion = 5;
 constexpr int kOneChartRunFileVersion = 3;
 // The most charts a run shows at once.
 constexpr int kMaxRunCharts = 4;

@@ -81,53 +81,60 @@ CTrainingRun::TradeOutcome CTrainingRun::SetOrderStops(int row, double stopLoss,
     return {};
 }
 
-// --- stops and targets, and every pair at the clock ---
+// --- entry orders, trailing stops, break-even ---
 
-namespace {
-
-// The first of one pair's minutes `first` to `last` that reaches each open
-// order `watch` picks; without the minutes, `fallback` (when given) is the
-// one record there is.
-template <typename Watch>
-void GatherStops(const COrder& book, const CPairHistory& pair, int first, int last,
-                 const BarRecord* fallback, const Watch& watch, std::vector<StopReached>* out) {
-    struct Watched {
-        int nIndex;
-        std::optional<StopHit> hit;
-    };
-    std::vector<Watched> watched;
-    for (int i = 0; i < book.GetOpenOrderCount(); ++i) {
-        const OrderRecord order = book.GetOpenOrder(i);
-        if (HasStops(order) && watch(order)) watched.push_back({i, std::nullopt});
+CTrainingRun::TradeOutcome CTrainingRun::Place(PendingType type, double lots, double price,
+                                               std::int64_t expiry) {
+    if (!m_bListed) return {TradeStatus::kNoPair};
+    if (!Chart().HasLastBar() || (IsHonest() && Active().ClockMinute() < 0))
+        return {TradeStatus::kNoBar};
+    const BarRecord bar = TradeBar();
+    const COrder& book = m_account.Book();
+    if (std::string fault = PendingPriceFault(type, price, bar.close, book.GetSpread());
+        !fault.empty())
+        return {TradeStatus::kBadPrice, StopFault::kNone, fault};
+    if (expiry >= 0 && expiry <= bar.time)
+        return {TradeStatus::kBadPrice, StopFault::kNone, "挂单的有效期应在现在之后"};
+    PendingOrder order;
+    order.type = type;
+    order.strSymbol = Symbol();
+    order.fLots = lots;
+    order.fPrice = price;
+    order.nExpiry = expiry;
+    order.nPlacedTime = bar.time;
+    const double sl = m_desk.m_fNextStopLoss, tp = m_desk.m_fNextTakeProfit;
+    if (sl > 0.0 || tp > 0.0) {
+        // The levels against the price the order is valued at once filled.
+        const int direction = order.Direction();
+        const double bid = direction > 0 ? AddPoints(price, -book.GetSpread()) : price;
+        const StopFault fault = StopFaultOf(direction, book.ValuePrice(direction, bid), sl, tp);
+        if (fault != StopFault::kNone) return {TradeStatus::kBadLevels, fault};
+        order.fStopLoss = sl;
+        order.fTakeProfit = tp;
+        SetNextStops(0.0, 0.0);
     }
-    if (watched.empty()) return;
-    const int spread = book.GetSpread();
-    std::size_t open = watched.size();
-    auto visit = [&](const BarRecord& record) {
-        for (Watched& w : watched) {
-            if (w.hit) continue;
-            w.hit = StopHitIn(book.GetOpenOrder(w.nIndex), record, spread);
-            if (w.hit) --open;
-        }
-        return open > 0;
-    };
-    if (ScanMinutes(pair.Folder(), pair.Symbol(), first, last, visit) == 0 && fallback)
-        visit(*fallback);
-    for (const Watched& w : watched)
-        if (w.hit) out->push_back({w.nIndex, *w.hit});
+    m_account.Place(order);
+    return {};
 }
 
-// The pairs of the open orders, each once, in the order of the book.
-std::vector<std::string> PairsOfOrders(const COrder& book) {
-    std::vector<std::string> pairs;
-    for (int i = 0; i < book.GetOpenOrderCount(); ++i) {
-        const std::string symbol = book.GetOpenOrder(i).Symbol();
-        if (std::find(pairs.begin(), pairs.end(), symbol) == pairs.end()) pairs.push_back(symbol);
-    }
-    return pairs;
+bool CTrainingRun::Cancel(int k) {
+    return m_account.Remove(k, RemovedPending::kCancelled, TradeBar().time);
 }
 
-}  // namespace
+CTrainingRun::TradeOutcome CTrainingRun::SetTrail(int row, int points) {
+    if (points < 0) return {TradeStatus::kBadLevels, StopFault::kNegative};
+    if (!m_account.SetOrderTrail(row, points)) return {TradeStatus::kNoOrder};
+    return {};
+}
+
+CTrainingRun::TradeOutcome CTrainingRun::BreakEven(int row) {
+    const COrder& book = m_account.Book();
+    if (row < 0 || row >= book.GetOpenOrderCount()) return {TradeStatus::kNoOrder};
+    const OrderRecord order = book.GetOpenOrder(row);
+    return SetOrderStops(row, order.fOpenPrice, order.TakeProfit());
+}
+
+// --- every pair at the clock ---
 
 int CTrainingRun::MinuteAt(const CPairHistory& pair, std::int64_t time) const {
     if (time < 0) return -1;
@@ -142,55 +149,9 @@ int CTrainingRun::MinuteAt(const CPairHistory& pair, std::int64_t time) const {
     });
 }
 
-void CTrainingRun::CloseReached(std::vector<StopReached>& reached) {
-    // Closed in the order they were reached; an order's row moves up by one
-    // for each row above it that closed before.
-    std::stable_sort(
-        reached.begin(), reached.end(),
-        [](const StopReached& a, const StopReached& b) { return a.hit.nTime < b.hit.nTime; });
-    std::vector<int> closedRows;
-    for (const StopReached& r : reached) {
-        const int row = r.nIndex - static_cast<int>(std::count_if(
-                                       closedRows.begin(), closedRows.end(),
-                                       [&](int closed) { return closed < r.nIndex; }));
-        m_account.CloseAt(row, r.hit.nTime, r.hit.fPrice, r.hit.nReason);
-        closedRows.push_back(r.nIndex);
-    }
-    m_account.RefreshStats();
-}
-
-bool CTrainingRun::ApplyStops(int firstMinute, int lastMinute) {
-    const COrder& book = m_account.Book();
-    std::vector<StopReached> reached;
-    const BarRecord last = Chart().GetLastBar();
-    GatherStops(
-        book, Pair(), firstMinute, lastMinute, Chart().HasLastBar() ? &last : nullptr,
-        [&](const OrderRecord& order) { return book.IsOfMarket(order); }, &reached);
-    if (reached.empty()) return false;
-    CloseReached(reached);
-    return true;
-}
-
-bool CTrainingRun::ApplyStopsSince(std::int64_t from) {
-    const COrder& book = m_account.Book();
-    std::vector<StopReached> reached;
-    for (const std::string& symbol : PairsOfOrders(book)) {
-        const CPairHistory pair(m_strFolder, symbol);
-        const int first = MinuteAt(pair, from) + 1;
-        const int last = MinuteAt(pair, m_clock.Time());
-        if (last < first) continue;
-        GatherStops(
-            book, pair, first, last, nullptr,
-            [&](const OrderRecord& order) { return order.Symbol() == symbol; }, &reached);
-    }
-    if (reached.empty()) return false;
-    CloseReached(reached);
-    return true;
-}
-
 void CTrainingRun::MarkPairs() {
     COrder& book = m_account.Book();
-    for (const std::string& symbol : PairsOfOrders(book)) {
+    for (const std::string& symbol : PairsOfOrders()) {
         const CPairHistory pair(m_strFolder, symbol);
         BarRecord minute;
         const int at = MinuteAt(pair, m_clock.Time());

@@ -12,6 +12,7 @@
 #include "data/PairHistory.h"
 #include "desk/Desk.h"
 #include "desk/Journal.h"
+#include "desk/PendingRules.h"
 #include "desk/RunState.h"
 #include "desk/SavedRun.h"
 #include "desk/StepHistory.h"
@@ -20,13 +21,6 @@
 #include "run/ChartView.h"
 #include "trade/Account.h"
 #include "trainer/ReplayClock.h"
-
-// An open order (its index before any of these closes) whose stop or target
-// a one-minute record reached, and how.
-struct StopReached {
-    int nIndex = 0;
-    StopHit hit;
-};
 
 // One training run: its charts (one, two or four, each with its pair,
 // period, cursor, zoom, indicators and drawing objects; one of them active),
@@ -171,10 +165,11 @@ public:
     void Retrain();
 
     // --- trading ---
-    enum class TradeStatus { kDone, kNoPair, kNoBar, kNoOrder, kBadLevels };
+    enum class TradeStatus { kDone, kNoPair, kNoBar, kNoOrder, kBadLevels, kBadPrice };
     struct TradeOutcome {
         TradeStatus status = TradeStatus::kDone;
         StopFault fault = StopFault::kNone;  // with kBadLevels
+        std::string strFault;                // with kBadPrice: what is wrong
     };
     // An order of `direction` and `lots` at the current bar's close, with
     // the next order's levels (which it uses up).
@@ -183,6 +178,17 @@ public:
     TradeOutcome Close(int row);
     void SetNextStops(double stopLoss, double takeProfit);
     TradeOutcome SetOrderStops(int row, double stopLoss, double takeProfit);
+    // An entry order of `lots` at `price`, with the next order's levels,
+    // good until `expiry` (-1: until cancelled): kBadPrice when the price
+    // lies on the wrong side of the market or the expiry is not after the
+    // clock, kBadLevels when the levels do not fit it.
+    TradeOutcome Place(PendingType type, double lots, double price, std::int64_t expiry);
+    // Entry order `k` cancelled; false when there is none.
+    bool Cancel(int k);
+    // The trailing stop of the row's order, in points (0: off).
+    TradeOutcome SetTrail(int row, int points);
+    // The row's stop moved to its open price.
+    TradeOutcome BreakEven(int row);
     void SetSpread(int points) { m_account.Book().SetSpread(points); }
     int Spread() const { return m_account.Book().GetSpread(); }
     // Profits to the fraction of a point (on) or in whole points; the open
@@ -224,15 +230,40 @@ private:
     void ReloadAll();
     // Keeps the state before a step, for step back.
     void PushStep();
-    // Closes every open order whose stop or target one-minute records of its
-    // pair reach, in the order they were reached: with one chart the active
-    // pair's records `firstMinute` to `lastMinute`; with several every
-    // pair's records after the time `from` up to the clock. False when none
-    // was.
+    // Plays the minutes a move passed against the orders (see PlayMinutes):
+    // with one chart the active pair's records `firstMinute` to
+    // `lastMinute`; with several every pair's records after the time `from`
+    // up to the clock. True when an order was closed.
     bool ApplyStops(int firstMinute, int lastMinute);
     bool ApplyStopsSince(std::int64_t from);
-    // Closes them in the order they were reached.
-    void CloseReached(std::vector<StopReached>& reached);
+    // One pair's one-minute records `nFirst` to `nLast` to play; without
+    // them, `fallback` is the one record there is. `bMarket`: the orders
+    // watched are those the market's bars value (one chart), otherwise
+    // those of the pair.
+    struct MinuteRange {
+        std::string strSymbol;
+        int nFirst = 0;
+        int nLast = -1;
+        std::optional<BarRecord> fallback;
+        bool bMarket = false;
+    };
+    // What playing minutes did: an order closed (a curve point), an entry
+    // order filled or expired.
+    struct Played {
+        bool bClosed = false;
+        bool bEntries = false;
+    };
+    // The ranges' minutes in time order across the pairs, each against the
+    // orders of its pair: entry orders expire or fill, stops and targets
+    // close, trailing stops follow (run/OrderMinutes.cpp).
+    Played PlayMinutes(const std::vector<MinuteRange>& ranges);
+    Played PlayMinute(const MinuteRange& range, const BarRecord& minute);
+    bool Watches(const MinuteRange& range, const OrderRecord& order) const;
+    // Whether the range's pair has an entry order, or a watched open order
+    // with a stop, a target or a trail.
+    bool HasWork(const MinuteRange& range) const;
+    // The pairs of the open and the entry orders, each once.
+    std::vector<std::string> PairsOfOrders() const;
     // The pair's last one-minute record at or before `time`; -1 for none.
     int MinuteAt(const CPairHistory& pair, std::int64_t time) const;
     IndicatorStatus AddIndicatorTo(CChartView& view, const CIndicate& built);

@@ -24,6 +24,8 @@ AccountStats AccountStats::Rounded() const {
 
 void CAccount::Reset() {
     m_book.Reset();
+    m_arrPending.clear();
+    m_arrRemoved.clear();
     // The emptied book gives 10000, 0, 0, a rate of 1 and no wins or losses.
     RefreshStats();
     // No row may name an order of the finished run.
@@ -55,6 +57,35 @@ void CAccount::CloseAt(int row, std::int32_t time, double price, int reason) {
 
 bool CAccount::SetOrderStops(int row, double stopLoss, double takeProfit) {
     if (!m_book.SetOrderStops(row, stopLoss, takeProfit)) return false;
+    const int selected = m_list.GetCurSel();
+    RefreshRows();
+    SelectRow(selected);
+    return true;
+}
+
+bool CAccount::Remove(int k, int reason, std::int32_t time) {
+    if (k < 0 || k >= static_cast<int>(m_arrPending.size())) return false;
+    m_arrRemoved.push_back({m_arrPending[static_cast<std::size_t>(k)], reason, time});
+    m_arrPending.erase(m_arrPending.begin() + k);
+    return true;
+}
+
+void CAccount::Fill(int k, double price, std::int32_t time) {
+    const PendingOrder& order = m_arrPending.at(static_cast<std::size_t>(k));
+    OrderRecord filled;
+    filled.SetSymbol(order.strSymbol);
+    filled.nOpenTime = time;
+    filled.nDirection = order.Direction();
+    filled.fOrderSize = order.fLots;
+    filled.fOpenPrice = filled.fCurPrice = price;
+    filled.fReserved1 = order.fStopLoss;
+    filled.fReserved2 = order.fTakeProfit;
+    m_book.AddOpenOrder(filled);
+    m_arrPending.erase(m_arrPending.begin() + k);
+}
+
+bool CAccount::SetOrderTrail(int row, int points) {
+    if (!m_book.SetOrderTrail(row, points)) return false;
     const int selected = m_list.GetCurSel();
     RefreshRows();
     SelectRow(selected);
@@ -106,6 +137,8 @@ AccountState CAccount::Take(const AccountState* previous) const {
                      : std::make_shared<const std::vector<double>>(m_curve.m_arrBalance);
     s.arrRows = m_list.Rows();
     s.nSelectedRow = m_list.GetCurSel();
+    s.arrPending = m_arrPending;
+    s.arrRemoved = m_arrRemoved;
     return s;
 }
 
@@ -118,4 +151,6 @@ void CAccount::Apply(const AccountState& s) {
     m_curve.m_fBalance = s.fBalance;
     m_curve.m_arrBalance = s.Balance();
     m_list.SetRows(s.arrRows, s.nSelectedRow, s.arrOpenOrders);
+    m_arrPending = s.arrPending;
+    m_arrRemoved = s.arrRemoved;
 }

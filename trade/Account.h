@@ -10,6 +10,7 @@
 #include "trade/ListBoxOrder.h"
 #include "trade/Order.h"
 #include "trade/OrderRecord.h"
+#include "trade/PendingOrder.h"
 
 // The six statistics of the trade panel as its boxes show them.
 struct AccountStats {
@@ -39,6 +40,10 @@ struct AccountState {
     // The rows as they were shown, and the selected one.
     std::vector<std::string> arrRows;
     int nSelectedRow = -1;
+    // Entry orders waiting for their price, in the order they were placed,
+    // and those that left unfilled.
+    std::vector<PendingOrder> arrPending;
+    std::vector<RemovedPending> arrRemoved;
 
     const std::vector<OrderRecord>& HstOrders() const;
     const std::vector<double>& Balance() const;
@@ -59,8 +64,8 @@ public:
     const AccountStats& Stats() const { return m_stats; }
 
     // Starts over: an empty book (its spread, pair and exact switch kept),
-    // the statistics the empty book gives, no rows, the curve at the starting
-    // money.
+    // no entry orders, the statistics the empty book gives, no rows, the
+    // curve at the starting money.
     void Reset();
 
     // Values the open orders of the market's pair at the bar's close.
@@ -75,8 +80,21 @@ public:
     // Closes the row's order at a stop or target: its curve point; the
     // statistics and rows are refreshed by RefreshStats and RefreshRows.
     void CloseAt(int row, std::int32_t time, double price, int reason);
-    // Gives the row's order new levels; the rows refilled, the selection kept.
+    // Gives the row's order new levels, or a trailing stop; the rows
+    // refilled, the selection kept.
     bool SetOrderStops(int row, double stopLoss, double takeProfit);
+    bool SetOrderTrail(int row, int points);
+
+    // --- entry orders ---
+    const std::vector<PendingOrder>& Pending() const { return m_arrPending; }
+    const std::vector<RemovedPending>& Removed() const { return m_arrRemoved; }
+    void Place(const PendingOrder& order) { m_arrPending.push_back(order); }
+    // Pending order `k` leaves unfilled, cancelled or expired at `time`;
+    // false when there is no such order.
+    bool Remove(int k, int reason, std::int32_t time);
+    // Pending order `k` filled at `price` and `time`: an open order from
+    // then on (the rows are refreshed by RefreshRows).
+    void Fill(int k, double price, std::int32_t time);
 
     // The floating profit from the book; every statistic from the book.
     void RefreshFloat();
@@ -98,4 +116,6 @@ private:
     CBalanceCurve m_curve;
     CListBoxOrder m_list;
     AccountStats m_stats;
+    std::vector<PendingOrder> m_arrPending;
+    std::vector<RemovedPending> m_arrRemoved;
 };

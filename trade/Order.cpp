@@ -147,6 +147,7 @@ double COrder::Settle(int index, std::int32_t time, double price, int reason, do
     orderhst.fCurPrice = price;
     orderhst.fprofit = profit;
     orderhst.nCloseReason = reason;
+    orderhst.nTrailPoints = 0;  // a closed order trails nothing
     AddHstOrder(orderhst);
     m_fHstProfit += profit;
     *points = fPoints;
@@ -158,6 +159,12 @@ void COrder::Count(double profit) {
         ++m_nWinCount;
     else
         ++m_nLossCount;
+}
+
+bool COrder::SetOrderTrail(int index, int points) {
+    if (index < 0 || index >= GetOpenOrderCount() || points < 0) return false;
+    m_OpenOrders[index].nTrailPoints = points;
+    return true;
 }
 
 bool COrder::SetOrderStops(int index, double stopLoss, double takeProfit) {

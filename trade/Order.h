@@ -104,6 +104,9 @@ public:
     // Sets the stop-loss and take-profit of open order `index` (0.0: none);
     // false when there is no such order.
     bool SetOrderStops(int index, double stopLoss, double takeProfit);
+    // The trailing stop's distance of open order `index` in points (0:
+    // none); false when there is no such order.
+    bool SetOrderTrail(int index, int points);
 
 private:
     std::vector<OrderRecord> m_OpenOrders;

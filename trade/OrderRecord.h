@@ -22,6 +22,8 @@ struct OrderRecord {
     std::int32_t nDirection = 0;  // 1 buy, -1 sell
     // How a closed order was closed: kByClose, kByStopLoss or kByTakeProfit.
     std::int32_t nCloseReason = 0;
+    // A trailing stop's distance in points while open (0: none).
+    std::int32_t nTrailPoints = 0;
 
     enum CloseReason : std::int32_t { kByClose = 0, kByStopLoss = 1, kByTakeProfit = 2 };
     double StopLoss() const { return fReserved1; }

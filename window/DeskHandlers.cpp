@@ -42,14 +42,7 @@ void CTarvelloWindow::SetNextStops(double stopLoss, double takeProfit) {
 }
 
 bool CTarvelloWindow::SetOrderStops(int row, double stopLoss, double takeProfit) {
-    const CTrainingRun::TradeOutcome outcome = m_run.SetOrderStops(row, stopLoss, takeProfit);
-    if (outcome.status != CTrainingRun::TradeStatus::kDone) {
-        ReportTrade(outcome);
-        return false;
-    }
-    m_port.StateChanged(CWindowPort::kOrderList);
-    RedrawChart();
-    return true;
+    return ShowTrade(m_run.SetOrderStops(row, stopLoss, takeProfit), 0);
 }
 
 void CTarvelloWindow::ReportTrade(const CTrainingRun::TradeOutcome& outcome) {
@@ -59,6 +52,9 @@ void CTarvelloWindow::ReportTrade(const CTrainingRun::TradeOutcome& outcome) {
             break;
         case CTrainingRun::TradeStatus::kBadLevels:
             m_port.MessageBox(StopFaultMessage(outcome.fault));
+            break;
+        case CTrainingRun::TradeStatus::kBadPrice:
+            m_port.MessageBox(outcome.strFault);
             break;
         default:
             break;

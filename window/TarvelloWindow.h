@@ -23,6 +23,7 @@
 #include "window/Commands.h"
 #include "window/HistoryTree.h"
 #include "window/Menus.h"
+#include "window/WindowTemplate.h"
 #include "window/WindowLayout.h"
 #include "window/OnlineJobs.h"
 #include "window/WorkerSlot.h"
@@ -40,39 +41,8 @@ std::string ImportSummary(const std::string& historyFolder, const std::string& s
 // here, mirrors the state into its widgets when told through the port, and
 // implements the port. The command-line tool drives the same object through a
 // scripted port.
-class CTarvelloWindow {
+class CTarvelloWindow : public CWindowTemplate {
 public:
-    // Control ids of the window's template.
-    enum ControlId {
-        IDOK = 1,
-        IDCANCEL = 2,
-        ID_HELP = 57670,
-        IDC_BUY = 1001,
-        IDC_LOAD_HISTORY = 1003,
-        IDC_CURRENCY = 1004,
-        IDC_TREE_HISTORY = 1006,
-        IDC_NEXT_BAR = 1008,
-        IDC_SELL = 1010,
-        IDC_CLOSE_ORDER = 1011,
-        IDC_ORDER_LIST = 1014,
-        IDC_LOTS = 1015,
-        IDC_TOTAL_MONEY = 1017,
-        IDC_FLOAT_PROFIT = 1018,
-        IDC_TOTAL_PROFIT = 1019,
-        IDC_PROFIT_RATE = 1020,
-        IDC_WIN_ORDERS = 1021,
-        IDC_LOSS_ORDERS = 1022,
-        IDC_RETRAIN = 1023,
-        IDC_BALANCE_CURVE = 1024,
-        IDC_AD_LIST = 1037,
-    };
-
-    static constexpr Color kDialogColor = RGB(128, 184, 223);
-    static constexpr const char* kImportFilter =
-        "外汇历史数据(*.hst)|*.hst|K线数据(*.csv *.txt)|*.csv;*.txt|All Files (*.*)|*.*||";
-    static constexpr const char* kImportWaitText = "正载入数据,请稍等!";
-    static constexpr const char* kAboutMenuText = "关于 Tarvello(&A)...";
-
     // `programFolder` ends in "/"; by default the folder of the executable.
     // `historyFolder` replaces the program folder's history folder (for the
     // command-line tool).
@@ -194,6 +164,17 @@ public:
     bool IsBlind() const { return m_trainer.m_bBlind; }
     // A time as the window shows it: hidden in the blind mode.
     std::string ShownTime(std::int64_t time) const;
+
+    // --- entry orders, trailing stops, break-even (window/TradingHandlers.cpp) ---
+    // An entry order of the lot box's size at `price` with the next order's
+    // levels, until `expiry` (-1: until cancelled); false (with a message)
+    // when it is refused.
+    bool PlacePending(PendingType type, double price, std::int64_t expiry);
+    bool CancelPending(int k);
+    // The trailing stop of open row `row` in points (0: off); its stop moved
+    // to its open price.
+    bool SetTrail(int row, int points);
+    bool BreakEven(int row);
 
     // --- the charts (window/ChartsHandlers.cpp) ---
     // One, two (side by side) or four (2 x 2) charts in the chart area;
@@ -337,6 +318,9 @@ private:
     void ShowMove(bool stopsClosed);
     // A refused trade's message.
     void ReportTrade(const CTrainingRun::TradeOutcome& outcome);
+    // A trade's outcome shown: refused with its message (false), or done:
+    // the order list, `changes` and the chart.
+    bool ShowTrade(const CTrainingRun::TradeOutcome& outcome, unsigned changes);
     void InitTrainer();
     void InitDesk();
     void InitTrueTime();

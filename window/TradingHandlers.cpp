@@ -65,3 +65,39 @@ void CTarvelloWindow::SelectOrderRow(int row) {
     m_run.Account().SelectRow(row);
     m_port.StateChanged(CWindowPort::kOrderList);
 }
+
+// --- entry orders, trailing stops, break-even ---
+
+bool CTarvelloWindow::ShowTrade(const CTrainingRun::TradeOutcome& outcome, unsigned changes) {
+    if (outcome.status != CTrainingRun::TradeStatus::kDone) {
+        ReportTrade(outcome);
+        return false;
+    }
+    m_port.StateChanged(CWindowPort::kOrderList | changes);
+    RedrawChart();
+    return true;
+}
+
+bool CTarvelloWindow::PlacePending(PendingType type, double price, std::int64_t expiry) {
+    if (m_comboCurrency.GetCount() == 0 || !m_run.Chart().HasLastBar()) return false;
+    double lots = 0.0;
+    if (!GetLotSize(&lots)) {
+        m_port.MessageBox(LotRangeMessage(m_run.IsExact()));
+        return false;
+    }
+    // The next order's levels went to it.
+    return ShowTrade(m_run.Place(type, lots, price, expiry), CWindowPort::kDesk);
+}
+
+bool CTarvelloWindow::CancelPending(int k) {
+    if (!m_run.Cancel(k)) return false;
+    return ShowTrade({}, 0);
+}
+
+bool CTarvelloWindow::SetTrail(int row, int points) {
+    return ShowTrade(m_run.SetTrail(row, points), 0);
+}
+
+bool CTarvelloWindow::BreakEven(int row) {
+    return ShowTrade(m_run.BreakEven(row), 0);
+}

@@ -1,0 +1,143 @@
+// The orders as the replay passes their pairs' one-minute records, in time
+// order across the pairs: entry orders expire or fill, stops and targets
+// close, trailing stops follow.
+#include <algorithm>
+
+#include "data/Period.h"
+#include "desk/PendingRules.h"
+#include "run/TrainingRun.h"
+#include "trainer/BarRange.h"
+
+std::vector<std::string> CTrainingRun::PairsOfOrders() const {
+    std::vector<std::string> pairs;
+    auto add = [&](const std::string& symbol) {
+        if (std::find(pairs.begin(), pairs.end(), symbol) == pairs.end()) pairs.push_back(symbol);
+    };
+    const COrder& book = m_account.Book();
+    for (int i = 0; i < book.GetOpenOrderCount(); ++i) add(book.GetOpenOrder(i).Symbol());
+    for (const PendingOrder& order : m_account.Pending()) add(order.strSymbol);
+    return pairs;
+}
+
+bool CTrainingRun::Watches(const MinuteRange& range, const OrderRecord& order) const {
+    return range.bMarket ? m_account.Book().IsOfMarket(order) : order.Symbol() == range.strSymbol;
+}
+
+bool CTrainingRun::HasWork(const MinuteRange& range) const {
+    for (const PendingOrder& order : m_account.Pending())
+        if (order.strSymbol == range.strSymbol) return true;
+    const COrder& book = m_account.Book();
+    for (int i = 0; i < book.GetOpenOrderCount(); ++i) {
+        const OrderRecord order = book.GetOpenOrder(i);
+        if (Watches(range, order) && (HasStops(order) || order.nTrailPoints > 0)) return true;
+    }
+    return false;
+}
+
+CTrainingRun::Played CTrainingRun::PlayMinute(const MinuteRange& range, const BarRecord& minute) {
+    COrder& book = m_account.Book();
+    const int spread = book.GetSpread();
+    Played played;
+    // Entry orders first, in the order they were placed.
+    const int openBefore = book.GetOpenOrderCount();
+    const std::vector<PendingOrder>& pending = m_account.Pending();
+    for (int k = 0; k < static_cast<int>(pending.size());) {
+        const PendingOrder& order = pending[static_cast<std::size_t>(k)];
+        if (order.strSymbol != range.strSymbol) {
+            ++k;
+        } else if (PendingExpiredAt(order, minute)) {
+            m_account.Remove(k, RemovedPending::kExpired, minute.time);
+            played.bEntries = true;
+        } else if (const std::optional<double> price = PendingFillIn(order, minute, spread)) {
+            m_account.Fill(k, *price, minute.time);
+            played.bEntries = true;
+        } else {
+            ++k;
+        }
+    }
+    // Stops and targets. An order filled on this minute meets its stop here
+    // if the minute reaches it, its target only from the next minute on.
+    int fresh = book.GetOpenOrderCount() - openBefore;
+    for (int i = 0; i < book.GetOpenOrderCount();) {
+        OrderRecord order = book.GetOpenOrder(i);
+        const bool isFresh = i >= book.GetOpenOrderCount() - fresh;
+        if (isFresh) order.fReserved2 = 0.0;
+        const std::optional<StopHit> hit = Watches(range, order) && HasStops(order)
+                                               ? StopHitIn(order, minute, spread)
+                                               : std::nullopt;
+        if (!hit) {
+            ++i;
+            continue;
+        }
+        m_account.CloseAt(i, hit->nTime, hit->fPrice, hit->nReason);
+        played.bClosed = true;
+        if (isFresh) --fresh;
+    }
+    // Trailing stops follow the minute; they never move back.
+    for (int i = 0; i < book.GetOpenOrderCount(); ++i) {
+        const OrderRecord order = book.GetOpenOrder(i);
+        if (!Watches(range, order) || order.nTrailPoints <= 0) continue;
+        const double stop = TrailedStop(order, minute, order.nTrailPoints, spread);
+        if (stop != order.StopLoss()) book.SetOrderStops(i, stop, order.TakeProfit());
+    }
+    return played;
+}
+
+CTrainingRun::Played CTrainingRun::PlayMinutes(const std::vector<MinuteRange>& ranges) {
+    struct Stream {
+        const MinuteRange* range;
+        std::vector<BarRecord> minutes;
+        std::size_t next = 0;
+    };
+    std::vector<Stream> streams;
+    for (const MinuteRange& range : ranges) {
+        if (!HasWork(range)) continue;
+        Stream stream{&range, {}, 0};
+        if (range.nLast >= range.nFirst)
+            stream.minutes = ReadBarRange(m_strFolder, range.strSymbol, period::M1, range.nFirst,
+                                          range.nLast - range.nFirst + 1);
+        // Without its minutes, the one record there is.
+        if (stream.minutes.empty() && range.fallback) stream.minutes.push_back(*range.fallback);
+        if (!stream.minutes.empty()) streams.push_back(std::move(stream));
+    }
+    Played played;
+    for (;;) {
+        // The earliest minute next, across the pairs (on a tie, the pairs'
+        // order).
+        Stream* at = nullptr;
+        for (Stream& s : streams)
+            if (s.next < s.minutes.size() &&
+                (!at || s.minutes[s.next].time < at->minutes[at->next].time))
+                at = &s;
+        if (!at) break;
+        const Played one = PlayMinute(*at->range, at->minutes[at->next++]);
+        played.bClosed = played.bClosed || one.bClosed;
+        played.bEntries = played.bEntries || one.bEntries;
+        // A pair with nothing left to watch is not read further.
+        if (!HasWork(*at->range)) at->next = at->minutes.size();
+    }
+    if (played.bClosed) m_account.RefreshStats();
+    return played;
+}
+
+bool CTrainingRun::ApplyStops(int firstMinute, int lastMinute) {
+    MinuteRange range{Symbol(), firstMinute, lastMinute, std::nullopt, true};
+    if (Chart().HasLastBar()) range.fallback = Chart().GetLastBar();
+    const Played played = PlayMinutes({range});
+    // Orders filled on the way are valued at the bar, as the others were.
+    if (played.bEntries && Chart().HasLastBar()) m_account.MarkToMarket(Chart().GetLastBar());
+    return played.bClosed;
+}
+
+bool CTrainingRun::ApplyStopsSince(std::int64_t from) {
+    std::vector<MinuteRange> ranges;
+    for (const std::string& symbol : PairsOfOrders()) {
+        const CPairHistory pair(m_strFolder, symbol);
+        const int first = MinuteAt(pair, from) + 1;
+        const int last = MinuteAt(pair, m_clock.Time());
+        if (last >= first) ranges.push_back({symbol, first, last, std::nullopt, false});
+    }
+    const Played played = PlayMinutes(ranges);
+    if (played.bEntries) MarkPairs();
+    return played.bClosed;
+}
