@@ -80,6 +80,15 @@ bool RunOrderCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
         window.SetTrail(row, points);
         return true;
     }
+    if (cmd == "close" && a.size() == 2) {
+        double lots = 0.0;
+        if (!ParseNonNegative(a[1], &lots)) {
+            *error = "close takes nothing (the whole order) or the lots to close of it";
+            return true;
+        }
+        window.ClosePart(lots);
+        return true;
+    }
     if (cmd == "breakeven") {
         int row = 0;
         if (a.size() != 2 || !ParseRange(a[1], 0, 100000000, &row)) {

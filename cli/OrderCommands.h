@@ -14,6 +14,7 @@ class CTarvelloWindow;
 //   cancel K          entry order K (from 0) cancelled
 //   trail ROW POINTS  the trailing stop of open row ROW (0: off)
 //   breakeven ROW     the stop of open row ROW moved to its open price
+//   close LOTS        LOTS of the selected row's order closed, the rest kept
 // Returns false when `args` is none of them; otherwise runs it and sets
 // `error` when it is malformed.
 bool RunOrderCommand(CTarvelloWindow& window, const std::vector<std::string>& args,

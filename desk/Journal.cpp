@@ -66,6 +66,8 @@ const char* CJournal::ReasonName(int reason) {
             return "stop";
         case OrderRecord::kByTakeProfit:
             return "target";
+        case OrderRecord::kByPartial:
+            return "partial";
         default:
             return "Close";
     }

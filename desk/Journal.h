@@ -62,7 +62,7 @@ public:
     // One header row and one row a trade, RFC 4180 (CRLF, quoted as needed).
     std::string Csv() const;
 
-    // "Close", "stop" or "target".
+    // "Close", "stop", "target" or "partial".
     static const char* ReasonName(int reason);
     // "2005-01-01T00:05:00Z".
     static std::string IsoTime(std::int64_t time, bool hideDate = false);

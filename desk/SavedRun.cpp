@@ -55,7 +55,7 @@ bool GetOrders(Reader& r, const char* key, std::vector<OrderRecord>* orders) {
             !r.Int(&o.nCloseTime, kMinInt, kMaxInt) || !r.Num(&o.fOpenPrice) ||
             !r.Num(&o.fClosePrice) || !r.Num(&o.fCurPrice) || !r.Num(&o.fOrderSize) ||
             !r.Num(&o.fprofit) || !r.Num(&o.fReserved1) || !r.Num(&o.fReserved2) ||
-            !r.Int(&o.nDirection, -1, 1) || !r.Int(&o.nCloseReason, 0, 2) || !r.Done())
+            !r.Int(&o.nDirection, -1, 1) || !r.Int(&o.nCloseReason, 0, 3) || !r.Done())
             return false;
         o.SetSymbol(symbol);
         orders->push_back(o);
@@ -195,8 +195,11 @@ std::string EncodeRun(const CRunState& run) {
     const bool severalCharts = !run.arrMoreCharts.empty();
     bool trails = false;
     for (const OrderRecord& o : run.account.arrOpenOrders) trails = trails || o.nTrailPoints != 0;
+    bool partials = false;
+    for (const OrderRecord& o : run.account.HstOrders())
+        partials = partials || o.nCloseReason == OrderRecord::kByPartial;
     const bool entries =
-        trails || !run.account.arrPending.empty() || !run.account.arrRemoved.empty();
+        trails || partials || !run.account.arrPending.empty() || !run.account.arrRemoved.empty();
     const int version = entries ? 5 : severalCharts ? 4 : kOneChartRunFileVersion;
     w.Word(kMagic).Int(version).End();
     w.Word("symbol").Text(run.strSymbol).End();

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "data/Period.h"
+#include "platform/Format.h"
 #include "run/TrainingRun.h"
+#include "trade/LotSize.h"
 
 // --- orders ---
 
@@ -49,6 +51,20 @@ CTrainingRun::TradeOutcome CTrainingRun::Close(int row) {
     if (row < 0 || !m_bListed || !Chart().HasLastBar()) return {TradeStatus::kNoOrder};
     // The rows and the statistics are refreshed also when the row named no order.
     if (!m_account.Close(row, TradeBar())) return {TradeStatus::kNoOrder};
+    return {};
+}
+
+CTrainingRun::TradeOutcome CTrainingRun::ClosePart(int row, double lots) {
+    const COrder& book = m_account.Book();
+    if (row < 0 || row >= book.GetOpenOrderCount() || !m_bListed || !Chart().HasLastBar())
+        return {TradeStatus::kNoOrder};
+    const double held = book.GetOpenOrder(row).fOrderSize;
+    if (!IsLotSize(lots, IsExact()) || !(lots < held))
+        return {TradeStatus::kBadLots, StopFault::kNone,
+                FormatString("部分平仓的手数应是%s的手数，并小于订单的手数(%s)",
+                             IsExact() ? "0.01到90之间最多两位小数" : "0.1到90之间最多一位小数",
+                             LotText(held, IsExact()).c_str())};
+    m_account.ClosePart(row, lots, TradeBar());
     return {};
 }
 

@@ -165,17 +165,20 @@ public:
     void Retrain();
 
     // --- trading ---
-    enum class TradeStatus { kDone, kNoPair, kNoBar, kNoOrder, kBadLevels, kBadPrice };
+    enum class TradeStatus { kDone, kNoPair, kNoBar, kNoOrder, kBadLevels, kBadPrice, kBadLots };
     struct TradeOutcome {
         TradeStatus status = TradeStatus::kDone;
         StopFault fault = StopFault::kNone;  // with kBadLevels
-        std::string strFault;                // with kBadPrice: what is wrong
+        std::string strFault;                // with kBadPrice, kBadLots: what is wrong
     };
     // An order of `direction` and `lots` at the current bar's close, with
     // the next order's levels (which it uses up).
     TradeOutcome Open(int direction, double lots);
     // Closes the order of `row`; kNoOrder when there is none to close.
     TradeOutcome Close(int row);
+    // Closes `lots` of the row's order (a lot size less than its lots); the
+    // rest stays open.
+    TradeOutcome ClosePart(int row, double lots);
     void SetNextStops(double stopLoss, double takeProfit);
     TradeOutcome SetOrderStops(int row, double stopLoss, double takeProfit);
     // An entry order of `lots` at `price`, with the next order's levels,

@@ -50,6 +50,15 @@ bool CAccount::Close(int row, const BarRecord& bar) {
     return done;
 }
 
+bool CAccount::ClosePart(int row, double lots, const BarRecord& bar) {
+    if (!m_book.ClosePart(row, lots, bar)) return false;
+    m_curve.AddClosedOrder(m_book.GetHstOrder(m_book.GetHstOrderCount() - 1));
+    RefreshRows();
+    RefreshStats();
+    SelectRow(row);
+    return true;
+}
+
 void CAccount::CloseAt(int row, std::int32_t time, double price, int reason) {
     m_book.CloseOrderAt(row, time, price, reason);
     m_curve.AddClosedOrder(m_book.GetHstOrder(m_book.GetHstOrderCount() - 1));

@@ -77,6 +77,9 @@ public:
     // valuation): a curve point, the statistics, the rows, the row above
     // selected. False when no order was closed.
     bool Close(int row, const BarRecord& bar);
+    // Closes `lots` of the row's order at the bar: a curve point, the
+    // statistics, the rows, the row kept selected. False when nothing closed.
+    bool ClosePart(int row, double lots, const BarRecord& bar);
     // Closes the row's order at a stop or target: its curve point; the
     // statistics and rows are refreshed by RefreshStats and RefreshRows.
     void CloseAt(int row, std::int32_t time, double price, int reason);

@@ -161,6 +161,31 @@ void COrder::Count(double profit) {
         ++m_nLossCount;
 }
 
+bool COrder::ClosePart(int index, double lots, const BarRecord& bar) {
+    if (index < 0 || index >= GetOpenOrderCount()) return false;
+    OrderRecord& open = m_OpenOrders[index];
+    if (!(lots > 0.0 && lots < open.fOrderSize)) return false;
+    const double price = IsOfMarket(open) ? ValuePrice(open.nDirection, bar.close) : open.fCurPrice;
+    OrderRecord part = open;
+    part.fOrderSize = lots;
+    const double profit = ValueAt(part, price);
+    part.nCloseTime = bar.time;
+    part.fClosePrice = part.fCurPrice = price;
+    part.fprofit = profit;
+    part.nCloseReason = OrderRecord::kByPartial;
+    part.nTrailPoints = 0;
+    AddHstOrder(part);
+    m_fHstProfit += profit;
+    // The part's share of the last valuation leaves the floating profit.
+    const double share = open.fprofit * lots / open.fOrderSize;
+    open.fprofit -= share;
+    m_fFloatprofit -= share;
+    // Lots in hundredths, so that 0.3 - 0.1 is 0.2.
+    open.fOrderSize = std::round((open.fOrderSize - lots) * 100.0) / 100.0;
+    Count(profit);
+    return true;
+}
+
 bool COrder::SetOrderTrail(int index, int points) {
     if (index < 0 || index >= GetOpenOrderCount() || points < 0) return false;
     m_OpenOrders[index].nTrailPoints = points;

@@ -101,6 +101,11 @@ public:
     // (stop-loss, take-profit): accounted as CloseOrder accounts a close.
     // The floating profit loses what the last marking gave the order.
     void CloseOrderAt(int index, std::int32_t time, double price, int reason);
+    // Closes `lots` of open order `index` (less than its lots) at the bar's
+    // close (another pair's at its last valuation): the part is a closed
+    // order of its own (kByPartial), the rest stays open with its levels.
+    // False when there is no such order or the lots are not less than its.
+    bool ClosePart(int index, double lots, const BarRecord& bar);
     // Sets the stop-loss and take-profit of open order `index` (0.0: none);
     // false when there is no such order.
     bool SetOrderStops(int index, double stopLoss, double takeProfit);

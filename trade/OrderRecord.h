@@ -25,7 +25,12 @@ struct OrderRecord {
     // A trailing stop's distance in points while open (0: none).
     std::int32_t nTrailPoints = 0;
 
-    enum CloseReason : std::int32_t { kByClose = 0, kByStopLoss = 1, kByTakeProfit = 2 };
+    enum CloseReason : std::int32_t {
+        kByClose = 0,
+        kByStopLoss = 1,
+        kByTakeProfit = 2,
+        kByPartial = 3,  // a part of an order's lots, closed on its own
+    };
     double StopLoss() const { return fReserved1; }
     double TakeProfit() const { return fReserved2; }
 

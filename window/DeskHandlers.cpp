@@ -54,6 +54,7 @@ void CTarvelloWindow::ReportTrade(const CTrainingRun::TradeOutcome& outcome) {
             m_port.MessageBox(StopFaultMessage(outcome.fault));
             break;
         case CTrainingRun::TradeStatus::kBadPrice:
+        case CTrainingRun::TradeStatus::kBadLots:
             m_port.MessageBox(outcome.strFault);
             break;
         default:

@@ -171,6 +171,8 @@ public:
     // when it is refused.
     bool PlacePending(PendingType type, double price, std::int64_t expiry);
     bool CancelPending(int k);
+    // Closes `lots` of the selected row's order; the rest stays open.
+    bool ClosePart(double lots);
     // The trailing stop of open row `row` in points (0: off); its stop moved
     // to its open price.
     bool SetTrail(int row, int points);

@@ -94,6 +94,13 @@ bool CTarvelloWindow::CancelPending(int k) {
     return ShowTrade({}, 0);
 }
 
+bool CTarvelloWindow::ClosePart(double lots) {
+    const int row = m_run.Account().List().GetCurSel();
+    if (row < 0 || m_comboCurrency.GetCount() == 0 || !m_run.Chart().HasLastBar()) return false;
+    return ShowTrade(m_run.ClosePart(row, lots),
+                     CWindowPort::kStatistics | CWindowPort::kBalanceCurve);
+}
+
 bool CTarvelloWindow::SetTrail(int row, int points) {
     return ShowTrade(m_run.SetTrail(row, points), 0);
 }

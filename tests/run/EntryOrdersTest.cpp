@@ -192,6 +192,34 @@ TEST_F(EntryOrdersTest, SavedWithTheRun) {
     EXPECT_EQ(EncodeRun(other.TakeState(RunScope::kWhole)), file);
 }
 
+// A part closed on its own, the rest closed later by its stop; both count
+// as trades, and the file keeps the partial close.
+TEST_F(EntryOrdersTest, APartialCloseThenTheStopOnTheRest) {
+    Set(70, 1.2060, 1.2061, 1.2030, 1.2035);  // reaches the stop
+    Import();
+    m_run.SetNextStops(1.2040, 0.0);
+    ASSERT_EQ(m_run.Open(1, 0.5).status, CTrainingRun::TradeStatus::kDone);
+    EXPECT_EQ(m_run.ClosePart(0, 0.5).status, CTrainingRun::TradeStatus::kBadLots);
+    EXPECT_EQ(m_run.ClosePart(0, 0.25).status, CTrainingRun::TradeStatus::kBadLots);
+    ASSERT_EQ(m_run.ClosePart(0, 0.2).status, CTrainingRun::TradeStatus::kDone);
+    const OrderRecord rest = m_run.Account().Book().GetOpenOrder(0);
+    EXPECT_EQ(rest.fOrderSize, 0.3);
+    EXPECT_EQ(rest.StopLoss(), 1.2040);
+    EXPECT_EQ(LastClosed().nCloseReason, OrderRecord::kByPartial);
+    EXPECT_EQ(LastClosed().fOrderSize, 0.2);
+    EXPECT_EQ(EncodeRun(m_run.TakeState(RunScope::kWhole)).substr(0, 14), "TARVELLO-RUN 5");
+    ASSERT_TRUE(m_run.Step().bStopsClosed);
+    EXPECT_EQ(LastClosed().nCloseReason, OrderRecord::kByStopLoss);
+    EXPECT_DOUBLE_EQ(LastClosed().fprofit, -30.0);
+    const AccountStats& stats = m_run.Account().Stats();
+    EXPECT_DOUBLE_EQ(stats.fTotalMoney, 9970.0);
+    EXPECT_EQ(stats.nWinOrders, 1);  // the part, closed at 0.0
+    EXPECT_EQ(stats.nLossOrders, 1);
+    EXPECT_EQ(m_run.Account().Curve().m_arrBalance,
+              (std::vector<double>{10000.0, 10000.0, 9970.0}));
+    EXPECT_STREQ(CJournal::ReasonName(OrderRecord::kByPartial), "partial");
+}
+
 TEST_F(EntryOrdersTest, SessionCommands) {
     Set(70, 1.2030, 1.2031, 1.1995, 1.2000);
     Import();
@@ -210,6 +238,8 @@ TEST_F(EntryOrdersTest, SessionCommands) {
         "print orders\n"
         "trail 0 25\n"
         "breakeven 0\n"
+        "select 0\n"
+        "close 0.1\n"
         "print orders\n"
         "pending market 1.2\n"
         "trail 0 x\n");
@@ -223,9 +253,9 @@ TEST_F(EntryOrdersTest, SessionCommands) {
               // Filled at minute 70 at its price; valued at the bar's close.
               "1104541800 \tBUY \t0.3 \tEURUSD \t1.2000 \t1.1900 \t1.2100 \t1.2050 \t150.0000\n"
               "selected -1\n"
-              // Break-even: the stop at the open price.
-              "1104541800 \tBUY \t0.3 \tEURUSD \t1.2000 \t1.2000 \t1.2100 \t1.2050 \t150.0000\n"
-              "selected -1\n"
+              // Break-even: the stop at the open price; 0.1 of it closed.
+              "1104541800 \tBUY \t0.2 \tEURUSD \t1.2000 \t1.2000 \t1.2100 \t1.2050 \t100.0000\n"
+              "selected 0\n"
               "error: pending takes buylimit, selllimit, buystop or sellstop, a price, and "
               "optionally sl=PRICE tp=PRICE expiry=YYYY-MM-DD HH:MM\n"
               "error: trail takes a row and a number of points from 0 to 100000\n");
