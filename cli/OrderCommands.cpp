@@ -89,6 +89,16 @@ bool RunOrderCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
         window.ClosePart(lots);
         return true;
     }
+    if (cmd == "commission") {
+        double money = 0.0;
+        if (a.size() != 2 || !ParseNonNegative(a[1], &money) || money > 1e6) {
+            *error = "commission takes money per lot from 0 to 1000000";
+            return true;
+        }
+        // A script does not change the user's setting.
+        window.SetCommission(money, false);
+        return true;
+    }
     if (cmd == "breakeven") {
         int row = 0;
         if (a.size() != 2 || !ParseRange(a[1], 0, 100000000, &row)) {

@@ -15,6 +15,7 @@ class CTarvelloWindow;
 //   trail ROW POINTS  the trailing stop of open row ROW (0: off)
 //   breakeven ROW     the stop of open row ROW moved to its open price
 //   close LOTS        LOTS of the selected row's order closed, the rest kept
+//   commission MONEY  money per lot charged at every close (not remembered)
 // Returns false when `args` is none of them; otherwise runs it and sets
 // `error` when it is malformed.
 bool RunOrderCommand(CTarvelloWindow& window, const std::vector<std::string>& args,

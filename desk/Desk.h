@@ -5,6 +5,8 @@ namespace desk_settings {
 constexpr const char* kSection = "Desk";
 constexpr const char* kSpread = "Spread";
 constexpr const char* kExactProfit = "ExactProfit";
+// Money per lot for the round trip, charged when an order closes.
+constexpr const char* kCommission = "Commission";
 }  // namespace desk_settings
 
 // What the desk adds to the trade panel of a run: the stop-loss and

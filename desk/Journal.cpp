@@ -14,6 +14,8 @@ CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney, 
     double grossWin = 0.0, grossLoss = 0.0;
     double balance = initialMoney, peak = initialMoney;
     int streak = 0;
+    int withStop = 0;
+    double sumR = 0.0, riskedProfit = 0.0, risked = 0.0;
     for (const OrderRecord& order : closed) {
         Entry e;
         e.nNumber = static_cast<int>(m_arrEntries.size()) + 1;
@@ -26,6 +28,13 @@ CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney, 
         // before exact profits were switched on shows the whole points it
         // was booked at.
         if (order.fOrderSize > 0.0) e.fPoints = order.fprofit / (10.0 * order.fOrderSize);
+        if (order.fRisk > 0.0) {
+            e.fR = order.fprofit / order.fRisk;
+            ++withStop;
+            sumR += *e.fR;
+            riskedProfit += order.fprofit;
+            risked += order.fRisk;
+        }
         m_arrEntries.push_back(e);
 
         const double p = order.fprofit;
@@ -52,6 +61,10 @@ CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney, 
     if (s.nTrades > 0) {
         s.fWinRate = 100.0 * s.nWins / s.nTrades;
         s.fExpectancy = s.fNetProfit / s.nTrades;
+    }
+    if (withStop > 0) {
+        s.fAverageR = sumR / withStop;
+        s.fExpectancyR = riskedProfit / risked;
     }
     if (s.nWins > 0) s.fAverageWin = grossWin / s.nWins;
     if (s.nLosses > 0) {
@@ -103,6 +116,9 @@ std::string Price(double v) {
 std::string Money(double v) {
     return FormatString("%.2f", v);
 }
+std::string RText(const std::optional<double>& r) {
+    return r ? FormatString("%.2f", *r) : "-";
+}
 
 std::string Duration(std::int64_t seconds) {
     const std::int64_t minutes = seconds / 60;
@@ -118,6 +134,8 @@ const char* ReasonText(int reason) {
             return "止损";
         case OrderRecord::kByTakeProfit:
             return "止盈";
+        case OrderRecord::kByPartial:
+            return "部分平仓";
         default:
             return "Close";
     }
@@ -141,8 +159,8 @@ std::string Points(const CJournal::Entry& e) {
 }  // namespace
 
 std::vector<std::string> CJournal::Columns() {
-    return {"#",      "货币", "方向", "手数", "开仓时间", "开仓价",   "平仓时间",
-            "平仓价", "止损", "止盈", "点数", "盈亏",     "持仓时间", "平仓方式"};
+    return {"#",    "货币", "方向", "手数", "开仓时间", "开仓价",   "平仓时间", "平仓价",
+            "止损", "止盈", "点数", "盈亏", "持仓时间", "平仓方式", "佣金",     "R"};
 }
 
 std::vector<std::string> CJournal::Cells(const Entry& e, bool hideDate) {
@@ -160,7 +178,9 @@ std::vector<std::string> CJournal::Cells(const Entry& e, bool hideDate) {
             Points(e),
             Money(o.fprofit),
             Duration(e.nDuration),
-            ReasonText(o.nCloseReason)};
+            ReasonText(o.nCloseReason),
+            Money(o.fCommission),
+            RText(e.fR)};
 }
 
 std::string CJournal::Line(const Entry& e, bool hideDate) {
@@ -169,7 +189,7 @@ std::string CJournal::Line(const Entry& e, bool hideDate) {
            IsoTime(o.nCloseTime, hideDate) + " " + Direction(o) + " " + Lots(e) + " " + o.Symbol() +
            " " + Price(o.fOpenPrice) + " " + Price(o.fClosePrice) + " " + Points(e) + " " +
            Money(o.fprofit) + " " + FormatString("%lld", static_cast<long long>(e.nDuration)) +
-           " " + ReasonName(o.nCloseReason);
+           " " + ReasonName(o.nCloseReason) + " " + Money(o.fCommission);
 }
 
 std::vector<std::pair<std::string, std::string>> CJournal::Report() const {
@@ -189,6 +209,8 @@ std::vector<std::pair<std::string, std::string>> CJournal::Report() const {
         {"max_drawdown", Money(s.fMaxDrawdown)},
         {"max_drawdown_percent", FormatString("%.2f", s.fMaxDrawdownPercent)},
         {"longest_losing_streak", FormatString("%d", s.nLongestLosingStreak)},
+        {"average_r", RText(s.fAverageR)},
+        {"expectancy_r", RText(s.fExpectancyR)},
     };
 }
 
@@ -204,13 +226,14 @@ std::vector<std::string> CJournal::ReportText() const {
                      s.fLargestLoss),
         FormatString("最大回撤 %.2f (%.2f%%)   最长连亏 %d 笔", s.fMaxDrawdown,
                      s.fMaxDrawdownPercent, s.nLongestLosingStreak),
+        "平均R " + RText(s.fAverageR) + "   R期望 " + RText(s.fExpectancyR),
     };
 }
 
 std::string CJournal::Csv() const {
     std::string out =
         "number,symbol,direction,lots,open_time,open_price,close_time,close_price,stop_loss,"
-        "take_profit,points,profit,duration_seconds,closed_by\r\n";
+        "take_profit,points,profit,duration_seconds,closed_by,commission,r_multiple\r\n";
     for (const Entry& e : m_arrEntries) {
         const OrderRecord& o = e.order;
         const std::vector<std::string> fields = {
@@ -227,7 +250,9 @@ std::string CJournal::Csv() const {
             Points(e),
             Money(o.fprofit),
             FormatString("%lld", static_cast<long long>(e.nDuration)),
-            ReasonName(o.nCloseReason)};
+            ReasonName(o.nCloseReason),
+            Money(o.fCommission),
+            e.fR ? FormatString("%.2f", *e.fR) : ""};
         for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + CsvField(fields[i]);
         out += "\r\n";
     }

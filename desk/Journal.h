@@ -22,6 +22,9 @@ public:
         // over 10.0 a lot), shown with one decimal, and lots with two.
         bool bExact = false;
         double fPoints = 0.0;
+        // The profit over the money at risk at entry, for a trade opened
+        // with a stop.
+        std::optional<double> fR;
     };
     struct Summary {
         int nTrades = 0;
@@ -40,6 +43,10 @@ public:
         double fMaxDrawdown = 0.0;
         double fMaxDrawdownPercent = 0.0;
         int nLongestLosingStreak = 0;
+        // Of the trades opened with a stop: their average R multiple, and
+        // their profit over the money they risked, in R.
+        std::optional<double> fAverageR;
+        std::optional<double> fExpectancyR;
     };
 
     // `exact`: the run counts profits to the fraction of a point.

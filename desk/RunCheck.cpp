@@ -288,6 +288,15 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
             c.Pending(r.order);
         }
         c.NextLine();  // the trailing stops, bounded as read
+        c.NextLine();
+        for (const OrderRecord& o : run.account.arrOpenOrders) c.Money("订单的风险金额", o.fRisk);
+        c.NextLine();
+        for (const OrderRecord& o : run.account.HstOrders()) {
+            c.Money("订单的风险金额", o.fRisk);
+            c.Money("订单的佣金", o.fCommission);
+        }
+        c.NextLine();
+        c.Money("每手佣金", run.fCommission);
     }
     return c.Fault();
 }

@@ -36,6 +36,7 @@ struct CRunState {
     std::int64_t nClockTime = -1;
     bool bHonest = false;
     int nSpread = 0;
+    double fCommission = 0.0;  // money per lot, charged at every close
     bool bExact = false;  // profits to the fraction of a point
     // The chart's current bar, at whose close orders are opened and closed.
     bool bHasLastBar = false;

@@ -195,11 +195,13 @@ std::string EncodeRun(const CRunState& run) {
     const bool severalCharts = !run.arrMoreCharts.empty();
     bool trails = false;
     for (const OrderRecord& o : run.account.arrOpenOrders) trails = trails || o.nTrailPoints != 0;
-    bool partials = false;
+    bool costs = run.fCommission != 0.0;
+    for (const OrderRecord& o : run.account.arrOpenOrders) costs = costs || o.fRisk != 0.0;
     for (const OrderRecord& o : run.account.HstOrders())
-        partials = partials || o.nCloseReason == OrderRecord::kByPartial;
+        costs = costs || o.nCloseReason == OrderRecord::kByPartial || o.fRisk != 0.0 ||
+                o.fCommission != 0.0;
     const bool entries =
-        trails || partials || !run.account.arrPending.empty() || !run.account.arrRemoved.empty();
+        trails || costs || !run.account.arrPending.empty() || !run.account.arrRemoved.empty();
     const int version = entries ? 5 : severalCharts ? 4 : kOneChartRunFileVersion;
     w.Word(kMagic).Int(version).End();
     w.Word("symbol").Text(run.strSymbol).End();
@@ -254,6 +256,14 @@ std::string EncodeRun(const CRunState& run) {
         w.Word("trails").Int(static_cast<long long>(run.account.arrOpenOrders.size()));
         for (const OrderRecord& o : run.account.arrOpenOrders) w.Int(o.nTrailPoints);
         w.End();
+        // The money each order risked at entry and, closed, paid.
+        w.Word("risks").Int(static_cast<long long>(run.account.arrOpenOrders.size()));
+        for (const OrderRecord& o : run.account.arrOpenOrders) w.Num(o.fRisk);
+        w.End();
+        w.Word("costs").Int(static_cast<long long>(closed.size()));
+        for (const OrderRecord& o : closed) w.Num(o.fRisk).Num(o.fCommission);
+        w.End();
+        w.Word("commission").Num(run.fCommission).End();
     }
     const std::string body = w.Out();
     return body + RunChecksumLine(body);
@@ -355,7 +365,16 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version) {
         const auto open = static_cast<long long>(account.arrOpenOrders.size());
         ok = ok && r.Line("trails") && r.Int(&n, open, open);
         for (OrderRecord& o : account.arrOpenOrders) ok = ok && r.Int(&o.nTrailPoints, 0, 100000);
+        ok = ok && r.Done() && r.Line("risks") && r.Int(&n, open, open);
+        for (OrderRecord& o : account.arrOpenOrders) ok = ok && r.Num(&o.fRisk);
         ok = ok && r.Done();
+        // The closed orders are shared: their costs go on a copy.
+        std::vector<OrderRecord> hst = account.HstOrders();
+        const auto count = static_cast<long long>(hst.size());
+        ok = ok && r.Line("costs") && r.Int(&n, count, count);
+        for (OrderRecord& o : hst) ok = ok && r.Num(&o.fRisk) && r.Num(&o.fCommission);
+        account.pHstOrders = std::make_shared<const std::vector<OrderRecord>>(std::move(hst));
+        ok = ok && r.Done() && r.Line("commission") && r.Num(&run.fCommission) && r.Done();
     }
     // Nothing may follow but the checksum.
     ok = ok && r.AtEnd();

@@ -48,6 +48,7 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
     s.nChartType = first.Chart().GetChartType();
     s.bHonest = HonestSwitch();
     s.nSpread = Spread();
+    s.fCommission = Commission();
     s.bExact = IsExact();
     TakeObjects(first.Chart(), &s.arrIndicators, &s.arrLines);
     for (int k = 1; k < ChartCount(); ++k) {
@@ -126,6 +127,7 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
                 view.Chart().m_arrDrawing.push_back(saved.Make());
         }
         SetSpread(s.nSpread);
+        SetCommission(s.fCommission);
         // Set, not switched: the account below comes valued as it was kept.
         m_account.Book().SetExact(s.bExact);
         m_account.Book().SetMarketSymbol(Symbol());

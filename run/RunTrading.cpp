@@ -40,6 +40,7 @@ CTrainingRun::TradeOutcome CTrainingRun::Open(int direction, double lots) {
         if (fault != StopFault::kNone) return {TradeStatus::kBadLevels, fault};
         order.fReserved1 = sl;
         order.fReserved2 = tp;
+        order.fRisk = book.RiskAt(order, sl);
         // The levels were for this order only.
         SetNextStops(0.0, 0.0);
     }

@@ -193,6 +193,8 @@ public:
     // The row's stop moved to its open price.
     TradeOutcome BreakEven(int row);
     void SetSpread(int points) { m_account.Book().SetSpread(points); }
+    void SetCommission(double perLot) { m_account.Book().SetCommission(perLot); }
+    double Commission() const { return m_account.Book().GetCommission(); }
     int Spread() const { return m_account.Book().GetSpread(); }
     // Profits to the fraction of a point (on) or in whole points; the open
     // orders are valued again at the current bar, so that the floating

@@ -111,9 +111,10 @@ void COrder::CloseOrder(int index, const BarRecord& bar) {
         IsOfMarket(order) ? ValuePrice(order.nDirection, bar.close) : order.fCurPrice;
     const int openPoints = PriceToPoints(order.fOpenPrice);
     const double lots = order.fOrderSize;
-    double fPoints = 0.0;
-    const double profit = Settle(index, bar.time, price, OrderRecord::kByClose, &fPoints);
-    m_fFloatprofit -= profit;
+    double fPoints = 0.0, value = 0.0;
+    const double profit = Settle(index, bar.time, price, OrderRecord::kByClose, &fPoints, &value);
+    // What the last marking gave the order (a commission is no part of it).
+    m_fFloatprofit -= value;
 
     DebugLog(FormatString(
         "\n[[[[COrder.CloseOrder(),orderhst.fprofit=%f,m_fFloatprofit=%f,m_fHstProfit=%f]]]\n",
@@ -128,20 +129,23 @@ void COrder::CloseOrder(int index, const BarRecord& bar) {
 void COrder::CloseOrderAt(int index, std::int32_t time, double price, int reason) {
     if (index < 0 || index >= GetOpenOrderCount()) return;
     const double marked = m_OpenOrders[index].fprofit;
-    double points = 0.0;
-    const double profit = Settle(index, time, price, reason, &points);
+    double points = 0.0, value = 0.0;
+    const double profit = Settle(index, time, price, reason, &points, &value);
     m_fFloatprofit -= marked;
     Count(profit);
 }
 
-double COrder::Settle(int index, std::int32_t time, double price, int reason, double* points) {
+double COrder::Settle(int index, std::int32_t time, double price, int reason, double* points,
+                      double* value) {
     OrderRecord orderhst = m_OpenOrders[index];
     m_OpenOrders.erase(m_OpenOrders.begin() + index);
     const int closePoints = PriceToPoints(price);
     const int openPoints = PriceToPoints(orderhst.fOpenPrice);
     const double fPoints = closePoints - openPoints;
-    const double profit = m_bExact ? ExactProfitAt(orderhst, price)
-                                   : ((orderhst.nDirection * fPoints) * orderhst.fOrderSize) * 10.0;
+    *value = m_bExact ? ExactProfitAt(orderhst, price)
+                      : ((orderhst.nDirection * fPoints) * orderhst.fOrderSize) * 10.0;
+    orderhst.fCommission = m_fCommission * orderhst.fOrderSize;
+    const double profit = *value - orderhst.fCommission;
     orderhst.nCloseTime = time;
     orderhst.fClosePrice = price;
     orderhst.fCurPrice = price;
@@ -161,6 +165,11 @@ void COrder::Count(double profit) {
         ++m_nLossCount;
 }
 
+double COrder::RiskAt(const OrderRecord& order, double stopLoss) const {
+    if (!(stopLoss > 0.0)) return 0.0;
+    return std::max(0.0, -ValueAt(order, stopLoss));
+}
+
 bool COrder::ClosePart(int index, double lots, const BarRecord& bar) {
     if (index < 0 || index >= GetOpenOrderCount()) return false;
     OrderRecord& open = m_OpenOrders[index];
@@ -168,7 +177,9 @@ bool COrder::ClosePart(int index, double lots, const BarRecord& bar) {
     const double price = IsOfMarket(open) ? ValuePrice(open.nDirection, bar.close) : open.fCurPrice;
     OrderRecord part = open;
     part.fOrderSize = lots;
-    const double profit = ValueAt(part, price);
+    part.fRisk = open.fRisk * lots / open.fOrderSize;
+    part.fCommission = m_fCommission * lots;
+    const double profit = ValueAt(part, price) - part.fCommission;
     part.nCloseTime = bar.time;
     part.fClosePrice = part.fCurPrice = price;
     part.fprofit = profit;
@@ -180,6 +191,7 @@ bool COrder::ClosePart(int index, double lots, const BarRecord& bar) {
     const double share = open.fprofit * lots / open.fOrderSize;
     open.fprofit -= share;
     m_fFloatprofit -= share;
+    open.fRisk -= part.fRisk;
     // Lots in hundredths, so that 0.3 - 0.1 is 0.2.
     open.fOrderSize = std::round((open.fOrderSize - lots) * 100.0) / 100.0;
     Count(profit);

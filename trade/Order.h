@@ -91,6 +91,14 @@ public:
     double FillPrice(int direction, double close) const;
     double ValuePrice(int direction, double close) const;
 
+    // The commission in money per lot for the round trip, charged when an
+    // order or a part of it closes (0, the default: none). Not part of the
+    // book: Reset keeps it.
+    void SetCommission(double perLot) { m_fCommission = perLot > 0.0 ? perLot : 0.0; }
+    double GetCommission() const { return m_fCommission; }
+    // The money `order` loses at `stopLoss` (0.0 without a stop).
+    double RiskAt(const OrderRecord& order, double stopLoss) const;
+
     // Whether profits count the fraction of a point (ExactProfitAt) rather
     // than whole points (ProfitAt). Off, the default, is the classic count.
     // Not part of the book: Reset keeps it.
@@ -123,10 +131,12 @@ private:
     std::string m_strMarketSymbol;
     int m_nSpread = 0;
     bool m_bExact = false;
+    double m_fCommission = 0.0;
 
     // Removes open order `index` into the closed orders at `price`; returns
-    // its profit.
-    double Settle(int index, std::int32_t time, double price, int reason, double* points);
+    // its profit (the commission paid); *value is what it was worth there.
+    double Settle(int index, std::int32_t time, double price, int reason, double* points,
+                  double* value);
     // One more winning (profit 0.0 or more) or losing order.
     void Count(double profit);
 };

@@ -24,6 +24,10 @@ struct OrderRecord {
     std::int32_t nCloseReason = 0;
     // A trailing stop's distance in points while open (0: none).
     std::int32_t nTrailPoints = 0;
+    // The money lost at the stop the order was opened with (0.0: opened
+    // without one), and once closed the commission its profit paid.
+    double fRisk = 0.0;
+    double fCommission = 0.0;
 
     enum CloseReason : std::int32_t {
         kByClose = 0,

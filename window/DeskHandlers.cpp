@@ -1,9 +1,13 @@
 // The desk's handlers of the main window: the spread, exact profits, the
 // next order's levels and an open order's, the journal's export. The rules
 // live in desk/ and the run; this file wires them to the window.
+#include <cmath>
+#include <cstdlib>
+
 #include "desk/StopRules.h"
 #include "desk/TextFile.h"
 #include "platform/DebugLog.h"
+#include "platform/Format.h"
 #include "window/TarvelloWindow.h"
 
 namespace ds = desk_settings;
@@ -11,6 +15,10 @@ namespace ds = desk_settings;
 void CTarvelloWindow::InitDesk() {
     m_run.SetSpread(m_pSettings->GetInt(ds::kSection, ds::kSpread, 0));
     m_run.SetExact(m_pSettings->GetBool(ds::kSection, ds::kExactProfit, false));
+    const double commission =
+        std::atof(m_pSettings->GetString(ds::kSection, ds::kCommission, "0").c_str());
+    m_run.SetCommission(
+        std::isfinite(commission) && commission > 0.0 && commission <= 1e6 ? commission : 0.0);
     m_run.SetNextStops(0.0, 0.0);
     m_port.StateChanged(CWindowPort::kDesk);
 }
@@ -19,6 +27,17 @@ void CTarvelloWindow::SetSpread(int points, bool remember) {
     m_run.SetSpread(points);
     if (remember) {
         m_pSettings->SetInt(ds::kSection, ds::kSpread, m_run.Spread());
+        std::string error;
+        if (!m_pSettings->Save(&error)) DebugLog("desk: settings not saved: " + error + "\n");
+    }
+    m_port.StateChanged(CWindowPort::kDesk);
+}
+
+void CTarvelloWindow::SetCommission(double perLot, bool remember) {
+    m_run.SetCommission(perLot);
+    if (remember) {
+        m_pSettings->SetString(ds::kSection, ds::kCommission,
+                               FormatString("%.2f", m_run.Commission()));
         std::string error;
         if (!m_pSettings->Save(&error)) DebugLog("desk: settings not saved: " + error + "\n");
     }

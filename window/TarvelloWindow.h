@@ -200,6 +200,9 @@ public:
     // Profits to the fraction of a point, lots down to 0.01; `remember`
     // writes the switch to the settings.
     void SetExactProfit(bool on, bool remember);
+    // The commission in money per lot for the round trip, charged at every
+    // close; `remember` writes it to the settings.
+    void SetCommission(double perLot, bool remember);
     // The stop-loss and take-profit of the order opened next (0.0: none).
     void SetNextStops(double stopLoss, double takeProfit);
     // Changes the levels of open order `row`; false (with a message) when

@@ -54,8 +54,29 @@ TEST(Journal, SummaryOfAFixedListOfTrades) {
         {"largest_loss", "-50.00"},
         {"max_drawdown", "80.00"},
         {"max_drawdown_percent", "0.79"},
-        {"longest_losing_streak", "2"}};
+        {"longest_losing_streak", "2"},
+        {"average_r", "-"},  // no trade had a stop at entry
+        {"expectancy_r", "-"}};
     EXPECT_EQ(journal.Report(), expected);
+}
+
+// Trades opened with a stop get their profit over the money risked; the
+// others none, and they do not count in the R figures.
+TEST(Journal, RMultiplesOfTradesOpenedWithAStop) {
+    OrderRecord twoR = Closed(60), lossR = Closed(-20), none = Closed(100);
+    twoR.fRisk = 30.0;
+    lossR.fRisk = 20.0;
+    const CJournal journal({twoR, lossR, none});
+    EXPECT_EQ(journal.Entries()[0].fR, 2.0);
+    EXPECT_EQ(journal.Entries()[1].fR, -1.0);
+    EXPECT_FALSE(journal.Entries()[2].fR);
+    EXPECT_EQ(CJournal::Cells(journal.Entries()[0]).back(), "2.00");
+    EXPECT_EQ(CJournal::Cells(journal.Entries()[2]).back(), "-");
+    const auto report = journal.Report();
+    EXPECT_EQ(report[report.size() - 2],
+              (std::pair<std::string, std::string>{"average_r", "0.50"}));
+    // 40 made on 50 risked.
+    EXPECT_EQ(report.back(), (std::pair<std::string, std::string>{"expectancy_r", "0.80"}));
 }
 
 TEST(Journal, EmptyAndWithoutLosses) {
@@ -71,15 +92,17 @@ TEST(Journal, CsvIsQuotedAndTimedInUtc) {
     OrderRecord odd = Closed(-20, 1, OrderRecord::kByStopLoss);
     odd.SetSymbol("A,B\"C");
     odd.fReserved1 = 1.298;
+    odd.fRisk = 40.0;
+    odd.fCommission = 1.5;
     const CJournal journal({odd});
     EXPECT_EQ(journal.Csv(),
               "number,symbol,direction,lots,open_time,open_price,close_time,close_price,stop_loss,"
-              "take_profit,points,profit,duration_seconds,closed_by\r\n"
+              "take_profit,points,profit,duration_seconds,closed_by,commission,r_multiple\r\n"
               "1,\"A,B\"\"C\",BUY,1.0,2005-01-01T00:00:00Z,1.3,2005-01-01T01:00:00Z,1.2998,1.298,,"
-              "-2,-20.00,3600,stop\r\n");
+              "-2,-20.00,3600,stop,1.50,-0.50\r\n");
     EXPECT_EQ(CJournal::Line(journal.Entries()[0]),
               "1 2005-01-01T00:00:00Z 2005-01-01T01:00:00Z BUY 1.0 A,B\"C 1.3 1.2998 -2 -20.00 "
-              "3600 stop");
+              "3600 stop 1.50");
     EXPECT_EQ(CJournal::CsvField("a\nb"), "\"a\nb\"");
 }
 
@@ -101,14 +124,14 @@ TEST(Journal, ExactRunShowsPointsToADecimalAndLotsToTwo) {
     const CJournal journal({exact, whole, small}, 10000.0, true);
     EXPECT_EQ(CJournal::Line(journal.Entries()[0]),
               "1 2005-01-01T00:00:00Z 2005-01-01T01:00:00Z BUY 0.05 GBPUSD 1.10283 1.1025 -3.3 "
-              "-1.65 3600 Close");
+              "-1.65 3600 Close 0.00");
     const std::vector<std::string> cells = CJournal::Cells(journal.Entries()[1]);
     EXPECT_EQ((std::vector<std::string>{cells[3], cells[10], cells[11]}),
               (std::vector<std::string>{"1.00", "-3.0", "-30.00"}));
     EXPECT_EQ(CJournal::Cells(journal.Entries()[2])[10], "0.0");  // not "-0.0"
     const std::string csv = journal.Csv();
     EXPECT_NE(csv.find("\r\n1,GBPUSD,BUY,0.05,2005-01-01T00:00:00Z,1.10283,"
-                       "2005-01-01T01:00:00Z,1.1025,,,-3.3,-1.65,3600,Close\r\n"),
+                       "2005-01-01T01:00:00Z,1.1025,,,-3.3,-1.65,3600,Close,0.00,\r\n"),
               std::string::npos)
         << csv;
     EXPECT_EQ(journal.GetSummary().nLosses, 3);

@@ -174,6 +174,7 @@ TEST_F(EntryOrdersTest, SavedWithTheRun) {
     ASSERT_EQ(m_run.Place(PendingType::kSellStop, 0.5, 1.2000, -1).status,
               CTrainingRun::TradeStatus::kDone);
     m_run.Cancel(1);
+    m_run.SetCommission(1.5);
     m_run.Open(1, 1.0);
     m_run.SetTrail(0, 15);
     const std::string file = EncodeRun(m_run.TakeState(RunScope::kWhole));
@@ -189,14 +190,17 @@ TEST_F(EntryOrdersTest, SavedWithTheRun) {
     EXPECT_EQ(other.Account().Pending(), m_run.Account().Pending());
     EXPECT_EQ(other.Account().Removed(), m_run.Account().Removed());
     EXPECT_EQ(other.Account().Book().GetOpenOrder(0).nTrailPoints, 15);
+    EXPECT_EQ(other.Commission(), 1.5);
     EXPECT_EQ(EncodeRun(other.TakeState(RunScope::kWhole)), file);
 }
 
 // A part closed on its own, the rest closed later by its stop; both count
-// as trades, and the file keeps the partial close.
-TEST_F(EntryOrdersTest, APartialCloseThenTheStopOnTheRest) {
+// as trades, each pays its commission and has its R multiple, and the file
+// keeps the partial close.
+TEST_F(EntryOrdersTest, APartialCloseThenTheStopOnTheRestWithCommission) {
     Set(70, 1.2060, 1.2061, 1.2030, 1.2035);  // reaches the stop
     Import();
+    m_run.SetCommission(2.0);
     m_run.SetNextStops(1.2040, 0.0);
     ASSERT_EQ(m_run.Open(1, 0.5).status, CTrainingRun::TradeStatus::kDone);
     EXPECT_EQ(m_run.ClosePart(0, 0.5).status, CTrainingRun::TradeStatus::kBadLots);
@@ -207,16 +211,27 @@ TEST_F(EntryOrdersTest, APartialCloseThenTheStopOnTheRest) {
     EXPECT_EQ(rest.StopLoss(), 1.2040);
     EXPECT_EQ(LastClosed().nCloseReason, OrderRecord::kByPartial);
     EXPECT_EQ(LastClosed().fOrderSize, 0.2);
+    EXPECT_NEAR(LastClosed().fCommission, 0.4, 1e-9);
+    EXPECT_NEAR(LastClosed().fprofit, -0.4, 1e-9);
+    // 10 points at 0.5 lots were at risk: 20 of it the part's.
+    EXPECT_NEAR(LastClosed().fRisk, 20.0, 1e-9);
+    EXPECT_NEAR(rest.fRisk, 30.0, 1e-9);
     EXPECT_EQ(EncodeRun(m_run.TakeState(RunScope::kWhole)).substr(0, 14), "TARVELLO-RUN 5");
     ASSERT_TRUE(m_run.Step().bStopsClosed);
     EXPECT_EQ(LastClosed().nCloseReason, OrderRecord::kByStopLoss);
-    EXPECT_DOUBLE_EQ(LastClosed().fprofit, -30.0);
+    EXPECT_NEAR(LastClosed().fprofit, -30.6, 1e-9);
     const AccountStats& stats = m_run.Account().Stats();
-    EXPECT_DOUBLE_EQ(stats.fTotalMoney, 9970.0);
-    EXPECT_EQ(stats.nWinOrders, 1);  // the part, closed at 0.0
-    EXPECT_EQ(stats.nLossOrders, 1);
-    EXPECT_EQ(m_run.Account().Curve().m_arrBalance,
-              (std::vector<double>{10000.0, 10000.0, 9970.0}));
+    EXPECT_NEAR(stats.fTotalMoney, 9969.0, 1e-9);
+    EXPECT_EQ(stats.nWinOrders, 0);  // the part lost its commission
+    EXPECT_EQ(stats.nLossOrders, 2);
+    const std::vector<double>& curve = m_run.Account().Curve().m_arrBalance;
+    ASSERT_EQ(curve.size(), 3u);
+    EXPECT_NEAR(curve[1], 9999.6, 1e-9);
+    const CJournal journal = m_run.Journal();
+    EXPECT_NEAR(*journal.Entries()[0].fR, -0.02, 1e-9);
+    EXPECT_NEAR(*journal.Entries()[1].fR, -1.02, 1e-9);
+    const std::string line = CJournal::Line(journal.Entries()[0]);
+    EXPECT_EQ(line.substr(line.size() - 13), " partial 0.40");
     EXPECT_STREQ(CJournal::ReasonName(OrderRecord::kByPartial), "partial");
 }
 
