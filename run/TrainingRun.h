@@ -169,7 +169,7 @@ public:
     struct TradeOutcome {
         TradeStatus status = TradeStatus::kDone;
         StopFault fault = StopFault::kNone;  // with kBadLevels
-        std::string strFault;                // with kBadPrice, kBadLots: what is wrong
+        std::string strFault{};              // with kBadPrice, kBadLots: what is wrong
     };
     // An order of `direction` and `lots` at the current bar's close, with
     // the next order's levels (which it uses up).

@@ -67,7 +67,9 @@ TEST(PendingRulesTest, FillsReachedInsideAMinuteOrGappedThroughAtTheOpen) {
         const std::optional<double> fill =
             PendingFillIn(Pending(c.type, c.price), c.minute, c.spread);
         ASSERT_EQ(fill.has_value(), c.fill.has_value());
-        if (fill) EXPECT_NEAR(*fill, *c.fill, 1e-9);
+        if (fill) {
+            EXPECT_NEAR(*fill, *c.fill, 1e-9);
+        }
     }
 }
 
