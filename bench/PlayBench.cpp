@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/QtCanvas.h"
+#include "bench/BenchTiming.h"
 #include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 #include "indicators/IndicateDefaults.h"
@@ -26,17 +27,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Ms;
+using bench::Percentile;
 constexpr int kWidth = 1600, kHeight = 900;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Percentile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * (v.size() - 1) + 0.5))];
-}
 
 // The headless port with a real timer, and a repaint whenever the chart changed.
 class TimedPort : public CHeadlessPort {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "data/NativeImport.h"
 #include "data/Period.h"
 #include "data/SampleHistory.h"
@@ -18,16 +19,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Percentile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * (v.size() - 1) + 0.5))];
-}
+using bench::Clock;
+using bench::Ms;
+using bench::Percentile;
 
 std::vector<double> StepTimes(CTarvelloWindow& wnd, int steps) {
     std::vector<double> ms;

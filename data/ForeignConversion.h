@@ -76,6 +76,8 @@ public:
 private:
     // Blocks on the way, per worker: each can be this many ahead of the pass.
     static constexpr int kSlotsPerWorker = 4;
+    // The end of every failure's message: nothing was stored.
+    static constexpr const char* kNothingWritten = "未写入任何数据。";
     struct Slot {
         ConvertedBlock block;
         std::uint64_t index = 0;
@@ -100,6 +102,9 @@ private:
     // Reads like ReadAt; in a text whose lines end in a CR alone, such a CR
     // reads as a newline.
     ssize_t ReadText(char* buf, std::size_t size, std::uint64_t offset) const;
+    // Reads `size` bytes at `offset`, fewer only at the end of the file; -1
+    // on an error.
+    static ssize_t ReadAt(int fd, char* buf, std::size_t size, std::uint64_t offset);
     // Whether the lines of the text at `head` (`got` bytes) end in a CR alone.
     static bool EndsLinesWithCr(const char* head, std::size_t got, bool atEnd);
     // A block's bars after those of the block before (in the file's order):

@@ -44,4 +44,16 @@ extern const double kPow10[23];
 // Whether a date field of a line without a header also holds the time.
 bool HoldsTime(std::string_view f);
 
+// What a price or a volume must lie within: prices above 0 and below 10^7
+// (no pair is quoted near either end), volumes whole counts a double keeps
+// exactly.
+constexpr double kPriceLimit = 1e7;
+constexpr double kVolumeLimit = 9007199254740992.0;  // 2^53
+inline bool PriceInRange(double v) {
+    return v > 0 && v < kPriceLimit;
+}
+inline bool VolumeInRange(double v) {
+    return v >= 0 && v <= kVolumeLimit;
+}
+
 }  // namespace textfields

@@ -344,6 +344,9 @@ private:
     bool StopDragMove(int x, int y);
     bool StopDragUp(int x, int y);
     void PaintTrainerOverlay(Canvas& client);
+    // A date and time asked for, starting at `initial`: none when cancelled
+    // or not "YYYY-MM-DD HH:MM" (which is said).
+    std::optional<std::int64_t> AskTime(const std::string& initial);
     void InitCharts();
     // Every chart placed in its part of the chart area.
     void PlaceCharts();

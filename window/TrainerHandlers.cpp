@@ -112,14 +112,20 @@ void CTarvelloWindow::OnGotoDate() {
         initial = FormatBarTime(m_run.Chart().Bars().back().time);
     else if (m_run.Pair().Read(first, 0, m_run.Cursor().GetPeriod()))
         initial = FormatBarTime(first.time);
+    if (const std::optional<std::int64_t> time = AskTime(initial)) GotoTime(*time);
+}
+
+std::optional<std::int64_t> CTarvelloWindow::AskTime(const std::string& initial) {
     const std::optional<std::string> answer = m_port.AskDateTime(initial);
-    if (!answer) return;
+    if (!answer) return std::nullopt;
     const auto space = answer->find(' ');
     std::int64_t time = 0;
     if (space == std::string::npos ||
-        !ParseBarTime(answer->substr(0, space), answer->substr(space + 1), &time))
-        return m_port.MessageBox("日期格式应为 YYYY-MM-DD HH:MM");
-    GotoTime(time);
+        !ParseBarTime(answer->substr(0, space), answer->substr(space + 1), &time)) {
+        m_port.MessageBox("日期格式应为 YYYY-MM-DD HH:MM");
+        return std::nullopt;
+    }
+    return time;
 }
 
 bool CTarvelloWindow::GotoTime(std::int64_t time) {

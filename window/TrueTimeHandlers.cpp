@@ -110,15 +110,9 @@ bool CTarvelloWindow::StartRandom(unsigned seed) {
 void CTarvelloWindow::OnStartAtDate() {
     if (m_run.Symbol().empty()) return ReportStep(StepResult::kNoSymbol);
     const std::int64_t first = m_run.FirstMinuteTime();
-    const std::optional<std::string> answer =
-        m_port.AskDateTime(FormatBarTime(static_cast<std::int32_t>(first < 0 ? 0 : first)));
-    if (!answer) return;
-    const auto space = answer->find(' ');
-    std::int64_t time = 0;
-    if (space == std::string::npos ||
-        !ParseBarTime(answer->substr(0, space), answer->substr(space + 1), &time))
-        return m_port.MessageBox("日期格式应为 YYYY-MM-DD HH:MM");
-    StartAt(time);
+    if (const std::optional<std::int64_t> time =
+            AskTime(FormatBarTime(static_cast<std::int32_t>(first < 0 ? 0 : first))))
+        StartAt(*time);
 }
 
 void CTarvelloWindow::OnStartRandom() {
