@@ -5,6 +5,7 @@
 #include "cli/Arguments.h"
 #include "data/BarTime.h"
 #include "desk/PendingRules.h"
+#include "desk/RiskSize.h"
 #include "trade/LotSize.h"
 #include "window/TarvelloWindow.h"
 
@@ -97,6 +98,21 @@ bool RunOrderCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
         }
         // A script does not change the user's setting.
         window.SetCommission(money, false);
+        return true;
+    }
+    if (cmd == "risk") {
+        double percent = 0.0;
+        if (a.size() != 2 || !ParseNonNegative(a[1], &percent) || !IsRiskPercent(percent)) {
+            *error = "risk takes a per cent of the money from 0 (off) to 100";
+            return true;
+        }
+        window.SetRiskPercent(percent, false);
+        return true;
+    }
+    if (cmd == "print" && a.size() == 2 && a[1] == "risk") {
+        const std::optional<double> lots = window.m_run.SizedLots();
+        out << "risk " << ExactNumber(window.m_run.RiskPercent()) << " lots "
+            << (lots && *lots > 0.0 ? LotText(*lots, false) : "-") << "\n";
         return true;
     }
     if (cmd == "breakeven") {

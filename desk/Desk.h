@@ -7,11 +7,16 @@ constexpr const char* kSpread = "Spread";
 constexpr const char* kExactProfit = "ExactProfit";
 // Money per lot for the round trip, charged when an order closes.
 constexpr const char* kCommission = "Commission";
+// Per cent of the account's money an order with a stop risks (0: the lot
+// box's size).
+constexpr const char* kRiskPercent = "RiskPercent";
 }  // namespace desk_settings
 
 // What the desk adds to the trade panel of a run: the stop-loss and
-// take-profit that the order opened next gets (0.0: none).
+// take-profit that the order opened next gets (0.0: none), and the risk
+// that sizes an order with a stop (0.0: off).
 struct CDesk {
     double m_fNextStopLoss = 0.0;
     double m_fNextTakeProfit = 0.0;
+    double m_fRiskPercent = 0.0;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/Period.h"
+#include "desk/RiskSize.h"
 #include "platform/Format.h"
 #include "run/TrainingRun.h"
 #include "trade/LotSize.h"
@@ -38,6 +39,9 @@ CTrainingRun::TradeOutcome CTrainingRun::Open(int direction, double lots) {
     if (sl > 0.0 || tp > 0.0) {
         const StopFault fault = StopFaultOf(direction, book.ValuePrice(direction, bar.close), sl, tp);
         if (fault != StopFault::kNone) return {TradeStatus::kBadLevels, fault};
+        if (TradeOutcome sized = SizeOrder(direction, 0.0, &order.fOrderSize);
+            sized.status != TradeStatus::kDone)
+            return sized;
         order.fReserved1 = sl;
         order.fReserved2 = tp;
         order.fRisk = book.RiskAt(order, sl);
@@ -66,6 +70,36 @@ CTrainingRun::TradeOutcome CTrainingRun::ClosePart(int row, double lots) {
                              IsExact() ? "0.01到90之间最多两位小数" : "0.1到90之间最多一位小数",
                              LotText(held, IsExact()).c_str())};
     m_account.ClosePart(row, lots, TradeBar());
+    return {};
+}
+
+// --- risk sizing ---
+
+std::optional<double> CTrainingRun::SizedLots(int direction, double price) const {
+    const double sl = m_desk.m_fNextStopLoss;
+    if (!(m_desk.m_fRiskPercent > 0.0) || !(sl > 0.0)) return std::nullopt;
+    if (!Chart().HasLastBar()) return 0.0;
+    const double close = TradeBar().close;
+    const COrder& book = m_account.Book();
+    if (direction == 0) direction = sl < close ? 1 : -1;
+    OrderRecord one;
+    one.nDirection = direction;
+    one.fOrderSize = 1.0;
+    one.SetSymbol(Symbol());
+    one.fOpenPrice = price > 0.0 ? price : book.FillPrice(direction, close);
+    return RiskSizedLots(m_account.Stats().fTotalMoney, m_desk.m_fRiskPercent,
+                         book.RiskAt(one, sl));
+}
+
+CTrainingRun::TradeOutcome CTrainingRun::SizeOrder(int direction, double price,
+                                                   double* lots) const {
+    const std::optional<double> sized = SizedLots(direction, price);
+    if (!sized) return {};
+    if (*sized < kMinLots)
+        return {TradeStatus::kBadLots, StopFault::kNone,
+                FormatString("按%s%%的风险，到止损的亏损连0.1手也超过了，订单没有下",
+                             FormatString("%g", m_desk.m_fRiskPercent).c_str())};
+    *lots = *sized;
     return {};
 }
 
@@ -126,6 +160,9 @@ CTrainingRun::TradeOutcome CTrainingRun::Place(PendingType type, double lots, do
         const double bid = direction > 0 ? AddPoints(price, -book.GetSpread()) : price;
         const StopFault fault = StopFaultOf(direction, book.ValuePrice(direction, bid), sl, tp);
         if (fault != StopFault::kNone) return {TradeStatus::kBadLevels, fault};
+        if (TradeOutcome sized = SizeOrder(direction, price, &order.fLots);
+            sized.status != TradeStatus::kDone)
+            return sized;
         order.fStopLoss = sl;
         order.fTakeProfit = tp;
         SetNextStops(0.0, 0.0);

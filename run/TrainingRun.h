@@ -192,6 +192,17 @@ public:
     TradeOutcome SetTrail(int row, int points);
     // The row's stop moved to its open price.
     TradeOutcome BreakEven(int row);
+    // Risk sizing: with a percent above 0, an order given with a stop gets
+    // the lots whose loss at the stop is at most that part of the account's
+    // money (see RiskSizedLots) in place of the lots it is given.
+    void SetRiskPercent(double percent) { m_desk.m_fRiskPercent = percent; }
+    double RiskPercent() const { return m_desk.m_fRiskPercent; }
+    // The lots sizing gives the next order: for an order of `direction`
+    // (0: a Buy when the next stop lies below the price, a Sell above) at
+    // market (`price` 0) or entering at `price`. nullopt when sizing is off
+    // or the next order has no stop; 0 when the size falls under 0.1 lot or
+    // the stop does not limit a loss.
+    std::optional<double> SizedLots(int direction = 0, double price = 0.0) const;
     void SetSpread(int points) { m_account.Book().SetSpread(points); }
     void SetCommission(double perLot) { m_account.Book().SetCommission(perLot); }
     double Commission() const { return m_account.Book().GetCommission(); }
@@ -282,6 +293,9 @@ private:
     // the minutes passed, rows refilled with the selection kept.
     bool Settle(int firstMinute, int lastMinute, std::int64_t from);
     StepOutcome StepInTrueTime();
+    // The lots an order is given with risk sizing applied; kBadLots when
+    // the sized lots fall under 0.1.
+    TradeOutcome SizeOrder(int direction, double price, double* lots) const;
 
     std::string m_strFolder;
     bool m_bListed = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "desk/RiskSize.h"
 #include "desk/StopRules.h"
 #include "desk/TextFile.h"
 #include "platform/DebugLog.h"
@@ -19,16 +20,23 @@ void CTarvelloWindow::InitDesk() {
         std::atof(m_pSettings->GetString(ds::kSection, ds::kCommission, "0").c_str());
     m_run.SetCommission(
         std::isfinite(commission) && commission > 0.0 && commission <= 1e6 ? commission : 0.0);
+    const double risk =
+        std::atof(m_pSettings->GetString(ds::kSection, ds::kRiskPercent, "0").c_str());
+    m_run.SetRiskPercent(std::isfinite(risk) && IsRiskPercent(risk) ? risk : 0.0);
     m_run.SetNextStops(0.0, 0.0);
     m_port.StateChanged(CWindowPort::kDesk);
+}
+
+void CTarvelloWindow::SaveDeskSettings() {
+    std::string error;
+    if (!m_pSettings->Save(&error)) DebugLog("desk: settings not saved: " + error + "\n");
 }
 
 void CTarvelloWindow::SetSpread(int points, bool remember) {
     m_run.SetSpread(points);
     if (remember) {
         m_pSettings->SetInt(ds::kSection, ds::kSpread, m_run.Spread());
-        std::string error;
-        if (!m_pSettings->Save(&error)) DebugLog("desk: settings not saved: " + error + "\n");
+        SaveDeskSettings();
     }
     m_port.StateChanged(CWindowPort::kDesk);
 }
@@ -38,8 +46,17 @@ void CTarvelloWindow::SetCommission(double perLot, bool remember) {
     if (remember) {
         m_pSettings->SetString(ds::kSection, ds::kCommission,
                                FormatString("%.2f", m_run.Commission()));
-        std::string error;
-        if (!m_pSettings->Save(&error)) DebugLog("desk: settings not saved: " + error + "\n");
+        SaveDeskSettings();
+    }
+    m_port.StateChanged(CWindowPort::kDesk);
+}
+
+void CTarvelloWindow::SetRiskPercent(double percent, bool remember) {
+    m_run.SetRiskPercent(IsRiskPercent(percent) ? percent : 0.0);
+    if (remember) {
+        m_pSettings->SetString(ds::kSection, ds::kRiskPercent,
+                               FormatString("%g", m_run.RiskPercent()));
+        SaveDeskSettings();
     }
     m_port.StateChanged(CWindowPort::kDesk);
 }
@@ -48,8 +65,7 @@ void CTarvelloWindow::SetExactProfit(bool on, bool remember) {
     m_run.SetExact(on);
     if (remember) {
         m_pSettings->SetBool(ds::kSection, ds::kExactProfit, on);
-        std::string error;
-        if (!m_pSettings->Save(&error)) DebugLog("desk: settings not saved: " + error + "\n");
+        SaveDeskSettings();
     }
     // The rows' lots and the floating profit count the new way.
     m_port.StateChanged(CWindowPort::kDesk | CWindowPort::kOrderList | CWindowPort::kStatistics);

@@ -203,6 +203,8 @@ public:
     // The commission in money per lot for the round trip, charged at every
     // close; `remember` writes it to the settings.
     void SetCommission(double perLot, bool remember);
+    // Per cent of the money an order with a stop risks (0: off).
+    void SetRiskPercent(double percent, bool remember);
     // The stop-loss and take-profit of the order opened next (0.0: none).
     void SetNextStops(double stopLoss, double takeProfit);
     // Changes the levels of open order `row`; false (with a message) when
@@ -328,6 +330,7 @@ private:
     bool ShowTrade(const CTrainingRun::TradeOutcome& outcome, unsigned changes);
     void InitTrainer();
     void InitDesk();
+    void SaveDeskSettings();
     void InitTrueTime();
     // The true-time files of the pair and day start, built when missing
     // (only when `forHonest`); false (with a message) when they cannot be.

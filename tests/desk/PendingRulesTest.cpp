@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "desk/PendingRules.h"
+#include "desk/RiskSize.h"
 
 namespace {
 
@@ -122,3 +123,28 @@ TEST(PendingRulesTest, TrailingStopsOnRisingAndFallingSeries) {
 }
 
 }  // namespace
+
+// Risk sizing at its edges: the largest tenth of a lot within the risk,
+// the 90-lot cap, and nothing under 0.1.
+TEST(PendingRulesTest, RiskSizedLots) {
+    struct Case {
+        double money, percent, lossPerLot, lots;
+    } cases[] = {
+        {10000, 1, 100, 1.0},    // 1 % of 10000 at 100 a lot: 1 lot exactly
+        {10000, 0.5, 100, 0.5},  //
+        {10000, 1, 300, 0.3},    // 0.333 rounded down
+        {10000, 1, 1000, 0.1},   // the smallest size
+        {10000, 1, 1010, 0.0},   // under 0.1: refused
+        {10000, 100, 10, 90.0},  // 1000 lots capped
+        {10000, 0.7, 70, 1.0},   // 70 / 70 is not lost to the division
+        {10000, 1, 0, 0.0},      // no loss at the stop
+        {-50, 1, 100, 0.0},      // no money
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(RiskSizedLots(c.money, c.percent, c.lossPerLot), c.lots)
+            << c.money << " " << c.percent << " " << c.lossPerLot;
+    EXPECT_TRUE(IsRiskPercent(0.0));
+    EXPECT_TRUE(IsRiskPercent(100.0));
+    EXPECT_FALSE(IsRiskPercent(100.5));
+    EXPECT_FALSE(IsRiskPercent(-1.0));
+}

@@ -235,6 +235,36 @@ TEST_F(EntryOrdersTest, APartialCloseThenTheStopOnTheRestWithCommission) {
     EXPECT_STREQ(CJournal::ReasonName(OrderRecord::kByPartial), "partial");
 }
 
+// With a risk set, an order with a stop is sized by it, at market and as an
+// entry order; without a stop the lot box's size stays; a size under 0.1 is
+// refused and opens nothing.
+TEST_F(EntryOrdersTest, RiskSizing) {
+    Import();
+    m_run.SetRiskPercent(1.0);  // 100 of the 10000
+    EXPECT_FALSE(m_run.SizedLots());
+    m_run.SetNextStops(1.2025, 0.0);  // 25 points below: 250 a lot
+    EXPECT_DOUBLE_EQ(*m_run.SizedLots(), 0.4);
+    ASSERT_EQ(m_run.Open(1, 3.0).status, CTrainingRun::TradeStatus::kDone);
+    EXPECT_DOUBLE_EQ(m_run.Account().Book().GetOpenOrder(0).fOrderSize, 0.4);
+    EXPECT_NEAR(m_run.Account().Book().GetOpenOrder(0).fRisk, 100.0, 1e-9);
+    ASSERT_EQ(m_run.Open(-1, 3.0).status, CTrainingRun::TradeStatus::kDone);  // no stop
+    EXPECT_DOUBLE_EQ(m_run.Account().Book().GetOpenOrder(1).fOrderSize, 3.0);
+    // A Sell Limit at 1.2100 with its stop 50 points above: 0.2 lot.
+    m_run.SetNextStops(1.2150, 0.0);
+    EXPECT_DOUBLE_EQ(*m_run.SizedLots(-1, 1.2100), 0.2);
+    ASSERT_EQ(m_run.Place(PendingType::kSellLimit, 1.0, 1.2100, -1).status,
+              CTrainingRun::TradeStatus::kDone);
+    EXPECT_DOUBLE_EQ(m_run.Account().Pending()[0].fLots, 0.2);
+    // 1100 points away: 0.09 lot is under the smallest size.
+    m_run.SetNextStops(1.0950, 0.0);
+    EXPECT_DOUBLE_EQ(*m_run.SizedLots(), 0.0);
+    const CTrainingRun::TradeOutcome refused = m_run.Open(1, 1.0);
+    EXPECT_EQ(refused.status, CTrainingRun::TradeStatus::kBadLots);
+    EXPECT_FALSE(refused.strFault.empty());
+    EXPECT_EQ(m_run.Account().Book().GetOpenOrderCount(), 2);
+    EXPECT_EQ(m_run.Desk().m_fNextStopLoss, 1.0950);  // kept for another try
+}
+
 TEST_F(EntryOrdersTest, SessionCommands) {
     Set(70, 1.2030, 1.2031, 1.1995, 1.2000);
     Import();
@@ -257,7 +287,14 @@ TEST_F(EntryOrdersTest, SessionCommands) {
         "close 0.1\n"
         "print orders\n"
         "pending market 1.2\n"
-        "trail 0 x\n");
+        "trail 0 x\n"
+        "risk 2\n"
+        "print risk\n"
+        "sl 1.2\n"
+        "print risk\n"
+        "risk 0\n"
+        "print risk\n"
+        "risk 101\n");
     std::ostringstream out;
     RunSession(History(), in, out, ImageWriterFn{});
     EXPECT_EQ(out.str(),
@@ -273,7 +310,12 @@ TEST_F(EntryOrdersTest, SessionCommands) {
               "selected 0\n"
               "error: pending takes buylimit, selllimit, buystop or sellstop, a price, and "
               "optionally sl=PRICE tp=PRICE expiry=YYYY-MM-DD HH:MM\n"
-              "error: trail takes a row and a number of points from 0 to 100000\n");
+              "error: trail takes a row and a number of points from 0 to 100000\n"
+              "risk 2 lots -\n"
+              // About 200 of the money, 50 points below the close: 500 a lot.
+              "risk 2 lots 0.4\n"
+              "risk 0 lots -\n"
+              "error: risk takes a per cent of the money from 0 (off) to 100\n");
 }
 
 }  // namespace
