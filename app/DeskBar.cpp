@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "app/JournalDlg.h"
+#include "app/OrderEntry.h"
 #include "app/QtText.h"
 #include "platform/Format.h"
 #include "window/TarvelloWindow.h"
@@ -76,6 +77,9 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
     m_pModify->setObjectName(QStringLiteral("deskModify"));
     m_pModify->setToolTip(QStringLiteral("把止损和止盈设到订单列表中选中的订单上"));
     row->addWidget(m_pModify);
+    m_pEntry = new COrderEntry(
+        window, font,
+        window->findChild<QWidget*>(QStringLiteral("id%1").arg(CTarvelloWindow::IDC_LOTS)), logic);
     connect(m_pModify, &QPushButton::clicked, this, [this] {
         const int row = m_logic.m_run.Account().List().GetCurSel();
         if (m_logic.SetOrderStops(row, LevelOf(m_pStopLoss), LevelOf(m_pTakeProfit)))
@@ -108,6 +112,7 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
     m_pExactAction->setToolTip(QStringLiteral("盈亏计到点的小数，手数可到0.01"));
     connect(m_pExactAction, &QAction::triggered, this,
             [this](bool on) { m_logic.SetExactProfit(on, true); });
+    AddCostEntries();
     AddStartEntries();
     AddLayoutEntries();
     save->setObjectName(QStringLiteral("deskSaveRun"));
@@ -157,9 +162,35 @@ void CDeskBar::Update() {
     m_pDayStartAction->setText(
         ToQString("日线起点: " + FormatDayStart(m_logic.m_run.DayStart()) + " (UTC)..."));
     m_pExactAction->setChecked(m_logic.m_run.IsExact());
+    m_pCommissionAction->setText(
+        ToQString("佣金: " + FormatString("%.2f", m_logic.m_run.Commission()) + " /手..."));
+    m_pRiskAction->setText(
+        m_logic.m_run.RiskPercent() > 0.0
+            ? QStringLiteral("风险比例: %1%...").arg(m_logic.m_run.RiskPercent(), 0, 'g', 6)
+            : QStringLiteral("风险比例: 关..."));
+    m_pEntry->Update();
     for (const auto& [charts, action] : m_mapLayoutActions)
         action->setChecked(charts == m_logic.m_run.ChartCount());
     if (m_pJournalDlg && m_pJournalDlg->isVisible()) m_pJournalDlg->Refill();
+}
+
+void CDeskBar::AddCostEntries() {
+    m_pCommissionAction = m_pRunMenu->addAction(QString());
+    m_pCommissionAction->setObjectName(QStringLiteral("deskCommission"));
+    m_pCommissionAction->setToolTip(
+        QStringLiteral("每手往返的佣金，在订单(或它的一部分)平仓时扣除"));
+    connect(m_pCommissionAction, &QAction::triggered, this, [this] {
+        if (const std::optional<double> money = AskCommission(m_logic.m_run.Commission()))
+            m_logic.SetCommission(*money, true);
+    });
+    m_pRiskAction = m_pRunMenu->addAction(QString());
+    m_pRiskAction->setObjectName(QStringLiteral("deskRisk"));
+    m_pRiskAction->setToolTip(
+        QStringLiteral("带止损的订单按风险定手数：到止损的亏损不超过总金额的这一比例"));
+    connect(m_pRiskAction, &QAction::triggered, this, [this] {
+        if (const std::optional<double> percent = AskRiskPercent(m_logic.m_run.RiskPercent()))
+            m_logic.SetRiskPercent(*percent, true);
+    });
 }
 
 void CDeskBar::AddStartEntries() {
@@ -238,6 +269,24 @@ std::optional<int> CDeskBar::AskSpread(int current) {
         QStringLiteral("点差(点)：买单以收盘价加点差成交、以收盘价估值，卖单反之"), current, 0,
         1000, 1, &ok);
     return ok ? std::optional<int>(points) : std::nullopt;
+}
+
+std::optional<double> CDeskBar::AskCommission(double current) {
+    bool ok = false;
+    const double money = QInputDialog::getDouble(
+        m_pWindow, QStringLiteral("佣金"),
+        QStringLiteral("每手往返的佣金(金额)，订单或它的一部分平仓时扣除；0 为不收"), current, 0.0,
+        1e6, 2, &ok);
+    return ok ? std::optional<double>(money) : std::nullopt;
+}
+
+std::optional<double> CDeskBar::AskRiskPercent(double current) {
+    bool ok = false;
+    const double percent = QInputDialog::getDouble(
+        m_pWindow, QStringLiteral("风险比例"),
+        QStringLiteral("带止损的订单按风险定手数：到止损的亏损不超过总金额的百分之几；0 为关"),
+        current, 0.0, 100.0, 2, &ok);
+    return ok ? std::optional<double>(percent) : std::nullopt;
 }
 
 QString CDeskBar::AskOpenFile() {

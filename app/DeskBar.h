@@ -7,6 +7,7 @@
 #include <string>
 
 class CJournalDlg;
+class COrderEntry;
 class QAction;
 class CTarvelloWindow;
 class QDialog;
@@ -18,8 +19,9 @@ class QWidget;
 
 // The desk's controls on the main window, in the strip between the trade
 // panel and the chart: the stop-loss and take-profit of the next order (or,
-// with "改单", of the selected row), the spread and exact profits, the
-// journal and the saved runs ("保存训练", "继续训练", "继续上次训练").
+// with "改单", of the selected row), the entry orders, the spread, exact
+// profits, the commission and the risk, the journal and the saved runs
+// ("保存训练", "继续训练", "继续上次训练").
 class CDeskBar : public QObject {
     Q_OBJECT
 
@@ -46,11 +48,16 @@ public:
     QToolButton* RunButton() const { return m_pRun; }
     QMenu* RunMenu() const { return m_pRunMenu; }
     CJournalDlg* Journal() const { return m_pJournalDlg; }
+    COrderEntry* Entry() const { return m_pEntry; }
+    QAction* CommissionAction() const { return m_pCommissionAction; }
+    QAction* RiskAction() const { return m_pRiskAction; }
 
     // The file dialogs; "" when cancelled. Virtual so that tests can answer them.
     virtual QString AskSaveFile();
     virtual QString AskOpenFile();
     virtual std::optional<int> AskSpread(int current);
+    virtual std::optional<double> AskCommission(double current);
+    virtual std::optional<double> AskRiskPercent(double current);
     virtual std::optional<std::string> AskDayStart(const std::string& current);
 
 private:
@@ -59,6 +66,8 @@ private:
     void AddStartEntries();
     // One, two or four charts.
     void AddLayoutEntries();
+    // The commission and the risk of an order.
+    void AddCostEntries();
 
     QDialog* m_pWindow;
     CTarvelloWindow& m_logic;
@@ -70,6 +79,9 @@ private:
     QAction* m_pBlindAction = nullptr;
     QAction* m_pDayStartAction = nullptr;
     QAction* m_pExactAction = nullptr;
+    QAction* m_pCommissionAction = nullptr;
+    QAction* m_pRiskAction = nullptr;
+    COrderEntry* m_pEntry = nullptr;
     std::map<int, QAction*> m_mapLayoutActions;
     QPushButton* m_pJournal;
     QToolButton* m_pRun;

@@ -31,6 +31,20 @@ CJournalDlg::CJournalDlg(CTarvelloWindow& logic, QWidget* parent)
     m_pSummary->setObjectName(QStringLiteral("journalSummary"));
     m_pSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_pSummary);
+    m_pRemovedTitle = new QLabel(QStringLiteral("未成交的挂单(已撤销或过期，不计入统计)"), this);
+    layout->addWidget(m_pRemovedTitle);
+    m_pRemoved = new QTableWidget(this);
+    m_pRemoved->setObjectName(QStringLiteral("journalRemoved"));
+    m_pRemoved->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pRemoved->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pRemoved->verticalHeader()->hide();
+    QStringList removedHeaders;
+    for (const std::string& column : CJournal::RemovedColumns())
+        removedHeaders << ToQString(column);
+    m_pRemoved->setColumnCount(static_cast<int>(removedHeaders.size()));
+    m_pRemoved->setHorizontalHeaderLabels(removedHeaders);
+    m_pRemoved->setMaximumHeight(130);
+    layout->addWidget(m_pRemoved);
     auto* buttons = new QHBoxLayout;
     auto* exportButton = new QPushButton(QStringLiteral("导出CSV..."), this);
     exportButton->setObjectName(QStringLiteral("journalExport"));
@@ -73,4 +87,16 @@ void CJournalDlg::Refill() {
     QStringList lines;
     for (const std::string& line : journal.ReportText()) lines << ToQString(line);
     m_pSummary->setText(lines.join(QLatin1Char('\n')));
+
+    const std::vector<RemovedPending>& removed = m_logic.m_run.Account().Removed();
+    m_pRemoved->setRowCount(static_cast<int>(removed.size()));
+    for (int r = 0; r < static_cast<int>(removed.size()); ++r) {
+        const std::vector<std::string> cells = CJournal::RemovedCells(
+            removed[static_cast<std::size_t>(r)], m_logic.m_run.IsExact(), m_logic.IsBlind());
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c)
+            m_pRemoved->setItem(r, c, new QTableWidgetItem(ToQString(cells[c])));
+    }
+    m_pRemoved->resizeColumnsToContents();
+    m_pRemovedTitle->setVisible(!removed.empty());
+    m_pRemoved->setVisible(!removed.empty());
 }

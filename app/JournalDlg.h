@@ -7,7 +7,8 @@ class QLabel;
 class QTableWidget;
 
 // The journal window: every closed order of the run under column headers,
-// the summary below, and the export to CSV. Modeless; Refill brings it up to
+// the summary below, the entry orders cancelled or expired listed apart (not
+// counted), and the export to CSV. Modeless; Refill brings it up to
 // date with the run.
 class CJournalDlg : public QDialog {
     Q_OBJECT
@@ -18,6 +19,7 @@ public:
     void Refill();
     QTableWidget* Table() const { return m_pTable; }
     QLabel* Summary() const { return m_pSummary; }
+    QTableWidget* RemovedTable() const { return m_pRemoved; }
 
 protected:
     // The file to export to; "" when cancelled. Virtual so that tests can answer it.
@@ -27,4 +29,7 @@ private:
     CTarvelloWindow& m_logic;
     QTableWidget* m_pTable;
     QLabel* m_pSummary;
+    // The entry orders that left unfilled, apart from the trades.
+    QLabel* m_pRemovedTitle;
+    QTableWidget* m_pRemoved;
 };

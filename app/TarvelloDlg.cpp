@@ -20,6 +20,7 @@
 #include "app/DlgHelp.h"
 #include "app/DlgIndicateProperty.h"
 #include "app/DlgLineProperty.h"
+#include "app/OrderEntry.h"
 #include "app/QtCanvas.h"
 #include "app/QtText.h"
 #include "app/TrainerBar.h"
@@ -208,6 +209,9 @@ void CTarvelloDlg::StateChanged(unsigned changes) {
         const int deskLeft =
             m_pDeskBar->Place(m_logic.m_layout.rcChart.left + m_pTrainerBar->ReadoutWidth() + 8);
         m_pTrainerBar->Place(width(), deskLeft - 4);
+        // The entry orders right of the window's buttons.
+        if (const QWidget* help = findChild<QWidget*>(QStringLiteral("id%1").arg(W::ID_HELP)))
+            m_pDeskBar->Entry()->Place(help->geometry().right() + 5, 24, width() - 3);
     }
     if ((changes & (kTrainer | kToolbar | kChart)) && m_pTrainerBar) m_pTrainerBar->Update();
     if ((changes & (kDesk | kOrderList | kStatistics)) && m_pDeskBar) m_pDeskBar->Update();

@@ -12,6 +12,7 @@
 
 class CBalanceCurvDlg;
 class CDeskBar;
+class COrderListMenu;
 class CDlgHelp;
 class CDlgIndicateProperty;
 class CDlgLineProperty;
@@ -77,6 +78,7 @@ public:
     CDlgLineProperty* LinePropertyDialog() const { return m_pDlgLineProperty; }
     CTrainerBar* TrainerBar() const { return m_pTrainerBar; }
     CDeskBar* DeskBar() const { return m_pDeskBar; }
+    COrderListMenu* OrderListMenu() const { return m_pOrderListMenu; }
 
     CBalanceCurvDlg* BalanceCurveWindow() const { return m_pBalanceCurvDlg; }
     CDlgHelp* HelpDialog() const { return m_pDlgHelp; }
@@ -133,6 +135,10 @@ private:
     QComboBox* m_pComboLots = nullptr;
     std::map<int, QLineEdit*> m_mapStatBoxes;
     QTableWidget* m_pListOrder = nullptr;
+    // The order list's rows of open orders when it was last filled; entry
+    // orders' rows follow them.
+    int m_nShownOpenRows = 0;
+    COrderListMenu* m_pOrderListMenu = nullptr;
     QListWidget* m_pListAdvertisement = nullptr;
     QAction* m_pActionAbout = nullptr;
     QToolBar* m_pToolBar = nullptr;

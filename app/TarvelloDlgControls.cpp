@@ -15,10 +15,12 @@
 
 #include "app/DialogUnits.h"
 #include "app/ListAdvertisementView.h"
+#include "app/OrderListMenu.h"
 #include "app/QtCanvas.h"
 #include "app/QtText.h"
 #include "app/TarvelloDlg.h"
 #include "app/ToolbarImages.h"
+#include "data/BarTime.h"
 #include "trade/OrderTable.h"
 
 namespace {
@@ -184,7 +186,7 @@ void CTarvelloDlg::CreateControls() {
         // Wide enough for a date and time, a price, a profit.
         const QFontMetrics m = m_pListOrder->fontMetrics();
         const int widths[] = {m.horizontalAdvance(QStringLiteral("0000-00-00 00:00")),
-                              m.horizontalAdvance(QStringLiteral("SELL")),
+                              m.horizontalAdvance(QStringLiteral("Sell Limit")),
                               m.horizontalAdvance(QStringLiteral("00.00")),
                               m.horizontalAdvance(QStringLiteral("EURUSD")),
                               m.horizontalAdvance(QStringLiteral("0.000000"))};
@@ -194,8 +196,11 @@ void CTarvelloDlg::CreateControls() {
             m_pListOrder->setColumnWidth(c, text + 16);
         }
     }
-    connect(m_pListOrder, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int, int) { m_logic.m_run.Account().SelectRow(row); });
+    // An entry order's row selects no open order.
+    connect(m_pListOrder, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        m_logic.m_run.Account().SelectRow(row < m_nShownOpenRows ? row : -1);
+    });
+    m_pOrderListMenu = new COrderListMenu(m_pListOrder, m_logic);
     m_pListAdvertisement = new CListAdvertisementView(m_logic.Online().AdList(), this);
     m_pListAdvertisement->setObjectName(IdName(W::IDC_AD_LIST));
 
@@ -275,12 +280,13 @@ void CTarvelloDlg::MirrorOrderList() {
     const CListBoxOrder& list = m_logic.m_run.Account().List();
     const auto& rows = list.Rows();
     const auto& orders = list.Orders();
-    m_pListOrder->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const bool known = orders.size() == rows.size();
-        const std::vector<std::string> cells =
-            known ? order_table::Cells(orders[r], m_logic.m_run.IsExact(), m_logic.IsBlind())
-                  : order_table::CellsOfRow(rows[r], m_logic.IsBlind());
+    const std::vector<PendingOrder>& pending = m_logic.m_run.Account().Pending();
+    const int open = static_cast<int>(rows.size());
+    // An entry order's row chosen stays chosen while it is there.
+    const int chosenPending = m_pListOrder->currentRow() - m_nShownOpenRows;
+    m_nShownOpenRows = open;
+    m_pListOrder->setRowCount(open + static_cast<int>(pending.size()));
+    auto setCells = [this](int r, const std::vector<std::string>& cells) {
         for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
             QTableWidgetItem* item = m_pListOrder->item(r, c);
             if (!item) {
@@ -290,16 +296,43 @@ void CTarvelloDlg::MirrorOrderList() {
             const QString text = ToQString(cells[c]);
             if (item->text() != text) item->setText(text);
             if (c >= 2 && c != 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c + 1 == static_cast<int>(cells.size()) && known)
-                item->setForeground(orders[r].fprofit >= 0.0 ? QColor(0, 128, 0)
-                                                             : QColor(192, 0, 0));
+            item->setForeground(QBrush());
+            item->setToolTip(QString());
         }
+    };
+    for (int r = 0; r < open; ++r) {
+        const bool known = orders.size() == rows.size();
+        const std::vector<std::string> cells =
+            known ? order_table::Cells(orders[r], m_logic.m_run.IsExact(), m_logic.IsBlind())
+                  : order_table::CellsOfRow(rows[r], m_logic.IsBlind());
+        setCells(r, cells);
+        if (known)
+            m_pListOrder->item(r, static_cast<int>(cells.size()) - 1)
+                ->setForeground(orders[r].fprofit >= 0.0 ? QColor(0, 128, 0) : QColor(192, 0, 0));
         // The row's own text, as scripts and saved runs hold it.
         m_pListOrder->item(r, 0)->setData(Qt::UserRole, ToQString(rows[r]));
+    }
+    for (int k = 0; k < static_cast<int>(pending.size()); ++k) {
+        const PendingOrder& p = pending[static_cast<std::size_t>(k)];
+        const int r = open + k;
+        setCells(r, order_table::PendingCells(p, m_logic.m_run.IsExact(), m_logic.IsBlind()));
+        m_pListOrder->item(r, 0)->setData(Qt::UserRole, QString());
+        const QString tip =
+            (p.nExpiry >= 0 ? QStringLiteral("挂单，有效至 %1 (UTC)")
+                                  .arg(ToQString(ShownBarTime(static_cast<std::int32_t>(p.nExpiry),
+                                                              m_logic.IsBlind())))
+                            : QStringLiteral("挂单，撤销前一直有效")) +
+            QStringLiteral("；右键可撤销，在图表上拖动它的线可改价");
+        for (int c = 0; c < m_pListOrder->columnCount(); ++c) {
+            m_pListOrder->item(r, c)->setForeground(QColor(0, 90, 200));
+            m_pListOrder->item(r, c)->setToolTip(tip);
+        }
     }
     const int sel = list.GetCurSel();
     if (sel >= 0)
         m_pListOrder->setCurrentCell(sel, 0);
+    else if (chosenPending >= 0 && chosenPending < static_cast<int>(pending.size()))
+        m_pListOrder->setCurrentCell(open + chosenPending, 0);
     else
         m_pListOrder->setCurrentCell(-1, -1);
 }

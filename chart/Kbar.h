@@ -104,8 +104,9 @@ public:
     // The pair the chart shows: of the book's open orders it draws only
     // those of this pair ("": every order).
     void SetSymbol(std::string symbol) { m_strSymbol = std::move(symbol); }
-    bool Shows(const OrderRecord& order) const {
-        return m_strSymbol.empty() || order.Symbol() == m_strSymbol;
+    bool Shows(const OrderRecord& order) const { return ShowsPair(order.Symbol()); }
+    bool ShowsPair(const std::string& symbol) const {
+        return m_strSymbol.empty() || symbol == m_strSymbol;
     }
 
     // --- members ---

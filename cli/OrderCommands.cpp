@@ -4,6 +4,7 @@
 
 #include "cli/Arguments.h"
 #include "data/BarTime.h"
+#include "desk/Journal.h"
 #include "desk/PendingRules.h"
 #include "desk/RiskSize.h"
 #include "trade/LotSize.h"
@@ -59,6 +60,17 @@ bool RunOrderCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
                 << ExactNumber(p.fStopLoss) << " " << ExactNumber(p.fTakeProfit) << " "
                 << (p.nExpiry >= 0 ? FormatBarTime(static_cast<std::int32_t>(p.nExpiry)) : "-")
                 << "\n";
+        }
+        return true;
+    }
+    if (cmd == "print" && a.size() == 2 && a[1] == "removed") {
+        const std::vector<RemovedPending>& removed = window.m_run.Account().Removed();
+        for (std::size_t k = 0; k < removed.size(); ++k) {
+            const PendingOrder& p = removed[k].order;
+            out << "removed " << k << " " << PendingTypeName(p.type) << " " << p.strSymbol << " "
+                << LotText(p.fLots, window.m_run.IsExact()) << " " << ExactNumber(p.fPrice) << " "
+                << CJournal::RemovedReasonName(removed[k].nReason) << " "
+                << FormatBarTime(removed[k].nTime) << "\n";
         }
         return true;
     }

@@ -8,6 +8,7 @@
 #include "platform/Format.h"
 #include "trade/LotSize.h"
 #include "trade/Order.h"
+#include "trade/OrderTable.h"
 
 CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney, bool exact) {
     Summary& s = m_summary;
@@ -257,4 +258,28 @@ std::string CJournal::Csv() const {
         out += "\r\n";
     }
     return out;
+}
+
+std::vector<std::string> CJournal::RemovedColumns() {
+    return {"类型", "货币",          "手数",          "价格", "止损",
+            "止盈", "下单时间(UTC)", "结束时间(UTC)", "结果"};
+}
+
+std::vector<std::string> CJournal::RemovedCells(const RemovedPending& removed, bool exactLots,
+                                                bool hideDate) {
+    const PendingOrder& p = removed.order;
+    const auto level = order_table::LevelCell;
+    return {PendingTypeText(p.type),
+            p.strSymbol,
+            LotText(p.fLots, exactLots),
+            QuotePrice(p.fPrice),
+            level(p.fStopLoss),
+            level(p.fTakeProfit),
+            ShownBarTime(p.nPlacedTime, hideDate),
+            ShownBarTime(removed.nTime, hideDate),
+            removed.nReason == RemovedPending::kExpired ? "过期" : "撤销"};
+}
+
+const char* CJournal::RemovedReasonName(int reason) {
+    return reason == RemovedPending::kExpired ? "expired" : "cancelled";
 }

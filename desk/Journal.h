@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "trade/OrderRecord.h"
+#include "trade/PendingOrder.h"
 
 // The journal of a run: every closed order in the order it was closed, with
 // its points, duration and how it was closed, and the summary a trainee
@@ -60,6 +61,14 @@ public:
     // training) the dates of the open and close times are masked.
     static std::vector<std::string> Columns();
     static std::vector<std::string> Cells(const Entry& entry, bool hideDate = false);
+    // The entry orders that left unfilled, listed apart from the trades:
+    // the columns and one order's cells (its type, pair, lots, price,
+    // levels, when it was placed, when and why it left).
+    static std::vector<std::string> RemovedColumns();
+    static std::vector<std::string> RemovedCells(const RemovedPending& removed,
+                                                 bool exactLots = false, bool hideDate = false);
+    // "cancelled" or "expired".
+    static const char* RemovedReasonName(int reason);
     // One line a trade, for the scripted session.
     static std::string Line(const Entry& entry, bool hideDate = false);
     // The summary as (name, value) pairs, values as text.

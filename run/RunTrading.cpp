@@ -155,11 +155,9 @@ CTrainingRun::TradeOutcome CTrainingRun::Place(PendingType type, double lots, do
     order.nPlacedTime = bar.time;
     const double sl = m_desk.m_fNextStopLoss, tp = m_desk.m_fNextTakeProfit;
     if (sl > 0.0 || tp > 0.0) {
-        // The levels against the price the order is valued at once filled.
         const int direction = order.Direction();
-        const double bid = direction > 0 ? AddPoints(price, -book.GetSpread()) : price;
-        const StopFault fault = StopFaultOf(direction, book.ValuePrice(direction, bid), sl, tp);
-        if (fault != StopFault::kNone) return {TradeStatus::kBadLevels, fault};
+        if (const StopFault fault = PendingLevelsFault(order, sl, tp); fault != StopFault::kNone)
+            return {TradeStatus::kBadLevels, fault};
         if (TradeOutcome sized = SizeOrder(direction, price, &order.fLots);
             sized.status != TradeStatus::kDone)
             return sized;
@@ -168,6 +166,42 @@ CTrainingRun::TradeOutcome CTrainingRun::Place(PendingType type, double lots, do
         SetNextStops(0.0, 0.0);
     }
     m_account.Place(order);
+    return {};
+}
+
+StopFault CTrainingRun::PendingLevelsFault(const PendingOrder& order, double stopLoss,
+                                           double takeProfit) const {
+    if (!(stopLoss > 0.0) && !(takeProfit > 0.0)) return StopFault::kNone;
+    // The levels against the price the order is valued at once filled.
+    const COrder& book = m_account.Book();
+    const int direction = order.Direction();
+    const double bid = direction > 0 ? AddPoints(order.fPrice, -book.GetSpread()) : order.fPrice;
+    return StopFaultOf(direction, book.ValuePrice(direction, bid), stopLoss, takeProfit);
+}
+
+CTrainingRun::TradeOutcome CTrainingRun::MovePending(int k, double price) {
+    const std::vector<PendingOrder>& pending = m_account.Pending();
+    if (k < 0 || k >= static_cast<int>(pending.size())) return {TradeStatus::kNoOrder};
+    if (!Chart().HasLastBar()) return {TradeStatus::kNoBar};
+    PendingOrder moved = pending[static_cast<std::size_t>(k)];
+    moved.fPrice = price;
+    // Against its own pair's market: the active chart's, or its last minute
+    // at the clock.
+    double bid = TradeBar().close;
+    if (moved.strSymbol != Symbol()) {
+        const CPairHistory pair(m_strFolder, moved.strSymbol);
+        BarRecord minute;
+        const int at = MinuteAt(pair, m_clock.Time());
+        if (at < 0 || !pair.Read(minute, at, period::M1)) return {TradeStatus::kNoBar};
+        bid = minute.close;
+    }
+    if (std::string fault = PendingPriceFault(moved.type, price, bid, m_account.Book().GetSpread());
+        !fault.empty())
+        return {TradeStatus::kBadPrice, StopFault::kNone, fault};
+    if (const StopFault fault = PendingLevelsFault(moved, moved.fStopLoss, moved.fTakeProfit);
+        fault != StopFault::kNone)
+        return {TradeStatus::kBadLevels, fault};
+    m_account.SetPendingPrice(k, price);
     return {};
 }
 

@@ -186,6 +186,10 @@ public:
     // lies on the wrong side of the market or the expiry is not after the
     // clock, kBadLevels when the levels do not fit it.
     TradeOutcome Place(PendingType type, double lots, double price, std::int64_t expiry);
+    // Entry order `k` waits for `price` instead: kBadPrice when that lies on
+    // the wrong side of the market, kBadLevels when its levels no longer fit
+    // it, kNoOrder when there is no such order.
+    TradeOutcome MovePending(int k, double price);
     // Entry order `k` cancelled; false when there is none.
     bool Cancel(int k);
     // The trailing stop of the row's order, in points (0: off).
@@ -293,6 +297,10 @@ private:
     // the minutes passed, rows refilled with the selection kept.
     bool Settle(int firstMinute, int lastMinute, std::int64_t from);
     StepOutcome StepInTrueTime();
+    // Whether the levels fit an entry order: against the price it is valued
+    // at once filled.
+    StopFault PendingLevelsFault(const PendingOrder& order, double stopLoss,
+                                 double takeProfit) const;
     // The lots an order is given with risk sizing applied; kBadLots when
     // the sized lots fall under 0.1.
     TradeOutcome SizeOrder(int direction, double price, double* lots) const;

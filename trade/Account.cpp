@@ -72,6 +72,12 @@ bool CAccount::SetOrderStops(int row, double stopLoss, double takeProfit) {
     return true;
 }
 
+bool CAccount::SetPendingPrice(int k, double price) {
+    if (k < 0 || k >= static_cast<int>(m_arrPending.size())) return false;
+    m_arrPending[static_cast<std::size_t>(k)].fPrice = price;
+    return true;
+}
+
 bool CAccount::Remove(int k, int reason, std::int32_t time) {
     if (k < 0 || k >= static_cast<int>(m_arrPending.size())) return false;
     m_arrRemoved.push_back({m_arrPending[static_cast<std::size_t>(k)], reason, time});

@@ -95,6 +95,9 @@ public:
     // Pending order `k` leaves unfilled, cancelled or expired at `time`;
     // false when there is no such order.
     bool Remove(int k, int reason, std::int32_t time);
+    // Pending order `k` waits for `price` from now on; false when there is
+    // no such order.
+    bool SetPendingPrice(int k, double price);
     // Pending order `k` filled at `price` and `time`: an open order from
     // then on (the rows are refreshed by RefreshRows).
     void Fill(int k, double price, std::int32_t time);

@@ -13,8 +13,12 @@ std::vector<std::string> Columns() {
     return {"开仓时间(UTC)", "方向", "手数", "货币", "开仓价", "止损", "止盈", "现价", "浮动盈亏"};
 }
 
+std::string LevelCell(double v) {
+    return v > 0.0 ? QuotePrice(v) : std::string("—");
+}
+
 std::vector<std::string> Cells(const OrderRecord& o, bool exactLots, bool hideDate) {
-    auto level = [](double v) { return v > 0.0 ? QuotePrice(v) : std::string("—"); };
+    const auto level = LevelCell;
     return {ShownBarTime(o.nOpenTime, hideDate),
             o.nDirection == 1 ? "BUY" : "SELL",
             LotText(o.fOrderSize, exactLots),
@@ -24,6 +28,18 @@ std::vector<std::string> Cells(const OrderRecord& o, bool exactLots, bool hideDa
             level(o.TakeProfit()),
             QuotePrice(o.fCurPrice),
             FormatString("%.2f", o.fprofit)};
+}
+
+std::vector<std::string> PendingCells(const PendingOrder& p, bool exactLots, bool hideDate) {
+    return {ShownBarTime(p.nPlacedTime, hideDate),
+            PendingTypeText(p.type),
+            LotText(p.fLots, exactLots),
+            p.strSymbol,
+            QuotePrice(p.fPrice),
+            LevelCell(p.fStopLoss),
+            LevelCell(p.fTakeProfit),
+            "",
+            ""};
 }
 
 std::vector<std::string> CellsOfRow(const std::string& row, bool hideDate) {

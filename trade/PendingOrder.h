@@ -25,6 +25,22 @@ struct PendingOrder {
     bool operator==(const PendingOrder&) const = default;
 };
 
+// "Buy Limit", "Sell Limit", "Buy Stop", "Sell Stop": the type as the
+// trainee reads it.
+inline const char* PendingTypeText(PendingType type) {
+    switch (type) {
+        case PendingType::kBuyLimit:
+            return "Buy Limit";
+        case PendingType::kSellLimit:
+            return "Sell Limit";
+        case PendingType::kBuyStop:
+            return "Buy Stop";
+        case PendingType::kSellStop:
+            return "Sell Stop";
+    }
+    return "";
+}
+
 // A pending order that left the book unfilled: cancelled by the trainee or
 // expired, and when.
 struct RemovedPending {

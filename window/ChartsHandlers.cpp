@@ -56,6 +56,7 @@ void CTarvelloWindow::AfterChartsChanged() {
     m_mouse.nCurIndicator = -1;
     m_mouse.bLButtonDown = 0;
     m_mouse.stopDrag = stop_lines::Drag{};
+    m_mouse.pendingDrag = pending_lines::Drag{};
     // The currency box shows the active chart's pair (selecting the pair the
     // run already shows changes nothing).
     for (int i = 0; i < m_comboCurrency.GetCount(); ++i)
@@ -143,6 +144,7 @@ void CTarvelloWindow::PaintCharts(Canvas& client) {
         CKbar& chart = view.Chart();
         chart.Draw(client);
         stop_lines::Paint(client, chart);
+        pending_lines::Paint(client, chart, m_run.Account().Pending());
         if (charts > 1 && !view.Symbol().empty()) {
             // Which pair and period: top left, clear of the captions.
             client.SetFont(FontDesc{});

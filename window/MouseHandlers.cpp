@@ -23,7 +23,7 @@ bool CTarvelloWindow::ActivateChartAt(int x, int y) {
 void CTarvelloWindow::OnLButtonDown(int x, int y) {
     // A click in another chart makes it active, and does nothing more.
     if (ActivateChartAt(x, y)) return;
-    if (StopDragDown(x, y)) return;
+    if (StopDragDown(x, y) || PendingDragDown(x, y)) return;
     ApplyMouse(Mouse().LButtonDown(x, y, m_run.Cursor().GetPeriod()), x, y);
 }
 
@@ -33,12 +33,12 @@ void CTarvelloWindow::OnMouseMove(int x, int y) {
     m_trainer.m_nMouseX = x;
     m_trainer.m_nMouseY = y;
     if (followed) RedrawChart();
-    if (StopDragMove(x, y)) return;
+    if (StopDragMove(x, y) || PendingDragMove(x, y)) return;
     ApplyMouse(Mouse().MouseMove(x, y), x, y);
 }
 
 void CTarvelloWindow::OnLButtonUp(int x, int y) {
-    if (StopDragUp(x, y)) return;
+    if (StopDragUp(x, y) || PendingDragUp(x, y)) return;
     ApplyMouse(Mouse().LButtonUp(x, y), x, y);
 }
 
@@ -77,7 +77,13 @@ void CTarvelloWindow::OnLineProperty() {
     if (Mouse().SetCurLineSettings(*settings)) RedrawChart();
 }
 
-// --- dragging a stop or target line ---
+// --- dragging a stop, target or entry order's line ---
+
+double CTarvelloWindow::PriceAtPointer(int x, int y) {
+    // On whole points, as levels are typed.
+    const double price = std::max(0.0, m_run.Chart().PointToBarPoint(x, y).fValue);
+    return price > 0.0 ? std::round(price / PointSize(price)) * PointSize(price) : 0.0;
+}
 
 bool CTarvelloWindow::StopDragDown(int x, int y) {
     if (m_mouse.nLineTool != kLineToolPointer) return false;
@@ -99,8 +105,7 @@ bool CTarvelloWindow::StopDragMove(int x, int y) {
     const OrderRecord order = book.GetOpenOrder(row);
     // The line follows the pointer; the level is checked when it is let go.
     // On whole points, as levels are typed.
-    double price = std::max(0.0, m_run.Chart().PointToBarPoint(x, y).fValue);
-    if (price > 0.0) price = std::round(price / PointSize(price)) * PointSize(price);
+    const double price = PriceAtPointer(x, y);
     book.SetOrderStops(row, drag.bStop ? price : order.StopLoss(),
                        drag.bStop ? order.TakeProfit() : price);
     RedrawChart();
@@ -119,5 +124,38 @@ bool CTarvelloWindow::StopDragUp(int x, int y) {
     // Put back first, so that a refused level leaves the order as it was.
     book.SetOrderStops(drag.nRow, drag.bStop ? drag.fBefore : sl, drag.bStop ? tp : drag.fBefore);
     if (!SetOrderStops(drag.nRow, sl, tp)) RedrawChart();
+    return true;
+}
+
+bool CTarvelloWindow::PendingDragDown(int x, int y) {
+    if (m_mouse.nLineTool != kLineToolPointer) return false;
+    const std::vector<PendingOrder>& pending = m_run.Account().Pending();
+    const int k = pending_lines::HitTest(m_run.Chart(), pending, x, y);
+    if (k < 0) return false;
+    m_mouse.pendingDrag = {k, pending[static_cast<std::size_t>(k)].fPrice};
+    return true;
+}
+
+bool CTarvelloWindow::PendingDragMove(int x, int y) {
+    const pending_lines::Drag& drag = m_mouse.pendingDrag;
+    if (!drag.IsDragging()) return false;
+    // The line follows the pointer; the price is checked when it is let go.
+    const double price = PriceAtPointer(x, y);
+    if (price > 0.0) m_run.Account().SetPendingPrice(drag.nOrder, price);
+    RedrawChart();
+    return true;
+}
+
+bool CTarvelloWindow::PendingDragUp(int x, int y) {
+    if (!m_mouse.pendingDrag.IsDragging()) return false;
+    PendingDragMove(x, y);
+    const pending_lines::Drag drag = m_mouse.pendingDrag;
+    m_mouse.pendingDrag = pending_lines::Drag{};
+    const std::vector<PendingOrder>& pending = m_run.Account().Pending();
+    if (drag.nOrder >= static_cast<int>(pending.size())) return true;
+    const double price = pending[static_cast<std::size_t>(drag.nOrder)].fPrice;
+    // Put back first, so that a refused price leaves the order as it was.
+    m_run.Account().SetPendingPrice(drag.nOrder, drag.fBefore);
+    if (price == drag.fBefore || !MovePending(drag.nOrder, price)) RedrawChart();
     return true;
 }

@@ -170,6 +170,8 @@ public:
     // levels, until `expiry` (-1: until cancelled); false (with a message)
     // when it is refused.
     bool PlacePending(PendingType type, double price, std::int64_t expiry);
+    // Entry order `k` moved to `price`, checked as a new one is.
+    bool MovePending(int k, double price);
     bool CancelPending(int k);
     // Closes `lots` of the selected row's order; the rest stays open.
     bool ClosePart(double lots);
@@ -346,6 +348,11 @@ private:
     bool StopDragDown(int x, int y);
     bool StopDragMove(int x, int y);
     bool StopDragUp(int x, int y);
+    bool PendingDragDown(int x, int y);
+    bool PendingDragMove(int x, int y);
+    bool PendingDragUp(int x, int y);
+    // The price under the pointer on the active chart, on whole points.
+    double PriceAtPointer(int x, int y);
     void PaintTrainerOverlay(Canvas& client);
     // A date and time asked for, starting at `initial`: none when cancelled
     // or not "YYYY-MM-DD HH:MM" (which is said).

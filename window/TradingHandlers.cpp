@@ -89,6 +89,10 @@ bool CTarvelloWindow::PlacePending(PendingType type, double price, std::int64_t 
     return ShowTrade(m_run.Place(type, lots, price, expiry), CWindowPort::kDesk);
 }
 
+bool CTarvelloWindow::MovePending(int k, double price) {
+    return ShowTrade(m_run.MovePending(k, price), 0);
+}
+
 bool CTarvelloWindow::CancelPending(int k) {
     if (!m_run.Cancel(k)) return false;
     return ShowTrade({}, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/Line.h"
+#include "desk/PendingLines.h"
 #include "desk/StopLines.h"
 #include "indicators/BarPoint.h"
 #include "platform/Canvas.h"
@@ -18,7 +19,7 @@ struct WindowLayout {
 };
 
 // The mouse on the chart: the drawing tool, the drag, the object and
-// indicator chosen last, a stop or target line being dragged.
+// indicator chosen last, a stop, target or entry order's line being dragged.
 struct WindowMouseState {
     int nLineTool = kLineToolPointer;
     int bLButtonDown = 0;
@@ -26,6 +27,7 @@ struct WindowMouseState {
     int nCurLine = -1;
     int nCurIndicator = -1;
     stop_lines::Drag stopDrag;
+    pending_lines::Drag pendingDrag;
 };
 
 // Chart k's part of the chart area `area` holding `charts` charts: the whole

@@ -1,0 +1,61 @@
+#include "desk/PendingLines.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace pending_lines {
+
+namespace {
+
+// Clear of the open prices' labels at the left edge and of the stops' and
+// targets' after them.
+constexpr int kLabelLeft = 180;
+
+bool InPriceArea(const CKbar& chart, int x, int y) {
+    const int ox = chart.m_ptOrigin.x, oy = chart.m_ptOrigin.y;
+    return x >= ox && x < ox + chart.m_nWidth && y >= oy && y < oy + chart.m_nPriceHeight;
+}
+
+}  // namespace
+
+void Paint(Canvas& dc, const CKbar& chart, const std::vector<PendingOrder>& pending) {
+    if (chart.Bars().empty() || pending.empty()) return;
+    const int ox = chart.m_ptOrigin.x, oy = chart.m_ptOrigin.y;
+    const int w = chart.m_nWidth, h = chart.m_nPriceHeight;
+    dc.SetFont(FontDesc{});
+    dc.SetBkOpaque(false);
+    dc.SetTextColor(kLineColor);
+    int above = 0, below = 0;
+    for (const PendingOrder& order : pending) {
+        if (!chart.ShowsPair(order.strSymbol)) continue;
+        const int y = oy + chart.PriceToY(order.fPrice);
+        const std::string text =
+            std::string(PendingTypeText(order.type)) + " " + CKbar::PriceText(order.fPrice);
+        // Beside the stops' and targets' names listed at the edges.
+        if (y < oy) {
+            dc.TextOut(ox + w / 4, oy + 2 + 14 * above++, text + " ↑");
+            continue;
+        }
+        if (y >= oy + h) {
+            dc.TextOut(ox + w / 4, oy + h - 16 - 14 * below++, text + " ↓");
+            continue;
+        }
+        dc.SetPen(kPenDash, 1, kLineColor);
+        dc.MoveTo(ox, y);
+        dc.LineTo(ox + w, y);
+        dc.TextOut(ox + kLabelLeft, y - 13, text);
+    }
+}
+
+int HitTest(const CKbar& chart, const std::vector<PendingOrder>& pending, int x, int y) {
+    if (chart.Bars().empty() || !InPriceArea(chart, x, y)) return -1;
+    // The newest order first: it is drawn last, on top.
+    for (int k = static_cast<int>(pending.size()) - 1; k >= 0; --k) {
+        const PendingOrder& order = pending[static_cast<std::size_t>(k)];
+        if (!chart.ShowsPair(order.strSymbol)) continue;
+        if (std::abs(chart.m_ptOrigin.y + chart.PriceToY(order.fPrice) - y) <= 3) return k;
+    }
+    return -1;
+}
+
+}  // namespace pending_lines
