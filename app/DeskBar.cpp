@@ -96,6 +96,7 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
     m_pRun->setText(QStringLiteral("训练"));
     m_pRun->setPopupMode(QToolButton::InstantPopup);
     m_pRunMenu = new QMenu(m_pRun);
+    m_pRunMenu->setToolTipsVisible(true);
     QAction* save = m_pRunMenu->addAction(QStringLiteral("保存训练..."));
     QAction* open = m_pRunMenu->addAction(QStringLiteral("继续训练..."));
     QAction* last = m_pRunMenu->addAction(QStringLiteral("继续上次训练"));

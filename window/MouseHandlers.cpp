@@ -23,7 +23,7 @@ bool CTarvelloWindow::ActivateChartAt(int x, int y) {
 void CTarvelloWindow::OnLButtonDown(int x, int y) {
     // A click in another chart makes it active, and does nothing more.
     if (ActivateChartAt(x, y)) return;
-    if (StopDragDown(x, y) || PendingDragDown(x, y)) return;
+    if (LevelDragDown(x, y)) return;
     ApplyMouse(Mouse().LButtonDown(x, y, m_run.Cursor().GetPeriod()), x, y);
 }
 
@@ -33,12 +33,12 @@ void CTarvelloWindow::OnMouseMove(int x, int y) {
     m_trainer.m_nMouseX = x;
     m_trainer.m_nMouseY = y;
     if (followed) RedrawChart();
-    if (StopDragMove(x, y) || PendingDragMove(x, y)) return;
+    if (LevelDragMove(x, y)) return;
     ApplyMouse(Mouse().MouseMove(x, y), x, y);
 }
 
 void CTarvelloWindow::OnLButtonUp(int x, int y) {
-    if (StopDragUp(x, y) || PendingDragUp(x, y)) return;
+    if (LevelDragUp(x, y)) return;
     ApplyMouse(Mouse().LButtonUp(x, y), x, y);
 }
 
@@ -79,83 +79,94 @@ void CTarvelloWindow::OnLineProperty() {
 
 // --- dragging a stop, target or entry order's line ---
 
-double CTarvelloWindow::PriceAtPointer(int x, int y) {
-    // On whole points, as levels are typed.
-    const double price = std::max(0.0, m_run.Chart().PointToBarPoint(x, y).fValue);
+namespace {
+
+// The price under the pointer on the active chart, on whole points, as
+// levels are typed.
+double PriceAtPointer(CTarvelloWindow& w, int x, int y) {
+    const double price = std::max(0.0, w.m_run.Chart().PointToBarPoint(x, y).fValue);
     return price > 0.0 ? std::round(price / PointSize(price)) * PointSize(price) : 0.0;
 }
 
-bool CTarvelloWindow::StopDragDown(int x, int y) {
-    if (m_mouse.nLineTool != kLineToolPointer) return false;
+bool StopDragDown(CTarvelloWindow& w, int x, int y) {
     bool stop = true;
-    const int row = stop_lines::HitTest(m_run.Chart(), x, y, &stop);
+    const int row = stop_lines::HitTest(w.m_run.Chart(), x, y, &stop);
     if (row < 0) return false;
-    const OrderRecord order = m_run.Account().Book().GetOpenOrder(row);
-    m_mouse.stopDrag = {row, stop, stop ? order.StopLoss() : order.TakeProfit()};
-    SelectOrderRow(row);
+    const OrderRecord order = w.m_run.Account().Book().GetOpenOrder(row);
+    w.m_mouse.stopDrag = {row, stop, stop ? order.StopLoss() : order.TakeProfit()};
+    w.SelectOrderRow(row);
     return true;
 }
 
-bool CTarvelloWindow::StopDragMove(int x, int y) {
-    const stop_lines::Drag& drag = m_mouse.stopDrag;
-    if (!drag.IsDragging()) return false;
-    const int row = drag.nRow;
-    COrder& book = m_run.Account().Book();
-    if (row >= book.GetOpenOrderCount()) return false;
-    const OrderRecord order = book.GetOpenOrder(row);
-    // The line follows the pointer; the level is checked when it is let go.
-    // On whole points, as levels are typed.
-    const double price = PriceAtPointer(x, y);
-    book.SetOrderStops(row, drag.bStop ? price : order.StopLoss(),
+bool PendingDragDown(CTarvelloWindow& w, int x, int y) {
+    const std::vector<PendingOrder>& pending = w.m_run.Account().Pending();
+    const int k = pending_lines::HitTest(w.m_run.Chart(), pending, x, y);
+    if (k < 0) return false;
+    w.m_mouse.pendingDrag = {k, pending[static_cast<std::size_t>(k)].fPrice};
+    return true;
+}
+
+// The line follows the pointer; the level is checked when it is let go.
+void StopDragMove(CTarvelloWindow& w, int x, int y) {
+    const stop_lines::Drag& drag = w.m_mouse.stopDrag;
+    COrder& book = w.m_run.Account().Book();
+    if (drag.nRow >= book.GetOpenOrderCount()) return;
+    const OrderRecord order = book.GetOpenOrder(drag.nRow);
+    const double price = PriceAtPointer(w, x, y);
+    book.SetOrderStops(drag.nRow, drag.bStop ? price : order.StopLoss(),
                        drag.bStop ? order.TakeProfit() : price);
-    RedrawChart();
-    return true;
 }
 
-bool CTarvelloWindow::StopDragUp(int x, int y) {
-    if (!m_mouse.stopDrag.IsDragging()) return false;
-    StopDragMove(x, y);
-    const stop_lines::Drag drag = m_mouse.stopDrag;
-    m_mouse.stopDrag = stop_lines::Drag{};
-    COrder& book = m_run.Account().Book();
-    if (drag.nRow >= book.GetOpenOrderCount()) return true;
+void PendingDragMove(CTarvelloWindow& w, int x, int y) {
+    const double price = PriceAtPointer(w, x, y);
+    if (price > 0.0) w.m_run.Account().SetPendingPrice(w.m_mouse.pendingDrag.nOrder, price);
+}
+
+// Put back first, so that a refused level leaves the order as it was; then
+// given as the trainee would type it.
+bool StopDragUp(CTarvelloWindow& w, const stop_lines::Drag& drag) {
+    COrder& book = w.m_run.Account().Book();
+    if (drag.nRow >= book.GetOpenOrderCount()) return false;
     const OrderRecord order = book.GetOpenOrder(drag.nRow);
     const double sl = order.StopLoss(), tp = order.TakeProfit();
-    // Put back first, so that a refused level leaves the order as it was.
     book.SetOrderStops(drag.nRow, drag.bStop ? drag.fBefore : sl, drag.bStop ? tp : drag.fBefore);
-    if (!SetOrderStops(drag.nRow, sl, tp)) RedrawChart();
-    return true;
+    return w.SetOrderStops(drag.nRow, sl, tp);
 }
 
-bool CTarvelloWindow::PendingDragDown(int x, int y) {
+bool PendingDragUp(CTarvelloWindow& w, const pending_lines::Drag& drag) {
+    const std::vector<PendingOrder>& pending = w.m_run.Account().Pending();
+    if (drag.nOrder >= static_cast<int>(pending.size())) return false;
+    const double price = pending[static_cast<std::size_t>(drag.nOrder)].fPrice;
+    w.m_run.Account().SetPendingPrice(drag.nOrder, drag.fBefore);
+    return price != drag.fBefore && w.MovePending(drag.nOrder, price);
+}
+
+}  // namespace
+
+bool CTarvelloWindow::LevelDragDown(int x, int y) {
     if (m_mouse.nLineTool != kLineToolPointer) return false;
-    const std::vector<PendingOrder>& pending = m_run.Account().Pending();
-    const int k = pending_lines::HitTest(m_run.Chart(), pending, x, y);
-    if (k < 0) return false;
-    m_mouse.pendingDrag = {k, pending[static_cast<std::size_t>(k)].fPrice};
-    return true;
+    return StopDragDown(*this, x, y) || PendingDragDown(*this, x, y);
 }
 
-bool CTarvelloWindow::PendingDragMove(int x, int y) {
-    const pending_lines::Drag& drag = m_mouse.pendingDrag;
-    if (!drag.IsDragging()) return false;
-    // The line follows the pointer; the price is checked when it is let go.
-    const double price = PriceAtPointer(x, y);
-    if (price > 0.0) m_run.Account().SetPendingPrice(drag.nOrder, price);
+bool CTarvelloWindow::LevelDragMove(int x, int y) {
+    if (m_mouse.stopDrag.IsDragging())
+        StopDragMove(*this, x, y);
+    else if (m_mouse.pendingDrag.IsDragging())
+        PendingDragMove(*this, x, y);
+    else
+        return false;
     RedrawChart();
     return true;
 }
 
-bool CTarvelloWindow::PendingDragUp(int x, int y) {
-    if (!m_mouse.pendingDrag.IsDragging()) return false;
-    PendingDragMove(x, y);
-    const pending_lines::Drag drag = m_mouse.pendingDrag;
+bool CTarvelloWindow::LevelDragUp(int x, int y) {
+    if (!LevelDragMove(x, y)) return false;
+    const stop_lines::Drag stop = m_mouse.stopDrag;
+    const pending_lines::Drag pending = m_mouse.pendingDrag;
+    m_mouse.stopDrag = stop_lines::Drag{};
     m_mouse.pendingDrag = pending_lines::Drag{};
-    const std::vector<PendingOrder>& pending = m_run.Account().Pending();
-    if (drag.nOrder >= static_cast<int>(pending.size())) return true;
-    const double price = pending[static_cast<std::size_t>(drag.nOrder)].fPrice;
-    // Put back first, so that a refused price leaves the order as it was.
-    m_run.Account().SetPendingPrice(drag.nOrder, drag.fBefore);
-    if (price == drag.fBefore || !MovePending(drag.nOrder, price)) RedrawChart();
+    // A refused or unchanged level is drawn where it is back.
+    const bool shown = stop.IsDragging() ? StopDragUp(*this, stop) : PendingDragUp(*this, pending);
+    if (!shown) RedrawChart();
     return true;
 }
