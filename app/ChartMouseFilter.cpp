@@ -1,5 +1,6 @@
 #include "app/ChartMouseFilter.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
@@ -33,6 +34,11 @@ bool CChartMouseFilter::eventFilter(QObject* watched, QEvent* event) {
             // Qt keeps the mouse grabbed until the release, so a drag that
             // ends outside the window still finishes its object.
             if (!left || IsCoveredByControl(pos)) return false;
+            // A click on the window leaves a field typed in: the keys are the
+            // replay's again.
+            if (QWidget* focus = QApplication::focusWidget();
+                focus && focus != m_pWindow && m_pWindow->isAncestorOf(focus))
+                m_pWindow->setFocus(Qt::MouseFocusReason);
             m_bLeftPressed = true;
             m_logic.OnLButtonDown(pos.x(), pos.y());
             return true;

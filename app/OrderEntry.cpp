@@ -124,7 +124,10 @@ bool COrderEntry::PlaceOrder() {
         m_logic.Port().MessageBox("有效期的格式应为 YYYY-MM-DD HH:MM (UTC)，或者空着");
         return false;
     }
-    return m_logic.PlacePending(*type, price, expiry);
+    if (!m_logic.PlacePending(*type, price, expiry)) return false;
+    // The keys are the replay's again.
+    if (QWidget* focus = m_pPanel->focusWidget()) focus->clearFocus();
+    return true;
 }
 
 void COrderEntry::Update() {

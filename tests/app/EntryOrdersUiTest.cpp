@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -166,7 +167,8 @@ void TestEntryOrdersUi::aBuyLimitFromTheStripDraggedFilledAndTrailed() {
     QVERIFY(journal->RemovedTable()->isHidden());
 }
 
-// The rows' menu cancels an entry order (listed apart in the journal),
+// A click on the chart gives the keys back to the replay from a field. The
+// rows' menu cancels an entry order (listed apart in the journal),
 // closes a part of an order and moves its stop to the open price; a risk
 // set in the run menu sizes the next order, shown beside the lot box, and
 // is remembered.
@@ -177,6 +179,24 @@ void TestEntryOrdersUi::theRowsMenuTheRemovedOrdersAndRiskSizing() {
     CTarvelloWindow& logic = dlg->Logic();
     COrderEntry* entry = dlg->DeskBar()->Entry();
     for (int i = 0; i < 5; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
+    // A field typed in keeps the keys until the chart is clicked; then
+    // Backspace steps back again.
+    dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    dlg->DeskBar()->StopLoss()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), dlg->DeskBar()->StopLoss());
+    QTest::keyClicks(dlg->DeskBar()->StopLoss(), QStringLiteral("1.5"));
+    const int bars = logic.m_run.Cursor().GetIndex();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QCOMPARE(dlg->DeskBar()->StopLoss()->text(), QStringLiteral("1."));
+    const Rect& area = logic.m_layout.rcChart;
+    QTest::mouseClick(dlg.get(), Qt::LeftButton, {}, QPoint(area.left + 50, area.top + 50));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QCOMPARE(dlg->DeskBar()->StopLoss()->text(), QStringLiteral("1."));
+    QCOMPARE(logic.m_run.Cursor().GetIndex(), bars - 1);
+    dlg->DeskBar()->StopLoss()->clear();
+    logic.SetNextStops(0.0, 0.0);
+
     const double close = logic.m_run.Chart().Bars().back().close;
     entry->TypeBox()->setCurrentIndex(4);  // Sell Stop
     emit entry->TypeBox()->activated(4);
