@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "OffscreenTestMain.h"
+#include "ProgramFolder.h"
 #include "app/DeskBar.h"
 #include "app/JournalDlg.h"
 #include "app/TarvelloDlg.h"
@@ -35,21 +36,6 @@ protected:
                        const std::vector<std::vector<std::string>>& rows) override {
         m_chooserRows.append(static_cast<int>(rows.size()));
         return 0;
-    }
-};
-
-struct ProgramFolder {
-    QTemporaryDir dir;
-    std::string Path() const { return QFile::encodeName(dir.path() + "/").toStdString(); }
-    bool ImportSample(std::uint64_t bars) const {
-        SampleOptions sample;
-        sample.bars = bars;
-        std::string error;
-        const std::string src = Path() + "s.hst";
-        if (!WriteSampleHistory(src, sample, &error)) return false;
-        QDir(dir.path()).mkpath("history");
-        return BuildPeriodFiles(src, Path() + "history/", nullptr).status ==
-               ImportResult::Status::kOk;
     }
 };
 

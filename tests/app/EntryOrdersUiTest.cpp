@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "OffscreenTestMain.h"
+#include "ProgramFolder.h"
 #include "app/DeskBar.h"
 #include "app/JournalDlg.h"
 #include "app/OrderEntry.h"
@@ -33,21 +34,6 @@ public:
 
 protected:
     void ShowMessageBox(const QString& text) override { m_messages.append(text); }
-};
-
-struct ProgramFolder {
-    QTemporaryDir dir;
-    std::string Path() const { return QFile::encodeName(dir.path() + "/").toStdString(); }
-    bool ImportSample(std::uint64_t bars) const {
-        SampleOptions sample;
-        sample.bars = bars;
-        std::string error;
-        const std::string src = Path() + "s.hst";
-        if (!WriteSampleHistory(src, sample, &error)) return false;
-        QDir(dir.path()).mkpath("history");
-        return BuildPeriodFiles(src, Path() + "history/", nullptr).status ==
-               ImportResult::Status::kOk;
-    }
 };
 
 std::unique_ptr<TestDlg> Start(const ProgramFolder& folder) {

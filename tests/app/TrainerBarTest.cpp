@@ -17,15 +17,16 @@
 #include <memory>
 
 #include "OffscreenTestMain.h"
+#include "ProgramFolder.h"
+#include "app/AboutDlg.h"
 #include "app/DlgHelp.h"
 #include "app/GotoDlg.h"
 #include "app/TarvelloDlg.h"
 #include "app/TrainerBar.h"
 #include "data/NativeImport.h"
 #include "data/SampleHistory.h"
-#include "trainer/TrainerCommands.h"
-#include "app/AboutDlg.h"
 #include "platform/Version.h"
+#include "trainer/TrainerCommands.h"
 #include "trainer/TrainerHelp.h"
 
 namespace {
@@ -39,21 +40,6 @@ public:
 protected:
     void ShowMessageBox(const QString& text) override { m_messages.append(text); }
     void ShowHelpDialog() override {}
-};
-
-struct ProgramFolder {
-    QTemporaryDir dir;
-    std::string Path() const { return QFile::encodeName(dir.path() + "/").toStdString(); }
-    bool ImportSample(std::uint64_t bars) const {
-        SampleOptions sample;
-        sample.bars = bars;
-        std::string error;
-        const std::string src = Path() + "s.hst";
-        if (!WriteSampleHistory(src, sample, &error)) return false;
-        QDir(dir.path()).mkpath("history");
-        return BuildPeriodFiles(src, Path() + "history/", nullptr).status ==
-               ImportResult::Status::kOk;
-    }
 };
 
 std::unique_ptr<TestDlg> Start(const ProgramFolder& folder) {

@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string RunScript(const std::string& history, const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    RunSession(history, in, out, ImageWriterFn{});
-    return out.str();
-}
-
 TEST(IndicatorSession, AddEditDeleteAndPrintThroughTheDialog) {
     TempDir dir;
     const std::string src = dir / "EURUSD.hst";

@@ -10,13 +10,6 @@
 
 namespace {
 
-std::string RunScript(const std::string& history, const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    RunSession(history, in, out, ImageWriterFn{});
-    return out.str();
-}
-
 class LineSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {

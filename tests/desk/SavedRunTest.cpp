@@ -15,13 +15,6 @@
 
 namespace {
 
-std::string RunScript(const std::string& history, const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    RunSession(history, in, out, ImageWriterFn{});
-    return out.str();
-}
-
 // Every print command the session has.
 const char* const kPrints =
     "print cursor\nprint bars\nprint stats\nprint orders\nprint curve\nprint clock\n"

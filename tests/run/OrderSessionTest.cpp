@@ -13,14 +13,6 @@
 
 namespace {
 
-// A session on a seeded sample history; its output.
-std::string RunScript(const std::string& history, const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    RunSession(history, in, out, ImageWriterFn{});
-    return out.str();
-}
-
 std::string Price(double v) {
     return FormatString("%.4f", v);
 }

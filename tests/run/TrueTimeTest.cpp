@@ -430,13 +430,6 @@ TEST_F(TrueTimeTest, SavedRunsOfFourChartsAndOfOne) {
     EXPECT_EQ(EncodeRun(other.TakeState(RunScope::kWhole)), oneFile);
 }
 
-std::string RunScript(const std::string& history, const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    RunSession(history, in, out, ImageWriterFn{});
-    return out.str();
-}
-
 TEST_F(TrueTimeTest, SessionCommands) {
     const std::string out = RunScript(History(),
                                       "symbol EURUSD\n"

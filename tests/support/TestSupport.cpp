@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "cli/Session.h"
+
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "tarvello-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
@@ -100,4 +102,11 @@ int FakePort::Drain() {
         ++ran;
     }
     return ran;
+}
+
+std::string RunScript(const std::string& history, const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    RunSession(history, in, out, ImageWriterFn{});
+    return out.str();
 }

@@ -84,3 +84,7 @@ private:
     std::mutex m_mutex;
     std::deque<std::function<void()>> m_posted;
 };
+
+// A scripted session on the history folder `history` (ending in "/"): what
+// it printed.
+std::string RunScript(const std::string& history, const std::string& script);

@@ -340,13 +340,6 @@ TEST_F(TrainerTest, WheelOverTheChartZooms) {
     EXPECT_EQ(wnd->m_run.ZoomLevel(), 4);
 }
 
-std::string RunScript(const std::string& history, const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    RunSession(history, in, out, ImageWriterFn{});
-    return out.str();
-}
-
 TEST_F(TrainerTest, SessionCommands) {
     Import(240 * 70);
     const std::string out = RunScript(History(),
