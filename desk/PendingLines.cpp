@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "desk/StopLines.h"
+
 namespace pending_lines {
 
 namespace {
@@ -20,31 +22,17 @@ bool InPriceArea(const CKbar& chart, int x, int y) {
 
 void Paint(Canvas& dc, const CKbar& chart, const std::vector<PendingOrder>& pending) {
     if (chart.Bars().empty() || pending.empty()) return;
-    const int ox = chart.m_ptOrigin.x, oy = chart.m_ptOrigin.y;
-    const int w = chart.m_nWidth, h = chart.m_nPriceHeight;
     dc.SetFont(FontDesc{});
     dc.SetBkOpaque(false);
-    dc.SetTextColor(kLineColor);
+    // Beside the stops' and targets' names when listed at the edges.
     int above = 0, below = 0;
-    for (const PendingOrder& order : pending) {
-        if (!chart.ShowsPair(order.strSymbol)) continue;
-        const int y = oy + chart.PriceToY(order.fPrice);
-        const std::string text =
-            std::string(PendingTypeText(order.type)) + " " + CKbar::PriceText(order.fPrice);
-        // Beside the stops' and targets' names listed at the edges.
-        if (y < oy) {
-            dc.TextOut(ox + w / 4, oy + 2 + 14 * above++, text + " ↑");
-            continue;
-        }
-        if (y >= oy + h) {
-            dc.TextOut(ox + w / 4, oy + h - 16 - 14 * below++, text + " ↓");
-            continue;
-        }
-        dc.SetPen(kPenDash, 1, kLineColor);
-        dc.MoveTo(ox, y);
-        dc.LineTo(ox + w, y);
-        dc.TextOut(ox + kLabelLeft, y - 13, text);
-    }
+    const stop_lines::LevelLabel where{kLabelLeft, chart.m_nWidth / 4, &above, &below};
+    for (const PendingOrder& order : pending)
+        if (chart.ShowsPair(order.strSymbol))
+            stop_lines::PaintLevel(
+                dc, chart, order.fPrice, kLineColor,
+                std::string(PendingTypeText(order.type)) + " " + CKbar::PriceText(order.fPrice),
+                where);
 }
 
 int HitTest(const CKbar& chart, const std::vector<PendingOrder>& pending, int x, int y) {

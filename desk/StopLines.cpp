@@ -6,34 +6,40 @@
 
 namespace stop_lines {
 
+void PaintLevel(Canvas& dc, const CKbar& chart, double price, Color color, const std::string& text,
+                const LevelLabel& where) {
+    const int ox = chart.m_ptOrigin.x, oy = chart.m_ptOrigin.y;
+    const int w = chart.m_nWidth, h = chart.m_nPriceHeight;
+    const int y = oy + chart.PriceToY(price);
+    dc.SetTextColor(color);
+    if (y < oy) {
+        dc.TextOut(ox + where.edgeLeft, oy + 2 + 14 * (*where.above)++, text + " ↑");
+        return;
+    }
+    if (y >= oy + h) {
+        dc.TextOut(ox + where.edgeLeft, oy + h - 16 - 14 * (*where.below)++, text + " ↓");
+        return;
+    }
+    dc.SetPen(kPenDash, 1, color);
+    dc.MoveTo(ox, y);
+    dc.LineTo(ox + w, y);
+    dc.TextOut(ox + where.labelLeft, y - 13, text);
+}
+
 void Paint(Canvas& dc, const CKbar& chart) {
     if (chart.Bars().empty() || !chart.Book() || chart.Book()->GetOpenOrderCount() == 0) return;
     const COrder& book = *chart.Book();
-    const int ox = chart.m_ptOrigin.x, oy = chart.m_ptOrigin.y;
-    const int w = chart.m_nWidth, h = chart.m_nPriceHeight;
     dc.SetFont(FontDesc{});
     dc.SetBkOpaque(false);
     // Levels beyond the view are listed at its top or bottom edge, with an
-    // arrow pointing where they are.
+    // arrow pointing where they are; on the chart, clear of the open price's
+    // label at the left edge.
     int above = 0, below = 0;
+    const LevelLabel where{90, chart.m_nWidth / 2, &above, &below};
     auto level = [&](double price, Color color, const char* name) {
-        if (price <= 0.0) return;
-        const int y = oy + chart.PriceToY(price);
-        const std::string text = std::string(name) + " " + CKbar::PriceText(price);
-        dc.SetTextColor(color);
-        if (y < oy) {
-            dc.TextOut(ox + w / 2, oy + 2 + 14 * above++, text + " ↑");
-            return;
-        }
-        if (y >= oy + h) {
-            dc.TextOut(ox + w / 2, oy + h - 16 - 14 * below++, text + " ↓");
-            return;
-        }
-        dc.SetPen(kPenDash, 1, color);
-        dc.MoveTo(ox, y);
-        dc.LineTo(ox + w, y);
-        // Clear of the open price's label at the left edge.
-        dc.TextOut(ox + 90, y - 13, text);
+        if (price > 0.0)
+            PaintLevel(dc, chart, price, color, std::string(name) + " " + CKbar::PriceText(price),
+                       where);
     };
     for (int i = 0; i < book.GetOpenOrderCount(); ++i) {
         const OrderRecord order = book.GetOpenOrder(i);

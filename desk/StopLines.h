@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "chart/Kbar.h"
 #include "platform/Canvas.h"
 
@@ -15,6 +17,20 @@ constexpr Color kTargetColor = RGB(0, 200, 0);
 // outside the price area is named at its top or bottom edge instead, with an
 // arrow towards it.
 void Paint(Canvas& dc, const CKbar& chart);
+
+// One level drawn as `Paint` draws them: a dashed line across the price
+// area in `color` with `text` at `labelLeft` from its left edge, or, when it
+// lies beyond the shown prices, `text` with an arrow at `edgeLeft`, below
+// the `*above` names already at the top edge or above the `*below` ones at
+// the bottom (which count it).
+struct LevelLabel {
+    int labelLeft = 90;
+    int edgeLeft = 0;
+    int* above = nullptr;
+    int* below = nullptr;
+};
+void PaintLevel(Canvas& dc, const CKbar& chart, double price, Color color, const std::string& text,
+                const LevelLabel& where);
 
 // The open order whose stop (*stop true) or target line lies within three
 // pixels of client point (x, y) over the price area; -1 for none.

@@ -11,11 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRegularExpression>
-#include <QTableWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "OffscreenTestMain.h"
+#include "ProgramFolder.h"
 #include "app/BalanceCurvDlg.h"
 #include "app/ChooseRowDlg.h"
 #include "app/DlgHelp.h"
@@ -87,24 +88,8 @@ public:
     int m_nHelpOpenings = 0;
 };
 
-// A temporary program folder with an optional history.
-struct ProgramFolder {
-    QTemporaryDir dir;
-
-    std::string Path() const { return QFile::encodeName(dir.path() + "/").toStdString(); }
-
-    // A sample EURUSD of `bars` one-minute bars, imported.
-    bool ImportSample(std::uint64_t bars) const {
-        SampleOptions sample;
-        sample.bars = bars;
-        std::string error;
-        const std::string src = Path() + "s.hst";
-        if (!WriteSampleHistory(src, sample, &error)) return false;
-        QDir(dir.path()).mkpath("history");
-        return BuildPeriodFiles(src, Path() + "history/", nullptr).status ==
-               ImportResult::Status::kOk;
-    }
-
+// A program folder that can also hold empty period files of a symbol.
+struct DlgFolder : ProgramFolder {
     // A symbol folder holding the first `files` of its nine period files.
     void AddSymbol(const QString& symbol, int files) {
         QDir history(dir.path());
@@ -116,7 +101,7 @@ struct ProgramFolder {
     }
 };
 
-std::unique_ptr<TestDlg> StartDialog(const ProgramFolder& folder) {
+std::unique_ptr<TestDlg> StartDialog(const DlgFolder& folder) {
     auto dlg = std::make_unique<TestDlg>(folder.Path());
     dlg->InitDialog();
     return dlg;
@@ -199,7 +184,7 @@ void TestTarvelloDlg::startState_data() {
 void TestTarvelloDlg::startState() {
     QFETCH(QStringList, symbols);
     QFETCH(QStringList, listed);
-    ProgramFolder folder;
+    DlgFolder folder;
     for (const QString& s : symbols)
         folder.AddSymbol(s.section(':', 0, 0), s.section(':', 1).toInt());
     auto dlg = StartDialog(folder);
@@ -261,7 +246,7 @@ void TestTarvelloDlg::controlsAtTemplatePlaces() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QRect, place);
-    ProgramFolder folder;
+    DlgFolder folder;
     auto dlg = StartDialog(folder);
     // The template's height, and the smallest width that shows every control.
     QCOMPARE(dlg->size(), QSize(1024, 766));
@@ -297,7 +282,7 @@ void TestTarvelloDlg::layoutFollowsClientSize() {
     QFETCH(QSize, client);
     QFETCH(QRect, orderList);
     QFETCH(QRect, adList);
-    ProgramFolder folder;
+    DlgFolder folder;
     auto dlg = StartDialog(folder);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
@@ -323,7 +308,7 @@ void TestTarvelloDlg::everyControlInsideAndApart_data() {
 // covers another, and each shows its whole text.
 void TestTarvelloDlg::everyControlInsideAndApart() {
     QFETCH(QSize, client);
-    ProgramFolder folder;
+    DlgFolder folder;
     QVERIFY(folder.ImportSample(240 * 300));
     auto dlg = StartDialog(folder);
     dlg->show();
@@ -381,7 +366,7 @@ void TestTarvelloDlg::backgroundAndControlColours_data() {
 
 void TestTarvelloDlg::backgroundAndControlColours() {
     QFETCH(bool, picture);
-    ProgramFolder folder;
+    DlgFolder folder;
     if (picture) {
         QImage red(200, 100, QImage::Format_RGB32);
         red.fill(Qt::red);
@@ -413,7 +398,7 @@ void TestTarvelloDlg::backgroundAndControlColours() {
 }
 
 void TestTarvelloDlg::progressLineBlackOnWhite() {
-    ProgramFolder folder;
+    DlgFolder folder;
     auto dlg = StartDialog(folder);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
@@ -435,7 +420,7 @@ void TestTarvelloDlg::progressLineBlackOnWhite() {
 }
 
 void TestTarvelloDlg::comboEditsReachTheLogic() {
-    ProgramFolder folder;
+    DlgFolder folder;
     auto dlg = StartDialog(folder);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
@@ -478,7 +463,7 @@ void TestTarvelloDlg::closing() {
     QFETCH(QString, focus);
     QFETCH(int, key);
     QFETCH(int, result);
-    ProgramFolder folder;
+    DlgFolder folder;
     auto dlg = StartDialog(folder);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
@@ -500,7 +485,7 @@ void TestTarvelloDlg::closing() {
 }
 
 void TestTarvelloDlg::importThroughTheDialog() {
-    ProgramFolder folder;
+    DlgFolder folder;
     QTemporaryDir source;
     const QString hst = source.path() + "/GBPUSD.hst";
     {
@@ -550,7 +535,7 @@ void TestTarvelloDlg::importThroughTheDialog() {
 }
 
 void TestTarvelloDlg::waitBoxClosesWhenTheImportEnds() {
-    ProgramFolder folder;
+    DlgFolder folder;
     QTemporaryDir source;
     // A file the import refuses: its failure message follows the wait box.
     const QString bad = source.path() + "/bad.hst";
@@ -656,7 +641,7 @@ void TestTarvelloDlg::qtDialogsSpeakChinese() {
 }
 
 void TestTarvelloDlg::aboutFromBackgroundMenuOnly() {
-    ProgramFolder folder;
+    DlgFolder folder;
     auto dlg = StartDialog(folder);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
@@ -687,7 +672,7 @@ void TestTarvelloDlg::aboutFromBackgroundMenuOnly() {
 }
 
 void TestTarvelloDlg::spaceStepsOnceAndClicksNothing() {
-    ProgramFolder folder;
+    DlgFolder folder;
     QVERIFY(folder.ImportSample(240 * 20));
     auto dlg = StartDialog(folder);
     dlg->show();
@@ -715,7 +700,7 @@ void TestTarvelloDlg::spaceStepsOnceAndClicksNothing() {
 }
 
 void TestTarvelloDlg::toolbarButtonsAndStates() {
-    ProgramFolder folder;
+    DlgFolder folder;
     auto dlg = StartDialog(folder);
     QToolBar* bar = dlg->ToolBar();
     QVERIFY(bar);
@@ -740,7 +725,7 @@ void TestTarvelloDlg::toolbarButtonsAndStates() {
 }
 
 void TestTarvelloDlg::tradingKeysActWhereverTheFocusIs() {
-    ProgramFolder folder;
+    DlgFolder folder;
     QVERIFY(folder.ImportSample(240 * 5));
     auto dlg = StartDialog(folder);
     dlg->show();
@@ -784,7 +769,7 @@ void TestTarvelloDlg::tradingKeysActWhereverTheFocusIs() {
 }
 
 void TestTarvelloDlg::tradingKeysActFromTheCurveWindow() {
-    ProgramFolder folder;
+    DlgFolder folder;
     QVERIFY(folder.ImportSample(240 * 5));
     auto dlg = StartDialog(folder);
     dlg->show();
@@ -810,7 +795,7 @@ void TestTarvelloDlg::tradingKeysActFromTheCurveWindow() {
 }
 
 void TestTarvelloDlg::helpDialogShowsItsTextOnce() {
-    ProgramFolder folder;
+    DlgFolder folder;
     auto dlg = StartDialog(folder);
     auto* help = Child<QPushButton>(*dlg, "id57670");
     QTest::mouseClick(help, Qt::LeftButton);
@@ -838,7 +823,7 @@ void TestTarvelloDlg::colourButtonShowsItsColour() {
 }
 
 void TestTarvelloDlg::mouseDrawsSelectsAndDeletesLines() {
-    ProgramFolder folder;
+    DlgFolder folder;
     QVERIFY(folder.ImportSample(240 * 150));
     auto dlg = StartDialog(folder);
     dlg->show();
@@ -901,7 +886,7 @@ void TestTarvelloDlg::mouseDrawsSelectsAndDeletesLines() {
 // A lot typed and confirmed with Enter picks its entry (or is refused with
 // the lot message); the program stays open either way.
 void TestTarvelloDlg::lotBoxEnterConfirmsTheLot() {
-    ProgramFolder folder;
+    DlgFolder folder;
     auto dlg = StartDialog(folder);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
