@@ -74,6 +74,7 @@ public:
     // The indicator property dialog, kept for the run.
     CDlgIndicateProperty* IndicatePropertyDialog() const { return m_pDlgIndicateProperty; }
     bool DoModalLineProperty(LineSettings& settings) override;
+    std::optional<std::string> AskNoteText() override;
     // The drawing objects' property dialog, kept for the run.
     CDlgLineProperty* LinePropertyDialog() const { return m_pDlgLineProperty; }
     CTrainerBar* TrainerBar() const { return m_pTrainerBar; }

@@ -131,3 +131,14 @@ bool CTarvelloDlg::DoModalIndicateProperty(CIndicatePropertyData& data) {
 bool CTarvelloDlg::DoModalLineProperty(LineSettings& settings) {
     return m_pDlgLineProperty->DoModal(settings);
 }
+
+std::optional<std::string> CTarvelloDlg::AskNoteText() {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(this, QStringLiteral("文字标注"), QStringLiteral("标注的文字："),
+                              QLineEdit::Normal, QString(), &ok);
+    // One line of plain text; cancelled or empty, no note.
+    QString line = text.simplified();
+    line.truncate(200);
+    return ok ? line.toStdString() : std::string();
+}

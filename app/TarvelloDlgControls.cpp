@@ -226,14 +226,16 @@ void CTarvelloDlg::CreateToolBar() {
         QAction* action = m_pToolBar->addAction(QIcon(CToolbarImages::ForCommand(b.id)), QString());
         action->setObjectName(QStringLiteral("cmd%1").arg(b.id));
         action->setToolTip(b.tooltip ? QString::fromUtf8(b.tooltip) : QString());
-        const bool checkable =
-            PeriodOfCommand(b.id) >= 0 || ToolOfCommand(b.id) >= 0 || ChartTypeOfCommand(b.id) >= 0;
+        const bool checkable = PeriodOfCommand(b.id) >= 0 || ToolOfCommand(b.id) >= 0 ||
+                               ChartTypeOfCommand(b.id) >= 0 || b.id == ID_TOOL_SHAPES;
         action->setCheckable(checkable);
         const int id = b.id;
         connect(action, &QAction::triggered, this, [this, id] {
-            if (id == ID_INDICATOR_MENU) {
+            if (id == ID_INDICATOR_MENU || id == ID_TOOL_SHAPES) {
                 QWidget* button = m_pToolBar->widgetForAction(m_mapToolActions[id]);
-                PopupMenu(Menu(147), button->mapToGlobal(QPoint(0, button->height())));
+                PopupMenu(Menu(id == ID_TOOL_SHAPES ? 152 : 147),
+                          button->mapToGlobal(QPoint(0, button->height())));
+                UpdateToolBar();
                 return;
             }
             m_logic.OnCommand(id);

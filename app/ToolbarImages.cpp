@@ -117,6 +117,18 @@ QPixmap CToolbarImages::ForCommand(int id) {
             p.drawPolyline(pts, 6);
             break;
         }
+        case ID_TOOL_SHAPES:
+            // A rectangle, a position's two zones and a small arrow: more tools.
+            p.setPen(QPen(kTool, 1));
+            p.drawRect(3, 2, 9, 7);
+            p.fillRect(14, 2, 8, 6, QColor(40, 150, 60));
+            p.fillRect(14, 8, 8, 5, QColor(190, 50, 50));
+            p.setPen(QPen(kInk, 1));
+            p.drawLine(4, 13, 10, 13);
+            p.drawLine(23, 12, 27, 12);
+            p.drawLine(24, 13, 26, 13);
+            p.drawPoint(25, 14);
+            break;
         case ID_INDICATOR_MENU: {
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(kDown, 1.4));

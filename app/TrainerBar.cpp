@@ -141,9 +141,19 @@ int CTrainerBar::ReadoutWidth() const {
 void CTrainerBar::PlaceSpeed() {
     // On the top row, left of the trainer's tool bar: the row above the
     // chart holds the read-out and the desk strip.
+    // Where the window's tool bar reaches that far (a narrow window), just
+    // under the trainer's tool bar instead, left of the window's buttons.
     const int width = m_pSpeed->fontMetrics().horizontalAdvance(m_pSpeed->text()) + 8;
     const QRect bar = m_pToolBar->geometry();
-    m_pSpeed->setGeometry(bar.left() - width - 4, 2, width, kToolbarHeight - 4);
+    QRect place(bar.left() - width - 4, 2, width, kToolbarHeight - 4);
+    if (const QWidget* tools = m_pWindow->findChild<QWidget*>(QStringLiteral("toolbar"));
+        tools && tools->geometry().intersects(place)) {
+        int left = bar.left();
+        if (const QWidget* ok = m_pWindow->findChild<QWidget*>(QStringLiteral("id1")))
+            left = std::min(left, ok->x() - width - 3);
+        place = QRect(left, kToolbarHeight + 1, width, kToolbarHeight - 7);
+    }
+    m_pSpeed->setGeometry(place);
     m_pSpeed->raise();
 }
 

@@ -4,10 +4,27 @@
 #include <cstdint>
 #include <vector>
 
+#include "trade/Order.h"
+
 namespace {
 
+// Tools drawn by a press, a drag and a release (a channel's parallel then
+// takes one more click).
 bool IsTwoPointTool(int tool) {
-    return tool == kLineTrend || tool == kLineFibonacci;
+    return tool == kLineTrend || tool == kLineFibonacci || tool == kLineRectangle ||
+           tool == kLineRange || tool == kLineChannel || tool == kLinePosition;
+}
+
+// A position's stop at `pt` (the end bar there), its target twice as far
+// on the other side of the entry; a click without a drag gives it 20 points
+// and 20 bars.
+void SetPositionStop(std::vector<BarPoint>& a, const BarPoint& pt) {
+    a.resize(3);
+    BarPoint stop = pt;
+    if (PriceToPoints(stop.fValue) == PriceToPoints(a[0].fValue))
+        stop = {a[0].nIndex + 20, AddPoints(a[0].fValue, -20)};
+    a[1] = stop;
+    a[2] = {stop.nIndex, a[0].fValue + 2 * (a[0].fValue - stop.fValue)};
 }
 
 // Wraps like the bar indices' unsigned arithmetic instead of overflowing.
@@ -21,13 +38,17 @@ void Shift(BarPoint& point, std::int32_t dBar, double dPrice) {
     point.fValue += dPrice;
 }
 
-// Anchor 1 of an object being drawn becomes `pt`.
+// Anchor 1 of an object being drawn becomes `pt` (a position's stop).
 void SetSecondAnchor(CLine& line, const BarPoint& pt) {
     std::vector<BarPoint> anchors;
     line.GetAnchors(anchors);
     if (anchors.empty()) anchors.push_back(pt);
-    if (anchors.size() < 2) anchors.resize(2);
-    anchors[1] = pt;
+    if (line.GetLineType() == kLinePosition) {
+        SetPositionStop(anchors, pt);
+    } else {
+        if (anchors.size() < 2) anchors.resize(2);
+        anchors[1] = pt;
+    }
     line.SetAnchors(anchors);
 }
 
@@ -37,10 +58,26 @@ CChartMouse::Outcome CChartMouse::LButtonDown(int x, int y, int period) {
     Outcome out;
     const BarPoint pt = m_pChart->PointToBarPoint(x, y);
     const int tool = m_state.nLineTool;
-    if (tool == kLineVertical || tool == kLineHorizontal || IsTwoPointTool(tool)) {
+    std::vector<CLine>& lines = m_pChart->m_arrDrawing;
+    if (tool == kLineChannel && !lines.empty() && lines.back().GetLineType() == kLineChannel &&
+        lines.back().m_arrAnchor.size() == 2) {
+        // The channel's ray is drawn: this click places its parallel.
+        CLine line = lines.back();
+        line.m_arrAnchor.push_back(pt);
+        Finish(line, pt);
+        lines.back() = line;
+        m_state.bLButtonDown = 0;
+        ReleaseGrab();
+        out.redraw = out.toolChanged = true;
+        return out;
+    }
+    if (tool == kLineVertical || tool == kLineHorizontal || tool == kLineText ||
+        IsTwoPointTool(tool)) {
         CLine line;
         line.SetLine(tool, {pt}, period, 0);
         m_pChart->m_arrDrawing.push_back(line);
+        // A text note asks for its text.
+        out.askText = tool == kLineText;
         if (!IsTwoPointTool(tool)) {
             // One click draws one line; the tool falls back to the pointer.
             out.redraw = true;
@@ -103,9 +140,25 @@ bool CChartMouse::DragObject(CLine& line, const BarPoint& from, const BarPoint& 
     const double dPrice = pt.fValue - from.fValue;
     std::vector<BarPoint> a, h;
     line.GetAnchors(a);
-    if (line.GetLineType() == kLineVertical || line.GetLineType() == kLineHorizontal) {
+    if (line.GetLineType() == kLineVertical || line.GetLineType() == kLineHorizontal ||
+        line.GetLineType() == kLineText) {
         for (BarPoint& anchor : a) Shift(anchor, dBar, dPrice);
         line.SetAnchors(a);
+        return true;
+    }
+    if (CLine::HasAnchorHandles(line.GetLineType())) {
+        // On a handle only that anchor follows (a position's stop and target
+        // keep one end bar); elsewhere the whole object moves.
+        const int k = HandleAt(line, from);
+        if (k < 0 || a.size() < 2) {
+            for (BarPoint& anchor : a) Shift(anchor, dBar, dPrice);
+        } else {
+            Shift(a[static_cast<std::size_t>(k)], dBar, dPrice);
+            if (line.GetLineType() == kLinePosition && k > 0 && a.size() == 3)
+                a[k == 1 ? 2 : 1].nIndex = a[static_cast<std::size_t>(k)].nIndex;
+        }
+        line.SetAnchors(a);
+        line.SetHandles(CLine::HandlesOf(line.GetLineType(), a));
         return true;
     }
     line.GetHandles(h);
@@ -142,18 +195,36 @@ CChartMouse::Outcome CChartMouse::LButtonUp(int x, int y) {
     ReleaseGrab();
     std::vector<CLine>& lines = m_pChart->m_arrDrawing;
     if (pressed && IsTwoPointTool(m_state.nLineTool) && !lines.empty()) {
-        // The release finishes the object and the tool falls back to the pointer.
         CLine line = lines.back();
-        SetSecondAnchor(line, m_pChart->PointToBarPoint(x, y));
-        std::vector<BarPoint> anchors;
-        line.GetAnchors(anchors);
-        line.SetHandles(CLine::HandlesOf(anchors));
-        lines.back() = line;
+        const BarPoint pt = m_pChart->PointToBarPoint(x, y);
+        SetSecondAnchor(line, pt);
         out.redraw = true;
-        m_state.nLineTool = kLineToolPointer;
+        if (line.GetLineType() == kLineChannel) {
+            // The ray is drawn; the next click places the parallel.
+            line.SetHandles(CLine::HandlesOf(line.m_arrAnchor));
+            lines.back() = line;
+            return out;
+        }
+        Finish(line, pt);
+        lines.back() = line;
         out.toolChanged = true;
     }
     return out;
+}
+
+void CChartMouse::Finish(CLine& line, const BarPoint&) {
+    // The object is done and the tool falls back to the pointer.
+    line.SetHandles(CLine::HandlesOf(line.GetLineType(), line.m_arrAnchor));
+    m_state.nLineTool = kLineToolPointer;
+}
+
+int CChartMouse::HandleAt(const CLine& line, const BarPoint& at) {
+    const Point p = m_pChart->BarPointToPoint(at);
+    for (std::size_t k = 0; k < line.m_arrHandle.size(); ++k) {
+        const Point h = m_pChart->BarPointToPoint(line.m_arrHandle[k]);
+        if (std::abs(h.x - p.x) <= 6 && std::abs(h.y - p.y) <= 6) return static_cast<int>(k);
+    }
+    return -1;
 }
 
 CChartMouse::Outcome CChartMouse::LButtonDblClk(int x, int y) {
@@ -182,7 +253,7 @@ CChartMouse::Outcome CChartMouse::RButtonDown(int x, int y) {
         // Only selected objects answer a right click.
         if (lines[k].IsSelected() && lines[k].HitTest(m_pChart->PointToBarPoint(x, y)) == 1) {
             m_state.nCurLine = static_cast<int>(k);
-            out.menu = kMenuLine;
+            out.menu = lines[k].GetLineType() == kLinePosition ? kMenuPosition : kMenuLine;
             return out;
         }
     }

@@ -8,7 +8,12 @@
 #include "indicators/BarPoint.h"
 
 // Popup menus the mouse opens on the chart.
-enum ChartMenu : int { kMenuLine = 140, kMenuIndicator = 148, kMenuIndicatorLine = 150 };
+enum ChartMenu : int {
+    kMenuLine = 140,
+    kMenuIndicator = 148,
+    kMenuIndicatorLine = 150,
+    kMenuPosition = 153,
+};
 
 // The mouse on the chart and the drawing-object commands: creating, selecting,
 // dragging and removing the chart's drawing objects. It works on the window's
@@ -29,6 +34,7 @@ public:
         bool toolChanged = false;
         int menu = 0;                    // ChartMenu to open at the mouse, 0 for none
         bool indicatorProperty = false;  // run the property command on nCurIndicator
+        bool askText = false;            // the newest object, a text note, wants its text
     };
 
     CChartMouse(CKbar& chart, State state) : m_pChart(&chart), m_state(state) {}
@@ -65,6 +71,10 @@ private:
 
     // The drag lets go of what it holds: at every press and release.
     void ReleaseGrab();
+    // The handle of `line` within a few pixels of `at`; -1 for none.
+    int HandleAt(const CLine& line, const BarPoint& at);
+    // The newest object, being drawn, finished with `pt` as its last point.
+    void Finish(CLine& line, const BarPoint& pt);
 
     // An object a drag holds: its place in the list and the anchors the drag
     // left it with.

@@ -43,6 +43,14 @@ CIndicatePainter::PaneScale CIndicatePainter::ScaleOf(const CIndicate& ind, Poin
     } else if (ind.m_nType == kIndicateMACD) {
         const std::size_t n = ind.m_arrLine[1].size();
         for (int k = 0; k < 3; ++k) widen(ind.m_arrLine[k], n);
+    } else if (ind.m_nType == kIndicateSTOCH || ind.m_nType == kIndicateWPR) {
+        // Bounded oscillators keep their whole range, so that the levels stay put.
+        lo = ind.m_nType == kIndicateSTOCH ? 0.0 : -100.0;
+        hi = lo + 100.0;
+    } else if (ind.m_nType >= kIndicateATR) {
+        hi = -HUGE_VAL, lo = HUGE_VAL;
+        for (int k = 0; k < CIndicate::LineSettingCount(ind.m_nType); ++k)
+            widen(ind.m_arrLine[k], ind.m_arrLine[k].size());
     }
     // All values equal (RSI on flat prices), or apart only by rounding
     // (MACD's averages of flat prices): the range is widened around them as
@@ -87,6 +95,18 @@ void CIndicatePainter::Draw(Canvas& dc, const std::vector<CIndicate>& indicates,
                 for (int k = 0; k < 3; ++k)
                     polylineOverPrice(ind.m_arrLine[k], ind.m_arrLine[0].size());
                 continue;
+            case kIndicateSAR:
+                // Dots over the price bars, as large as the line is wide.
+                if (ind.m_arrColor.empty() || (!ind.m_arrStyle.empty() && ind.m_arrStyle[0] == 5))
+                    continue;
+                for (const BarPoint& pt : ind.m_arrLine[0]) {
+                    const int size =
+                        2 + std::clamp(ind.m_arrWidth.empty() ? 1 : ind.m_arrWidth[0], 0, 5);
+                    const Point p = g.toPoint(pt);
+                    const int left = p.x - size / 2, top = p.y - size / 2;
+                    dc.FillSolidRect(Rect{left, top, left + size, top + size}, ind.m_arrColor[0]);
+                }
+                continue;
             default:
                 break;
         }
@@ -110,7 +130,33 @@ void CIndicatePainter::Draw(Canvas& dc, const std::vector<CIndicate>& indicates,
                 dc.LineTo(PaneX(j, s), y0);
             }
         };
-        if (ind.m_nType == kIndicateKDJ) {
+        // A later kind's line by its points' bars, broken where a bar has none.
+        auto byBar = [&](const std::vector<BarPoint>& line) {
+            bool joined = false;
+            for (std::size_t j = 0; j < line.size(); ++j) {
+                const BarPoint& p = line[j];
+                if (p.nIndex < g.firstIndex) continue;
+                const int x = PaneX(static_cast<std::size_t>(p.nIndex - g.firstIndex), s);
+                if (joined && p.nIndex == line[j - 1].nIndex + 1)
+                    dc.LineTo(x, yOf(p.fValue));
+                else
+                    dc.MoveTo(x, yOf(p.fValue));
+                joined = true;
+            }
+        };
+        if (ind.m_nType >= kIndicateATR) {
+            if (ind.m_nType == kIndicateSTOCH) {
+                dc.SetPen(kPenDot, 1, RGB(128, 128, 128));
+                for (int level : kStochLevels) {
+                    dc.MoveTo(0, yOf(level));
+                    dc.LineTo(g.width, yOf(level));
+                }
+            }
+            for (int k = 0; k < CIndicate::LineSettingCount(ind.m_nType); ++k) {
+                pen.Select(dc, k);
+                byBar(ind.m_arrLine[k]);
+            }
+        } else if (ind.m_nType == kIndicateKDJ) {
             for (int k = 0; k < 3; ++k) {
                 pen.Select(dc, k);
                 polyline(ind.m_arrLine[k], n);

@@ -18,6 +18,9 @@ public:
         Point origin;        // the chart's top-left corner in client coordinates
         // The chart pixel of a point over the price area.
         std::function<Point(const BarPoint&)> toPoint;
+        // The bar index at the chart's left edge: the later kinds' pane lines,
+        // which may miss points, are placed by their bars.
+        int firstIndex = 0;
     };
 
     // The value range of an own pane and its mapping onto the pane.
@@ -42,6 +45,8 @@ public:
     static int PaneX(std::size_t j, int barSpacing) {
         return static_cast<int>(j) * barSpacing + barSpacing / 2;
     }
+    // The fixed levels of the slow stochastic, drawn as MACD's zero line.
+    static constexpr int kStochLevels[2] = {20, 80};
     // Where the RSI's level labels stand: left of the pane's right edge,
     // just above their line.
     static constexpr int kLevelLabelLeft = 40;

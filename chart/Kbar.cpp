@@ -305,7 +305,8 @@ void CKbar::DrawLines(Canvas& dc) {
     const int s = m_nBarSpacing;
     const int body = Trunc(s * 0.8);
     const long long first = FirstVisibleIndex();
-    CLinePainter::Geometry geometry{m_nWidth, m_nPriceHeight, m_nRightMargin, nullptr};
+    CLinePainter::Geometry geometry{m_nWidth, m_nPriceHeight, m_nRightMargin, nullptr,
+                                    m_positionLots};
     geometry.toPoint = [&](const BarPoint& pt) {
         // Anchors may lie far outside the held bars.
         const double x = static_cast<double>(pt.nIndex - first) * s + body / 2;
@@ -324,6 +325,7 @@ void CKbar::DrawIndicates(Canvas& dc) {
     geometry.toPoint = [&](const BarPoint& pt) {
         return Point{(pt.nIndex - first) * s + body / 2, PriceToY(pt.fValue)};
     };
+    geometry.firstIndex = first;
     CIndicatePainter::Draw(dc, m_arrIndicate, geometry);
 }
 

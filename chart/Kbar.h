@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,11 @@ public:
     // ("" for that).
     void SetEmptyNote(std::string note) { m_strEmptyNote = std::move(note); }
 
+    // The lots a position object is shown at (the next order's); none: 0.
+    void SetPositionLots(std::function<double(const CLine&)> lotsOf) {
+        m_positionLots = std::move(lotsOf);
+    }
+
     // The order book whose open orders the chart draws; none draws none.
     void SetBook(const COrder* book) { m_pBook = book; }
     const COrder* Book() const { return m_pBook; }
@@ -141,6 +147,7 @@ private:
     bool m_bHasLastBar = false;
     int m_nNewestBarIndex = -1;
     const COrder* m_pBook = nullptr;
+    std::function<double(const CLine&)> m_positionLots;
     std::string m_strEmptyNote;
     std::string m_strSymbol;
 };

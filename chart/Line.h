@@ -1,12 +1,29 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "chart/LineSettings.h"
 #include "indicators/BarPoint.h"
 
-// Line types; the same values as the window's drawing-tool mode.
-enum LineType : int { kLineVertical = 0, kLineHorizontal = 1, kLineTrend = 2, kLineFibonacci = 3 };
+// Line types; the same values as the window's drawing-tool mode. After the
+// four lines: a rectangle (two corners), a text note (one anchor and its
+// text), a parallel channel (a trend ray and a parallel through a third
+// point), a price range (two points) and a trade's position (entry; stop
+// and target at the end bar).
+enum LineType : int {
+    kLineVertical = 0,
+    kLineHorizontal = 1,
+    kLineTrend = 2,
+    kLineFibonacci = 3,
+    kLineRectangle = 4,
+    kLineText = 5,
+    kLineChannel = 6,
+    kLineRange = 7,
+    kLinePosition = 8,
+};
+constexpr int kLineTypeCount = 9;
 // The drawing tools' mode when none is picked: the pointer.
 constexpr int kLineToolPointer = 0x9999;
 
@@ -42,6 +59,8 @@ public:
     void SetSettings(const LineSettings& settings) { m_settings = settings; }
 
     CLine& Assign(const CLine& other);
+    // The price of the line through anchors 0 and 1 at `bar`.
+    double ValueOnLine(std::int32_t bar) const;
 
     // The pen a new object of `type` is drawn with: red, solid, width 1, and
     // yellow for the Fibonacci levels.
@@ -53,6 +72,17 @@ public:
     static BarPoint MidPoint(const BarPoint& a, const BarPoint& b);
     // First anchor, midpoint, second anchor; empty with fewer than two anchors.
     static std::vector<BarPoint> HandlesOf(const std::vector<BarPoint>& anchors);
+    // The handles of an object of `type` with `anchors`: those of HandlesOf
+    // for a trend ray and Fibonacci levels, the anchors themselves for the
+    // objects after them, none for a vertical or horizontal line.
+    static std::vector<BarPoint> HandlesOf(int type, const std::vector<BarPoint>& anchors);
+    // Whether a drag on a handle of `type` moves that anchor alone.
+    static bool HasAnchorHandles(int type) { return type >= kLineRectangle; }
+
+    // A position: a long one has its stop below its entry.
+    bool IsLong() const {
+        return m_arrAnchor.size() >= 2 && m_arrAnchor[1].fValue < m_arrAnchor[0].fValue;
+    }
 
     int m_nLineType = kLineVertical;
     int m_nAnchorPeriod = 5;
@@ -60,6 +90,7 @@ public:
     std::vector<BarPoint> m_arrAnchor;
     std::vector<BarPoint> m_arrHandle;
     LineSettings m_settings;
+    std::string m_strText;  // a text note's text
 };
 
 // The period switch: every object's bar indices into the new period, the

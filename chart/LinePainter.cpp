@@ -1,6 +1,7 @@
 #include "chart/LinePainter.h"
 
 #include "chart/Kbar.h"
+#include "chart/ShapePainter.h"
 #include "platform/Format.h"
 #include "platform/Numeric.h"
 
@@ -102,6 +103,11 @@ void CLinePainter::Draw(Canvas& dc, const std::vector<CLine>& lines, const Geome
                 break;
             }
             default:
+                shape_painter::Draw(dc, line, g);
+                if (selected) {
+                    dc.SetPen(kPenSolid, 1, kRed);
+                    HandleSquares(dc, line, g);
+                }
                 break;
         }
     }

@@ -15,6 +15,8 @@ public:
         int rightMargin = 0;  // m, the price axis' distance from the right edge
         // The chart pixel of a chart position.
         std::function<Point(const BarPoint&)> toPoint;
+        // The lots a position object is shown at; none: 0.
+        std::function<double(const CLine&)> lotsOf;
     };
 
     static void Draw(Canvas& dc, const std::vector<CLine>& lines, const Geometry& geometry);

@@ -163,6 +163,35 @@ std::vector<CPaneCaptions::Part> CPaneCaptions::CaptionOf(const CIndicate& ind, 
             }
             if (option == 1) value("MACD", 2, 2, priceDecimals);
             break;
+        case kIndicateATR:
+            parts.push_back({Named("ATR", ind, 1), kNameColor});
+            value("", 0, 0, priceDecimals);
+            break;
+        case kIndicateCCI:
+        case kIndicateWPR:
+            parts.push_back(
+                {Named(ind.m_nType == kIndicateCCI ? "CCI" : "WPR", ind, 1), kNameColor});
+            value("", 0, 0, 2);
+            break;
+        case kIndicateADX:
+            parts.push_back({Named("ADX", ind, 1), kNameColor});
+            value("ADX", 0, 0, 2);
+            value("+DI", 1, 1, 2);
+            value("-DI", 2, 2, 2);
+            break;
+        case kIndicateSAR: {
+            std::string reals;
+            for (double v : ind.m_arrRealParam)
+                reals += (reals.empty() ? "" : ",") + FormatString("%g", v);
+            parts.push_back({Named("SAR", ind, 0, reals), kNameColor});
+            value("", 0, 0, -1);
+            break;
+        }
+        case kIndicateSTOCH:
+            parts.push_back({Named("STOCH", ind, 3), kNameColor});
+            value("%K", 0, 0, 2);
+            value("%D", 1, 1, 2);
+            break;
         default:
             break;
     }
@@ -216,8 +245,9 @@ void CPaneCaptions::Paint(Canvas& dc, const std::vector<CIndicate>& indicates, c
         if (ind.m_nType == kIndicateRSI)
             for (std::size_t k = 1; k <= 3 && k < ind.m_arrParam.size(); ++k)
                 labelled.push_back(ind.m_arrParam[k]);
-        PaintScale(dc, ps, std::move(taken), labelled,
-                   ind.m_nType == kIndicateMACD ? g.priceDecimals : 2);
+        PaintScale(
+            dc, ps, std::move(taken), labelled,
+            ind.m_nType == kIndicateMACD || ind.m_nType == kIndicateATR ? g.priceDecimals : 2);
     }
 }
 

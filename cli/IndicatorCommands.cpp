@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* kKindNames[] = {"MA", "KDJ", "RSI", "MACD", "BOLLIN", "MAX", "MIN"};
-
 // What the user types and chooses in the dialog.
 struct DialogInput {
     std::vector<std::string> params;
@@ -72,20 +70,23 @@ std::string TypeInto(const DialogInput& in, CIndicatePropertyData& dlg) {
     int fields = 0;
     while (fields < 5 && layout.rows[fields].visible) ++fields;
     if (static_cast<int>(in.params.size()) > fields)
-        return std::string(kKindNames[dlg.m_nType]) + " has " + std::to_string(fields) +
+        return std::string(IndicateTypeName(dlg.m_nType)) + " has " + std::to_string(fields) +
                " parameter fields";
     for (std::size_t k = 0; k < in.params.size(); ++k) dlg.m_strPar[k] = in.params[k];
     if (in.apply) {
-        if (!layout.rows[5].visible) return std::string(kKindNames[dlg.m_nType]) + " has no applied price";
+        if (!layout.rows[5].visible)
+            return std::string(IndicateTypeName(dlg.m_nType)) + " has no applied price";
         dlg.m_nApplyTo = *in.apply;
     }
     if (in.method) {
-        if (!layout.rows[6].visible) return std::string(kKindNames[dlg.m_nType]) + " has no method list";
+        if (!layout.rows[6].visible)
+            return std::string(IndicateTypeName(dlg.m_nType)) + " has no method list";
         dlg.m_nOption = *in.method;
     }
     for (int k = 0; k < 3; ++k) {
         if ((in.color[k] || in.style[k] || in.width[k]) && !layout.rows[7 + k].visible)
-            return std::string(kKindNames[dlg.m_nType]) + " has no line " + std::to_string(k + 1);
+            return std::string(IndicateTypeName(dlg.m_nType)) + " has no line " +
+                   std::to_string(k + 1);
         if (in.color[k]) dlg.m_clrLine[k] = *in.color[k];
         if (in.style[k]) dlg.m_nStyle[k] = *in.style[k];
         if (in.width[k]) dlg.m_nWidth[k] = *in.width[k];
@@ -112,11 +113,12 @@ void PrintIndicators(CTarvelloWindow& window, std::ostream& out) {
     CKbar& chart = window.m_run.Chart();
     for (int k = 0; k < chart.GetIndicateCount(); ++k) {
         const CIndicate& ind = chart.GetIndicate(k);
-        out << "indicator " << k << " "
-            << (ind.m_nType >= 0 && ind.m_nType < 7 ? kKindNames[ind.m_nType] : "?") << " own "
+        out << "indicator " << k << " " << IndicateTypeName(ind.m_nType) << " own "
             << ind.m_bOwnPane << " params " << ind.m_arrParam.size();
         for (int p : ind.m_arrParam) out << " " << p;
-        out << " real " << (ind.m_arrRealParam.empty() ? "-" : ExactNumber(ind.m_arrRealParam[0]));
+        out << " real";
+        if (ind.m_arrRealParam.empty()) out << " -";
+        for (double v : ind.m_arrRealParam) out << " " << ExactNumber(v);
         out << " option "
             << (ind.m_arrOption.empty() ? "-" : std::to_string(ind.m_arrOption[0]));
         out << " apply " << ind.m_nApplyTo << " lines " << ind.m_arrColor.size();

@@ -18,6 +18,11 @@ int ToolCommand(const std::string& name) {
     if (name == "horizontal") return ID_TOOL_HLINE;
     if (name == "trend") return ID_TOOL_TREND;
     if (name == "fibonacci") return ID_TOOL_FIBO;
+    if (name == "rectangle") return ID_TOOL_RECTANGLE;
+    if (name == "text") return ID_TOOL_TEXT;
+    if (name == "channel") return ID_TOOL_CHANNEL;
+    if (name == "range") return ID_TOOL_RANGE;
+    if (name == "position") return ID_TOOL_POSITION;
     return 0;
 }
 
@@ -79,7 +84,9 @@ bool RunLineCommand(CTarvelloWindow& window, CHeadlessPort& port, const std::vec
     if (cmd == "tool") {
         const int id = a.size() == 2 ? ToolCommand(a[1]) : 0;
         if (id == 0)
-            *error = "tool takes pointer, vertical, horizontal, trend or fibonacci";
+            *error =
+                "tool takes pointer, vertical, horizontal, trend, fibonacci, rectangle, text, "
+                "channel, range or position";
         else
             window.OnCommand(id);
         return true;
@@ -105,6 +112,16 @@ bool RunLineCommand(CTarvelloWindow& window, CHeadlessPort& port, const std::vec
             *error = "mouse takes down, move, up, dblclick or right, not '" + what + "'";
         return true;
     }
+    if (cmd == "text") {
+        // The words after it, one blank apart: the text dialog's answer.
+        std::string text;
+        for (std::size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
+        if (text.empty())
+            *error = "text takes the text of the note";
+        else if (!window.AnswerNoteText(text))
+            *error = "no text note waits for its text";
+        return true;
+    }
     if (cmd == "key") {
         if (a.size() == 2 && a[1] == "delete")
             window.OnDeleteKey();
@@ -126,7 +143,9 @@ bool RunLineCommand(CTarvelloWindow& window, CHeadlessPort& port, const std::vec
             PrintPoints(out, "handles", line.m_arrHandle);
             const LineSettings& pen = line.GetSettings();
             out << " pen " << GetRValue(pen.clrLine) << "," << GetGValue(pen.clrLine) << ","
-                << GetBValue(pen.clrLine) << "/" << pen.nStyle << "/" << pen.nWidth << "\n";
+                << GetBValue(pen.clrLine) << "/" << pen.nStyle << "/" << pen.nWidth;
+            if (line.GetLineType() == kLineText) out << " text " << line.m_strText;
+            out << "\n";
         }
         return true;
     }

@@ -156,7 +156,7 @@ public:
                 FormatString("这种指标应为%d", CIndicate::OwnPaneOf(t)));
         count("参数", ind.arrParam.size(), IndicateParamCount(t));
         count("选项", ind.arrOption.size(), t == kIndicateMA || t == kIndicateMACD ? 1 : 0);
-        count("实数参数", ind.arrRealParam.size(), t == kIndicateBOLLIN ? 1 : 0);
+        count("实数参数", ind.arrRealParam.size(), IndicateRealParamCount(t));
         for (double v : ind.arrRealParam)
             Require(std::isfinite(v), "指标的实数参数", Num(v), "应为有限数");
         const auto lines = static_cast<std::size_t>(CIndicate::LineSettingCount(t));
@@ -166,8 +166,13 @@ public:
     }
 
     void Drawing(const CRunState::Drawing& line) {
-        Require(line.arrAnchor.size() <= 2, "画线的锚点个数",
-                FormatString("%zu", line.arrAnchor.size()), "应不超过2个");
+        Require(line.arrAnchor.size() <= 3, "画线的锚点个数",
+                FormatString("%zu", line.arrAnchor.size()), "应不超过3个");
+        // A text note's text: what the text dialog takes.
+        bool plain = line.strText.size() <= 512;
+        for (unsigned char c : line.strText) plain = plain && (c >= 0x20 && c != 0x7F);
+        Require(plain, "文字标注的文字", line.strText.substr(0, 40),
+                "应不超过512字节且不含控制字符");
         Require(line.arrHandle.size() <= 3, "画线的控制点个数",
                 FormatString("%zu", line.arrHandle.size()), "应不超过3个");
         for (const BarPoint& p : line.arrAnchor)

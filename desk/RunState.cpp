@@ -20,8 +20,8 @@ CIndicate CRunState::Indicator::Make() const {
 }
 
 CRunState::Drawing CRunState::Drawing::Of(const CLine& line) {
-    return {line.m_nLineType, line.m_nAnchorPeriod, line.m_bSelected,
-            line.m_arrAnchor, line.m_arrHandle,     line.GetSettings()};
+    return {line.m_nLineType, line.m_nAnchorPeriod, line.m_bSelected, line.m_arrAnchor,
+            line.m_arrHandle, line.GetSettings(),   line.m_strText};
 }
 
 CLine CRunState::Drawing::Make() const {
@@ -32,5 +32,6 @@ CLine CRunState::Drawing::Make() const {
     line.m_arrAnchor = arrAnchor;
     line.m_arrHandle = arrHandle;
     line.SetSettings(settings);
+    line.m_strText = strText;
     return line;
 }

@@ -68,6 +68,7 @@ struct CRunState {
         std::vector<BarPoint> arrAnchor;
         std::vector<BarPoint> arrHandle;
         LineSettings settings;
+        std::string strText;  // a text note's
 
         static Drawing Of(const CLine& line);
         CLine Make() const;

@@ -121,6 +121,7 @@ void PutObjects(Writer& w, const std::vector<CRunState::Indicator>& indicators,
         PutPoints(w, "handles", line.arrHandle);
         w.Word("pen").Int(line.settings.clrLine).Int(line.settings.nStyle);
         w.Int(line.settings.nWidth);
+        if (line.nType == kLineText) w.Word("text").Text(line.strText);
         w.End();
     }
 }
@@ -133,8 +134,9 @@ bool GetObjects(Reader& r, std::vector<CRunState::Indicator>* indicators,
     for (long long i = 0; ok && i < n; ++i) {
         CRunState::Indicator ind;
         long long reals = 0;
-        ok = r.Line("indicator") && r.Int(&ind.nType, 0, 6) && r.Int(&ind.bOwnPane, 0, 1) &&
-             r.Int(&ind.nApplyTo, 0, 6) && GetInts(r, "param", &ind.arrParam, kMinInt, kMaxInt) &&
+        ok = r.Line("indicator") && r.Int(&ind.nType, 0, kIndicateKinds - 1) &&
+             r.Int(&ind.bOwnPane, 0, 1) && r.Int(&ind.nApplyTo, 0, 6) &&
+             GetInts(r, "param", &ind.arrParam, kMinInt, kMaxInt) &&
              GetInts(r, "option", &ind.arrOption, kMinInt, kMaxInt);
         std::string word;
         ok = ok && r.Text(&word) && word == "real" && r.Int(&reals, 0, 1000);
@@ -151,9 +153,9 @@ bool GetObjects(Reader& r, std::vector<CRunState::Indicator>* indicators,
     ok = ok && r.Line("lines") && r.Int(&n, 0, kMaxCount) && r.Done();
     for (long long i = 0; ok && i < n; ++i) {
         CRunState::Drawing line;
-        ok = r.Line("line") && r.Int(&line.nType, 0, 3) && r.Int(&line.nPeriod, 0, 8) &&
-             r.Int(&line.bSelected, 0, 1) && GetPoints(r, "anchors", &line.arrAnchor) &&
-             GetPoints(r, "handles", &line.arrHandle);
+        ok = r.Line("line") && r.Int(&line.nType, 0, kLineTypeCount - 1) &&
+             r.Int(&line.nPeriod, 0, 8) && r.Int(&line.bSelected, 0, 1) &&
+             GetPoints(r, "anchors", &line.arrAnchor) && GetPoints(r, "handles", &line.arrHandle);
         // Files from before objects had a pen of their own draw them as then.
         line.settings = CLine::DefaultSettings(line.nType);
         if (ok && !r.Done()) {
@@ -161,6 +163,8 @@ bool GetObjects(Reader& r, std::vector<CRunState::Indicator>* indicators,
             ok = r.Text(&word) && word == "pen" && r.Int(&line.settings.clrLine, 0, 0xFFFFFFFFLL) &&
                  r.Int(&line.settings.nStyle, kMinInt, kMaxInt) &&
                  r.Int(&line.settings.nWidth, kMinInt, kMaxInt);
+            if (ok && line.nType == kLineText)
+                ok = r.Text(&word) && word == "text" && r.Text(&line.strText);
         }
         ok = ok && r.Done();
         lines->push_back(line);
@@ -202,7 +206,14 @@ std::string EncodeRun(const CRunState& run) {
                 o.fCommission != 0.0;
     const bool entries =
         trails || costs || !run.account.arrPending.empty() || !run.account.arrRemoved.empty();
-    const int version = entries ? 5 : severalCharts ? 4 : kOneChartRunFileVersion;
+    // Drawing objects after the four lines came with version 6.
+    bool shapes = false;
+    auto hasShapes = [&shapes](const std::vector<CRunState::Drawing>& lines) {
+        for (const CRunState::Drawing& line : lines) shapes = shapes || line.nType > kLineFibonacci;
+    };
+    hasShapes(run.arrLines);
+    for (const auto& chart : run.arrMoreCharts) hasShapes(chart.arrLines);
+    const int version = shapes ? 6 : entries ? 5 : severalCharts ? 4 : kOneChartRunFileVersion;
     w.Word(kMagic).Int(version).End();
     w.Word("symbol").Text(run.strSymbol).End();
     w.Word("view").Int(run.nPeriod).Int(run.nZoomLevel).Int(run.nChartType).End();

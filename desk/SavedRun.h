@@ -10,7 +10,7 @@
 // several charts, written only for a run that has them: a run of one chart is
 // written in version 3. Version 5 added entry orders and trailing stops,
 // written only for a run that has any.
-constexpr int kRunFileVersion = 5;
+constexpr int kRunFileVersion = 6;
 constexpr int kOneChartRunFileVersion = 3;
 // The most charts a run shows at once.
 constexpr int kMaxRunCharts = 4;

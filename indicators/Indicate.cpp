@@ -5,6 +5,7 @@
 void CIndicate::ClearLines() {
     m_nCalcIndex = 0xFFFFFFFFu;
     for (auto& line : m_arrLine) line.clear();
+    m_state = m_statePrev = RunningState{};
 }
 
 void CIndicate::RescalePeriod(int newPeriod) {

@@ -20,7 +20,15 @@ enum IndicateType : int {
     kIndicateBOLLIN = 4,
     kIndicateMAX = 5,
     kIndicateMIN = 6,
+    kIndicateATR = 7,
+    kIndicateCCI = 8,
+    kIndicateADX = 9,
+    kIndicateSAR = 10,
+    kIndicateSTOCH = 11,
+    kIndicateWPR = 12,
 };
+// The number of kinds (ids 0 .. kIndicateKinds - 1).
+constexpr int kIndicateKinds = 13;
 
 // One technical indicator, held by value in the chart's list: its kind,
 // parameters, line settings and six line slots of computed points.
@@ -60,7 +68,15 @@ public:
     // Line settings and own-pane flag of a kind.
     static int LineSettingCount(int type);
     static int OwnPaneOf(int type) {
-        return type == kIndicateKDJ || type == kIndicateRSI || type == kIndicateMACD;
+        return type == kIndicateKDJ || type == kIndicateRSI || type == kIndicateMACD ||
+               type == kIndicateATR || type == kIndicateCCI || type == kIndicateADX ||
+               type == kIndicateSTOCH || type == kIndicateWPR;
+    }
+    // Kinds whose value at a bar carries every bar before it (Wilder's
+    // averages, the stop and reverse): their points do not depend on where a
+    // computation starts.
+    static bool IsRecursive(int type) {
+        return type == kIndicateATR || type == kIndicateADX || type == kIndicateSAR;
     }
 
     virtual void RescalePeriod(int newPeriod);
@@ -109,4 +125,28 @@ private:
     // The largest (or smallest) high (or low) over bars from..to.
     double ExtremeOver(BarCache& c, std::uint32_t from, std::uint32_t to, bool max) const;
     void BollPoint(BarCache& c, std::uint32_t i, std::uint32_t n, double dev);
+
+    // The kinds added to the first seven (TrendIndicators.cpp).
+    // The running values of a recursive kind after bar nBar (-1: none).
+    struct RunningState {
+        std::int64_t nBar = -1;
+        double fTr = 0.0, fPlus = 0.0, fMinus = 0.0;  // sums, then Wilder's averages
+        double fAdx = 0.0;                            // DX sum, then the average
+        bool bLong = true;
+        double fSar = 0.0, fEp = 0.0, fAf = 0.0;
+    };
+    // Appends and drops the points of bars that left the last m_nMaxPoints.
+    void AppendWindow(Line& line, std::uint32_t i, double v) const;
+    void RecursivePoint(BarCache& c, std::uint32_t i);
+    RunningState StateBefore(BarCache& c, std::uint32_t i) const;
+    // One bar's step: `older` is bar k - 2 (null before bar 2), `prev` bar
+    // k - 1 (null at bar 0); returns the values the bar draws.
+    RunningState Advance(const RunningState& s, std::uint32_t k, const BarRecord* older,
+                         const BarRecord* prev, const BarRecord& bar) const;
+    void CciPoint(BarCache& c, std::uint32_t i, std::uint32_t n);
+    void StochPoint(BarCache& c, std::uint32_t i);
+    void WprPoint(BarCache& c, std::uint32_t i, std::uint32_t n);
+
+    RunningState m_state;      // after the newest computed bar
+    RunningState m_statePrev;  // after the bar before it: the newest bar may form again
 };

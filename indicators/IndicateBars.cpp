@@ -1,5 +1,7 @@
 #include "indicators/IndicateBars.h"
 
+#include <algorithm>
+
 #include "data/HistoryFile.h"
 #include "data/HistoryHeader.h"
 #include "platform/Files.h"
@@ -65,4 +67,25 @@ const BarRecord& CIndicateBars::Get(std::uint32_t k) {
         it = m_blocks.find(block);
     }
     return it->second[k % kBlock];
+}
+
+void CIndicateBars::Stream(std::uint32_t first, std::uint32_t last,
+                           const std::function<void(std::uint32_t, const BarRecord&)>& visit) {
+    constexpr std::uint32_t kChunk = 4096;
+    std::vector<unsigned char> raw;
+    std::vector<BarRecord> bars;
+    for (std::uint64_t from = first; from <= last; from += kChunk) {
+        const auto to =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(from + kChunk - 1, last));
+        const std::size_t n = to - static_cast<std::uint32_t>(from) + 1;
+        raw.assign(n * BarRecord::kSize, 0);
+        const std::size_t got = files::ReadAt(
+            m_strPath, HistoryHeader::kSize + BarRecord::kSize * from, raw.data(), raw.size());
+        bars.assign(n, BarRecord{});
+        DecodeInto(raw, got, bars);
+        for (std::size_t j = 0; j < n; ++j) {
+            const auto k = static_cast<std::uint32_t>(from + j);
+            visit(k, m_pShown && k == m_nShownIndex ? *m_pShown : bars[j]);
+        }
+    }
 }

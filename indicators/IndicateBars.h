@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,10 @@ public:
     std::uint32_t Count() const { return m_nCount; }
     // Bar k; all zero when the file lacks it.
     const BarRecord& Get(std::uint32_t k);
+    // Hands bars first..last to `visit` in order, read in chunks that are
+    // not kept: a walk over a whole history holds little memory.
+    void Stream(std::uint32_t first, std::uint32_t last,
+                const std::function<void(std::uint32_t, const BarRecord&)>& visit);
 
     // Running sums from bar 0, each extended in bar order by the same
     // additions a direct loop makes, so they give its results to the bit.

@@ -46,8 +46,10 @@ int CIndicate::LineSettingCount(int type) {
     switch (type) {
         case kIndicateKDJ:
         case kIndicateMACD:
+        case kIndicateADX:
             return 3;
         case kIndicateRSI:
+        case kIndicateSTOCH:
             return 2;
         default:
             return 1;
@@ -73,11 +75,17 @@ void CIndicate::AppendSeed(Line& line, std::uint32_t i, double v) const {
 // A period below 1 (the dialog takes "0" or "abc") computes nothing.
 bool CIndicate::ParamsUsable() const {
     std::size_t need = 1;
-    if (m_nType == kIndicateKDJ || m_nType == kIndicateMACD) need = 3;
+    if (m_nType == kIndicateKDJ || m_nType == kIndicateMACD || m_nType == kIndicateSTOCH) need = 3;
+    if (m_nType == kIndicateSAR) need = 0;
     if (m_arrParam.size() < need) return false;
     for (std::size_t k = 0; k < need; ++k)
         if (m_arrParam[k] < 1) return false;
     if (m_nType == kIndicateBOLLIN && m_arrRealParam.empty()) return false;
+    // The stop and reverse's step and maximum: positive numbers.
+    if (m_nType == kIndicateSAR &&
+        (m_arrRealParam.size() < 2 || !(m_arrRealParam[0] > 0) || !(m_arrRealParam[1] > 0) ||
+         !std::isfinite(m_arrRealParam[0]) || !std::isfinite(m_arrRealParam[1])))
+        return false;
     if ((m_nType == kIndicateMA || m_nType == kIndicateMACD) && m_arrOption.empty()) return false;
     return true;
 }
@@ -123,7 +131,7 @@ void CIndicate::ComputeWith(BarCache& c, std::uint32_t i) {
     // Never a point from an invented price: bar i must be in the file (the
     // bars before it then are too).
     if (i >= c.Count()) return;
-    const std::uint32_t n = static_cast<std::uint32_t>(m_arrParam[0]);
+    const std::uint32_t n = m_arrParam.empty() ? 0 : static_cast<std::uint32_t>(m_arrParam[0]);
     switch (m_nType) {
         case kIndicateMA:
             if (m_arrOption[0] == 0)
@@ -148,6 +156,20 @@ void CIndicate::ComputeWith(BarCache& c, std::uint32_t i) {
             break;
         case kIndicateMIN:
             ExtremePoint(c, i, n, m_arrLine[0], false);
+            break;
+        case kIndicateATR:
+        case kIndicateADX:
+        case kIndicateSAR:
+            RecursivePoint(c, i);
+            break;
+        case kIndicateCCI:
+            CciPoint(c, i, n);
+            break;
+        case kIndicateSTOCH:
+            StochPoint(c, i);
+            break;
+        case kIndicateWPR:
+            WprPoint(c, i, n);
             break;
         default:
             break;

@@ -5,7 +5,8 @@
 namespace {
 
 constexpr Color kYellow = RGB(255, 255, 0), kMagenta = RGB(255, 0, 255), kCyan = RGB(0, 255, 255),
-                kGrey = RGB(128, 128, 128), kRed = RGB(255, 0, 0), kWhite = RGB(255, 255, 255);
+                kGrey = RGB(128, 128, 128), kRed = RGB(255, 0, 0), kWhite = RGB(255, 255, 255),
+                kGreen = RGB(0, 255, 0);
 
 }  // namespace
 
@@ -14,8 +15,21 @@ int IndicateParamCount(int type) {
         case kIndicateKDJ:
         case kIndicateMACD: return 3;
         case kIndicateRSI: return 4;
+        case kIndicateSTOCH:
+            return 3;
+        case kIndicateSAR:
+            return 0;
         default: return 1;
     }
+}
+
+int IndicateRealParamCount(int type) {
+    return type == kIndicateBOLLIN ? 1 : type == kIndicateSAR ? 2 : 0;
+}
+
+bool UsesAppliedPrice(int type) {
+    return type == kIndicateMA || type == kIndicateRSI || type == kIndicateMACD ||
+           type == kIndicateBOLLIN || type == kIndicateMAX || type == kIndicateMIN;
 }
 
 IndicateDefaults DefaultsOf(int type) {
@@ -28,15 +42,43 @@ IndicateDefaults DefaultsOf(int type) {
         case kIndicateBOLLIN: d = {{"12", "1.7"}, 0, 0, {kYellow}, {0}, {1}}; break;
         case kIndicateMAX: d = {{"12"}, 0, 2, {kYellow}, {0}, {1}}; break;
         case kIndicateMIN: d = {{"12"}, 0, 2, {kMagenta}, {0}, {1}}; break;
+        case kIndicateATR:
+            d = {{"14"}, 0, 0, {kYellow}, {0}, {1}};
+            break;
+        case kIndicateCCI:
+            d = {{"20"}, 0, 0, {kYellow}, {0}, {1}};
+            break;
+        case kIndicateADX:
+            d = {{"14"}, 0, 0, {kYellow, kGreen, kRed}, {0, 0, 0}, {1, 1, 1}};
+            break;
+        case kIndicateSAR:
+            d = {{"0.02", "0.2"}, 0, 0, {kCyan}, {0}, {1}};
+            break;
+        case kIndicateSTOCH:
+            d = {{"14", "3", "3"}, 0, 0, {kYellow, kMagenta}, {0, 0}, {1, 1}};
+            break;
+        case kIndicateWPR:
+            d = {{"14"}, 0, 0, {kYellow}, {0}, {1}};
+            break;
         default: break;
     }
     return d;
 }
 
+namespace {
+
+constexpr const char* kNames[kIndicateKinds] = {"MA",  "KDJ", "RSI", "MACD", "BOLLIN", "MAX", "MIN",
+                                                "ATR", "CCI", "ADX", "SAR",  "STOCH",  "WPR"};
+
+}  // namespace
+
+const char* IndicateTypeName(int type) {
+    return type >= 0 && type < kIndicateKinds ? kNames[type] : "?";
+}
+
 int IndicateTypeFromName(const std::string& name) {
-    const char* names[] = {"MA", "KDJ", "RSI", "MACD", "BOLLIN", "MAX", "MIN"};
-    for (int t = 0; t < 7; ++t)
-        if (name == names[t]) return t;
+    for (int t = 0; t < kIndicateKinds; ++t)
+        if (name == kNames[t]) return t;
     return -1;
 }
 
@@ -56,7 +98,11 @@ CIndicate BuildIndicate(int type, const std::vector<std::string>& parTexts, int 
     for (int k = 0; k < IndicateParamCount(type); ++k)
         ind.m_arrParam.push_back(std::atoi(text(k).c_str()));
     if (type == kIndicateBOLLIN) ind.m_arrRealParam.push_back(std::atof(text(1).c_str()));
+    // The stop and reverse's two fields are both real numbers.
+    if (type == kIndicateSAR)
+        for (int k = 0; k < IndicateRealParamCount(type); ++k)
+            ind.m_arrRealParam.push_back(std::atof(text(k).c_str()));
     if (type == kIndicateMA || type == kIndicateMACD) ind.m_arrOption.push_back(option);
-    if (type != kIndicateKDJ) ind.m_nApplyTo = applyTo;
+    if (UsesAppliedPrice(type)) ind.m_nApplyTo = applyTo;
     return ind;
 }

@@ -22,9 +22,10 @@ void CIndicatePropertyData::Preset(int type) {
     const IndicateDefaults d = DefaultsOf(type);
     m_nType = type;
     for (std::size_t k = 0; k < d.parTexts.size() && k < 5; ++k) m_strPar[k] = d.parTexts[k];
-    // KDJ presets neither the option nor the applied price, RSI no option.
-    if (type != kIndicateKDJ && type != kIndicateRSI) m_nOption = d.option;
-    if (type != kIndicateKDJ) m_nApplyTo = d.applyTo;
+    // KDJ presets neither the option nor the applied price, RSI no option;
+    // the later kinds, which have neither, like KDJ.
+    if (type <= kIndicateMIN && type != kIndicateKDJ && type != kIndicateRSI) m_nOption = d.option;
+    if (UsesAppliedPrice(type)) m_nApplyTo = d.applyTo;
     for (std::size_t k = 0; k < d.colors.size() && k < 3; ++k) {
         m_clrLine[k] = d.colors[k];
         m_nStyle[k] = d.styles[k];
@@ -42,12 +43,17 @@ void CIndicatePropertyData::PresetFrom(const CIndicate& ind) {
     const std::size_t ints = ind.m_nType == kIndicateBOLLIN ? 1 : ind.m_arrParam.size();
     for (std::size_t k = 0; k < ints && k < ind.m_arrParam.size() && k < 5; ++k)
         m_strPar[k] = std::to_string(ind.m_arrParam[k]);
-    if (ind.m_nType == kIndicateBOLLIN && !ind.m_arrRealParam.empty()) {
-        // Short and exact for the usual multipliers ("1.7", "2", "2.25").
+    // Short and exact for the usual numbers ("1.7", "2", "2.25", "0.02").
+    const auto real = [](double v) {
         char text[64];
-        std::snprintf(text, sizeof text, "%g", ind.m_arrRealParam[0]);
-        m_strPar[1] = text;
-    }
+        std::snprintf(text, sizeof text, "%g", v);
+        return std::string(text);
+    };
+    if (ind.m_nType == kIndicateBOLLIN && !ind.m_arrRealParam.empty())
+        m_strPar[1] = real(ind.m_arrRealParam[0]);
+    if (ind.m_nType == kIndicateSAR)
+        for (std::size_t k = 0; k < ind.m_arrRealParam.size() && k < 2; ++k)
+            m_strPar[k] = real(ind.m_arrRealParam[k]);
     if ((ind.m_nType == kIndicateMA || ind.m_nType == kIndicateMACD) && !ind.m_arrOption.empty())
         m_nOption = ind.m_arrOption[0];
     m_nApplyTo = ind.m_nApplyTo;
@@ -136,6 +142,35 @@ IndicateDialogLayout ArrangeIndicateDialog(int type) {
             l.rows[0] = Row(0, 0, 120, {"Period"});
             l.rows[5] = Row(160, 0, 120, {"ApplyTo"});
             l.rows[7] = Row(0, 40, 160, single);
+            l.width = 440, l.height = 220;
+            break;
+        // The later kinds read high, low and close: no applied price.
+        case kIndicateATR:
+        case kIndicateCCI:
+        case kIndicateWPR:
+            l.rows[0] = Row(0, 0, 120, {"Period"});
+            l.rows[7] = Row(0, 40, 160, single);
+            l.width = 440, l.height = 220;
+            break;
+        case kIndicateADX:
+            l.rows[0] = Row(0, 0, 120, {"Period"});
+            l.rows[7] = Row(0, 40, 180, LineCaptions("ADX"));
+            l.rows[8] = Row(200, 40, 180, LineCaptions("+DI"));
+            l.rows[9] = Row(400, 40, 180, LineCaptions("-DI"));
+            l.width = 640, l.height = 220;
+            break;
+        case kIndicateSAR:
+            l.rows[0] = Row(0, 0, 120, {"Step"});
+            l.rows[1] = Row(130, 0, 120, {"Maximum"});
+            l.rows[7] = Row(0, 40, 160, single);
+            l.width = 440, l.height = 220;
+            break;
+        case kIndicateSTOCH:
+            l.rows[0] = Row(0, 0, 120, {"%K Period"});
+            l.rows[1] = Row(130, 0, 120, {"Slowing"});
+            l.rows[2] = Row(260, 0, 120, {"%D Period"});
+            l.rows[7] = Row(0, 40, 180, LineCaptions("%K"));
+            l.rows[8] = Row(200, 40, 180, LineCaptions("%D"));
             l.width = 440, l.height = 220;
             break;
         default: break;

@@ -96,6 +96,10 @@ public:
     // object's colour, style and width, read back on OK); false when
     // cancelled. Without a dialog nothing is chosen: it counts as cancelled.
     virtual bool DoModalLineProperty(LineSettings& /*settings*/) { return false; }
+    // The text of a new text note, asked in a small dialog: its text, ""
+    // when cancelled, nullopt when it is not answered now (a script answers
+    // it later, see CTarvelloWindow::AnswerNoteText).
+    virtual std::optional<std::string> AskNoteText() { return std::nullopt; }
     // The journal window, shown (a script has none).
     virtual void ShowJournal() {}
     // Paints what changed at once, while the window's thread is busy (a

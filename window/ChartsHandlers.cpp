@@ -57,6 +57,7 @@ void CTarvelloWindow::AfterChartsChanged() {
     m_mouse.bLButtonDown = 0;
     m_mouse.stopDrag = stop_lines::Drag{};
     m_mouse.pendingDrag = pending_lines::Drag{};
+    m_mouse.nTextNote = -1;
     // The currency box shows the active chart's pair (selecting the pair the
     // run already shows changes nothing).
     for (int i = 0; i < m_comboCurrency.GetCount(); ++i)
@@ -142,6 +143,7 @@ void CTarvelloWindow::PaintCharts(Canvas& client) {
     for (int k = 0; k < charts; ++k) {
         CChartView& view = m_run.View(k);
         CKbar& chart = view.Chart();
+        chart.SetPositionLots([this](const CLine& position) { return PositionLots(position); });
         chart.Draw(client);
         stop_lines::Paint(client, chart);
         pending_lines::Paint(client, chart, m_run.Account().Pending());

@@ -36,6 +36,25 @@ enum CommandId : int {
     ID_ADD_BOLLIN = 32821,
     ID_ADD_MAX = 32822,
     ID_ADD_MIN = 32823,
+    // The kinds added to the first seven, in their menu order.
+    ID_ADD_ATR = 32851,
+    ID_ADD_CCI = 32852,
+    ID_ADD_ADX = 32853,
+    ID_ADD_SAR = 32854,
+    ID_ADD_STOCH = 32855,
+    ID_ADD_WPR = 32856,
+    // The drawing tools after the four lines, and the menu button they are
+    // chosen from.
+    ID_TOOL_SHAPES = 32860,
+    ID_TOOL_RECTANGLE = 32861,
+    ID_TOOL_TEXT = 32862,
+    ID_TOOL_CHANNEL = 32863,
+    ID_TOOL_RANGE = 32864,
+    ID_TOOL_POSITION = 32865,
+    // A position object's orders: at market at the current bar, or an entry
+    // order at its entry; with its stop and target.
+    ID_POSITION_MARKET = 32871,
+    ID_POSITION_PENDING = 32872,
     ID_INDICATOR_DELETE = 32816,
     ID_INDICATOR_PROPERTY = 32817,
     ID_INDICATOR_DELETE_ALL = 32818,
@@ -47,8 +66,9 @@ struct ToolbarButton {
     const char* tooltip;  // nullptr: no tooltip
 };
 
-// The toolbar's 20 buttons in order.
-constexpr std::array<ToolbarButton, 20> kToolbarButtons = {{
+// The toolbar's buttons in order: the 20 of the window's template, then the
+// menu of the further drawing tools.
+constexpr std::array<ToolbarButton, 21> kToolbarButtons = {{
     {ID_PERIOD_M1, "1分钟"},
     {ID_PERIOD_M5, "5分钟"},
     {ID_PERIOD_M15, "15分钟"},
@@ -69,6 +89,7 @@ constexpr std::array<ToolbarButton, 20> kToolbarButtons = {{
     {ID_CHART_CANDLE, nullptr},
     {ID_CHART_LINE, "线图"},
     {ID_INDICATOR_MENU, "指标"},
+    {ID_TOOL_SHAPES, "更多画图工具：矩形、文字、平行通道、价格区间、多空仓位"},
 }};
 
 // Period index of a period command, or -1.
@@ -88,6 +109,16 @@ constexpr int ToolOfCommand(int id) {
         case ID_TOOL_HLINE: return 1;
         case ID_TOOL_TREND: return 2;
         case ID_TOOL_FIBO: return 3;
+        case ID_TOOL_RECTANGLE:
+            return 4;
+        case ID_TOOL_TEXT:
+            return 5;
+        case ID_TOOL_CHANNEL:
+            return 6;
+        case ID_TOOL_RANGE:
+            return 7;
+        case ID_TOOL_POSITION:
+            return 8;
         default: return -1;
     }
 }
@@ -102,14 +133,27 @@ constexpr int IndicateTypeOfCommand(int id) {
         case ID_ADD_BOLLIN: return 4;
         case ID_ADD_MAX: return 5;
         case ID_ADD_MIN: return 6;
+        case ID_ADD_ATR:
+            return 7;
+        case ID_ADD_CCI:
+            return 8;
+        case ID_ADD_ADX:
+            return 9;
+        case ID_ADD_SAR:
+            return 10;
+        case ID_ADD_STOCH:
+            return 11;
+        case ID_ADD_WPR:
+            return 12;
         default: return -1;
     }
 }
 
 // The add command of an indicator kind, or 0.
 constexpr int AddCommandOfIndicateType(int type) {
-    for (int id : {ID_ADD_MA, ID_ADD_KDJ, ID_ADD_RSI, ID_ADD_MACD, ID_ADD_BOLLIN, ID_ADD_MAX,
-                   ID_ADD_MIN})
+    for (int id :
+         {ID_ADD_MA, ID_ADD_KDJ, ID_ADD_RSI, ID_ADD_MACD, ID_ADD_BOLLIN, ID_ADD_MAX, ID_ADD_MIN,
+          ID_ADD_ATR, ID_ADD_CCI, ID_ADD_ADX, ID_ADD_SAR, ID_ADD_STOCH, ID_ADD_WPR})
         if (IndicateTypeOfCommand(id) == type) return id;
     return 0;
 }

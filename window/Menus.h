@@ -4,7 +4,8 @@
 
 // The popup menus of the main window, by resource number, with their items'
 // command ids and texts: the line menu (140), the indicator list of the
-// toolbar (147), an indicator's menu (148) and the chart's (150). The view
+// toolbar (147), an indicator's menu (148), the chart's (150), the further
+// drawing tools of the toolbar (152) and a position object's (153). The view
 // shows them as they stand; a script prints them.
 struct MenuItem {
     int id;

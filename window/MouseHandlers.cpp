@@ -55,6 +55,12 @@ void CTarvelloWindow::OnRButtonDown(int x, int y) {
 
 void CTarvelloWindow::ApplyMouse(const CChartMouse::Outcome& outcome, int x, int y) {
     if (outcome.toolChanged) m_port.StateChanged(CWindowPort::kToolbar);
+    if (outcome.askText) {
+        m_mouse.nTextNote = static_cast<int>(m_run.Chart().m_arrDrawing.size()) - 1;
+        RedrawChart();
+        // Unanswered now, the note waits for its text.
+        if (const std::optional<std::string> text = m_port.AskNoteText()) AnswerNoteText(*text);
+    }
     if (outcome.indicatorProperty) OnCommand(ID_INDICATOR_PROPERTY);
     if (outcome.redraw) RedrawChart();
     // The chosen command comes back through OnCommand.

@@ -277,6 +277,8 @@ bool CTarvelloWindow::OnCommand(int id) {
         OnDeleteAllLines();
     } else if (id == ID_LINE_PROPERTY) {
         OnLineProperty();
+    } else if (id == ID_POSITION_MARKET || id == ID_POSITION_PENDING) {
+        PlacePositionOrder(id == ID_POSITION_PENDING);
     } else if (OnTrainerCommand(id)) {
     } else {
         return false;
@@ -292,6 +294,8 @@ CTarvelloWindow::CommandState CTarvelloWindow::GetCommandState(int id) const {
         state.checked = m_run.Cursor().GetPeriod() == per;
     else if (int tool = ToolOfCommand(id); tool >= 0)
         state.checked = m_mouse.nLineTool == tool;
+    else if (id == ID_TOOL_SHAPES)
+        state.checked = m_mouse.nLineTool >= kLineRectangle && m_mouse.nLineTool < kLineTypeCount;
     else if (int type = ChartTypeOfCommand(id); type >= 0)
         state.checked = m_run.Chart().GetChartType() == type;
     else if (id == ID_ZOOM_IN)

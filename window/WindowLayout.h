@@ -28,6 +28,8 @@ struct WindowMouseState {
     int nCurIndicator = -1;
     stop_lines::Drag stopDrag;
     pending_lines::Drag pendingDrag;
+    // The text note of the active chart waiting for its text; -1 for none.
+    int nTextNote = -1;
 };
 
 // Chart k's part of the chart area `area` holding `charts` charts: the whole

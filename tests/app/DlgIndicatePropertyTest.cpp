@@ -15,6 +15,7 @@
 #include "app/TarvelloDlg.h"
 #include "data/NativeImport.h"
 #include "data/SampleHistory.h"
+#include "indicators/IndicateDefaults.h"
 
 namespace {
 
@@ -73,6 +74,20 @@ private slots:
                              << QStringList{"Period", "ApplyTo", "Line Color"} << QSize(440, 220);
         QTest::newRow("MIN") << 6 << QList<int>{0, 5, 7}
                              << QStringList{"Period", "ApplyTo", "Line Color"} << QSize(440, 220);
+        // The later kinds read high, low and close: no applied price.
+        for (int type : {7, 8, 12})
+            QTest::newRow(IndicateTypeName(type))
+                << type << QList<int>{0, 7} << QStringList{"Period", "Line Color"}
+                << QSize(440, 220);
+        QTest::newRow("ADX") << 9 << QList<int>{0, 7, 8, 9}
+                             << QStringList{"Period", "ADX Color", "+DI Color", "-DI Color"}
+                             << QSize(640, 220);
+        QTest::newRow("SAR") << 10 << QList<int>{0, 1, 7}
+                             << QStringList{"Step", "Maximum", "Line Color"} << QSize(440, 220);
+        QTest::newRow("STOCH") << 11 << QList<int>{0, 1, 2, 7, 8}
+                               << QStringList{"%K Period", "Slowing", "%D Period", "%K Color",
+                                              "%D Color"}
+                               << QSize(440, 220);
     }
     void RowsCaptionsAndSizePerKind() {
         QFETCH(int, type);

@@ -705,7 +705,7 @@ void TestTarvelloDlg::toolbarButtonsAndStates() {
     QToolBar* bar = dlg->ToolBar();
     QVERIFY(bar);
     const QList<QAction*> actions = bar->actions();
-    QCOMPARE(actions.size(), 20);
+    QCOMPARE(actions.size(), 21);  // the template's 20, then the further drawing tools
     QCOMPARE(actions[0]->toolTip(), QString("1分钟"));
     QCOMPARE(actions[9]->toolTip(), QString());   // pointer
     QCOMPARE(actions[17]->toolTip(), QString());  // candlesticks

@@ -167,9 +167,11 @@ class LinePainterTest : public ::testing::Test {
 protected:
     std::vector<std::string> Paint(const std::vector<CLine>& lines) {
         RecordingCanvas dc(750, 400);
-        CLinePainter::Geometry g{750, 400, 2, [](const BarPoint& p) {
+        CLinePainter::Geometry g{750, 400, 2,
+                                 [](const BarPoint& p) {
                                      return Point{p.nIndex, static_cast<int>(p.fValue)};
-                                 }};
+                                 },
+                                 nullptr};
         CLinePainter::Draw(dc, lines, g);
         return dc.Calls();
     }

@@ -53,3 +53,50 @@ TEST(IndicatorSession, AddEditDeleteAndPrintThroughTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IndicatorSession, LaterKindsThroughTheSameGrammar) {
+    TempDir dir;
+    const std::string src = dir / "EURUSD.hst";
+    WriteHst(src, "EURUSD", MakeBars(3000));
+    files::CreateFolder(dir / "history");
+    const std::string history = dir.Path() + "/history/";
+    ASSERT_EQ(BuildPeriodFiles(src, history, nullptr).status, ImportResult::Status::kOk);
+    const std::string out = RunScript(history,
+                                      "symbol EURUSD\nperiod M1\nnext 40\n"
+                                      "indicator add ATR 10 color1=0,0,255\n"
+                                      "indicator add SAR 0.05 0.25 width1=2\n"
+                                      "indicator add ADX apply=2\n"  // no applied-price row
+                                      "indicator add WPR 10 11\n"    // one parameter field
+                                      "indicator add STOCH 5 3 3 style2=2\n"
+                                      "indicator add CCI cancel\n"
+                                      "indicator edit 1 0.02\n"
+                                      "print indicators\n"
+                                      "print indicator 0\n");
+    const std::string expected =
+        "error: ADX has no applied price\n"
+        "error: WPR has 1 parameter fields\n"
+        "indicator 0 ATR own 1 params 1 10 real - option - apply 0 lines 1 0,0,255/0/1 "
+        "pane 10 494 749 592\n"
+        "indicator 1 SAR own 0 params 0 real 0.02 0.25 option - apply 0 lines 1 0,255,255/0/2 "
+        "pane 0 0 0 0\n"
+        "indicator 2 STOCH own 1 params 3 5 3 3 real - option - apply 0 lines 2 "
+        "255,255,0/0/1 255,0,255/2/1 pane 10 396 749 494\n";
+    ASSERT_EQ(out.substr(0, expected.size()), expected);
+    // ATR(10): a point for each of bars 10..40, nothing before the tenth true range.
+    std::istringstream points(out.substr(expected.size()));
+    std::string line;
+    int count = 0, first = -1;
+    while (std::getline(points, line)) {
+        int slot = -1, bar = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d %d", &slot, &bar), 2) << line;
+        EXPECT_EQ(slot, 0);
+        if (first < 0) first = bar;
+        ++count;
+    }
+    EXPECT_EQ(first, 10);
+    EXPECT_EQ(count, 31);
+}
+
+}  // namespace

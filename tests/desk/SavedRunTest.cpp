@@ -82,6 +82,7 @@ TEST_F(SavedRunTest, SaveThenLoadGivesTheSameRun) {
         const std::string run = std::string("symbol EURUSD\n") + m.switches + m.lots +
                                 "period M15\nzoom in\ncharttype 18\nspread 2\n"
                                 "indicator add MA 5\nindicator add MACD\n"
+                                "indicator add SAR 0.03 0.25\nindicator add ADX 7\n"
                                 "next 30\nsl 1.2\ntp 1.5\nbuy\nsell\nnext 20\nselect 1\nclose\n"
                                 "buy\nsl 0 1.1\ntp 1 0\nnext 7\n"
                                 "tool horizontal\nmouse down 300 200\nmouse up 300 200\n"
@@ -338,6 +339,16 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
              ma.arrStyle = {0};
              ma.arrWidth = {1};
              r.arrIndicators.push_back(ma);
+         }},
+        {"第18行的指标的实数参数个数（1）",
+         [](CRunState& r) {
+             CRunState::Indicator sar;
+             sar.nType = kIndicateSAR;
+             sar.arrRealParam = {0.02};
+             sar.arrColor = {0};
+             sar.arrStyle = {0};
+             sar.arrWidth = {1};
+             r.arrIndicators.push_back(sar);
          }},
         {"第19行的下一单的止盈价（nan）", [&](CRunState& r) { r.fNextTakeProfit = nan; }},
         {"第19行的画线的线型（6）", drawn({RGB(1, 2, 3), 6, 1})},

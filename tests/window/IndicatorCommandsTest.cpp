@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
-#include "data/Period.h"
 #include "data/NativeImport.h"
+#include "data/Period.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
+#include "window/Menus.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
@@ -186,6 +188,75 @@ TEST_F(IndicatorCommandsTest, DeletesAndAStaleChoice) {
     m_wnd->OnCommand(ID_DELETE_ALL_INDICATORS_AND_LINES);
     EXPECT_EQ(Chart().GetIndicateCount(), 0);
     EXPECT_TRUE(Chart().m_arrDrawing.empty());
+}
+
+TEST_F(IndicatorCommandsTest, LaterKindsJoinTheMenuDialogAndPanes) {
+    // The menu lists them after the first seven; no id is used twice.
+    const MenuDefinition* menu = FindPopupMenu(147);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->items.size(), 13u);
+    const int later[] = {ID_ADD_ATR, ID_ADD_CCI, ID_ADD_ADX, ID_ADD_SAR, ID_ADD_STOCH, ID_ADD_WPR};
+    const char* texts[] = {"ATR", "CCI", "ADX", "SAR", "STOCH", "WPR"};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(menu->items[7 + k].id, later[k]);
+        EXPECT_EQ(std::string(menu->items[7 + k].text), texts[k]);
+        EXPECT_EQ(IndicateTypeOfCommand(later[k]), kIndicateATR + k);
+        EXPECT_EQ(AddCommandOfIndicateType(kIndicateATR + k), later[k]);
+    }
+    // No other command of a menu or the toolbar shares their ids.
+    std::vector<int> ids;
+    for (const MenuDefinition& m : PopupMenus())
+        for (const auto& item : m.items) ids.push_back(item.id);
+    for (const auto& b : kToolbarButtons) ids.push_back(b.id);
+    for (int id : later) EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << id;
+
+    // Each is added with its presets and computed as a fresh computation is.
+    struct Want {
+        int id;
+        std::vector<std::string> texts;
+        int own, params, reals, lines;
+    } wants[] = {{ID_ADD_ATR, {"14"}, 1, 1, 0, 1},
+                 {ID_ADD_CCI, {"20"}, 1, 1, 0, 1},
+                 {ID_ADD_ADX, {"14"}, 1, 1, 0, 3},
+                 {ID_ADD_SAR, {"0.02", "0.2"}, 0, 0, 2, 1},
+                 {ID_ADD_STOCH, {"14", "3", "3"}, 1, 3, 0, 2},
+                 {ID_ADD_WPR, {"14"}, 1, 1, 0, 1}};
+    for (const Want& w : wants) {
+        m_wnd->OnCommand(w.id);
+        const int type = IndicateTypeOfCommand(w.id);
+        if (w.id == ID_ADD_WPR) {
+            // Four own panes already (ATR, CCI, ADX, STOCH): silently nothing.
+            EXPECT_NE(m_shown.back().m_nType, type);
+            EXPECT_NE(Kinds().back(), type);
+            continue;
+        }
+        ASSERT_EQ(m_shown.back().m_nType, type);
+        for (std::size_t k = 0; k < w.texts.size(); ++k)
+            EXPECT_EQ(m_shown.back().m_strPar[k], w.texts[k]) << type;
+        const CIndicate& ind = Chart().GetIndicate(Chart().GetIndicateCount() - 1);
+        ASSERT_EQ(ind.m_nType, type);
+        EXPECT_EQ(ind.m_bOwnPane, w.own);
+        EXPECT_EQ(static_cast<int>(ind.m_arrParam.size()), w.params);
+        EXPECT_EQ(static_cast<int>(ind.m_arrRealParam.size()), w.reals);
+        EXPECT_EQ(static_cast<int>(ind.m_arrColor.size()), w.lines);
+        EXPECT_FALSE(ind.m_arrLine[0].empty()) << type;
+        CIndicate ref = ind;
+        ref.Recompute(History(), "EURUSD", period::M1, Cursor());
+        for (int slot = 0; slot < CIndicate::kLineSlots; ++slot)
+            EXPECT_EQ(ind.m_arrLine[slot], ref.m_arrLine[slot]) << type;
+    }
+    // SAR's properties show its two numbers; a new step is read as a number.
+    m_wnd->m_mouse.nCurIndicator = 3;
+    m_answer = [](CIndicatePropertyData& dlg) {
+        dlg.m_strPar[0] = "0.05";
+        return true;
+    };
+    m_wnd->OnCommand(ID_INDICATOR_PROPERTY);
+    EXPECT_EQ(m_shown.back().m_strPar[0], "0.02");
+    EXPECT_EQ(m_shown.back().m_strPar[1], "0.2");
+    EXPECT_EQ(Chart().GetIndicate(3).m_arrRealParam, (std::vector<double>{0.05, 0.2}));
+    EXPECT_EQ(Kinds(), (std::vector<int>{kIndicateATR, kIndicateCCI, kIndicateADX, kIndicateSAR,
+                                         kIndicateSTOCH}));
 }
 
 }  // namespace
