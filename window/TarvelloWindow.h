@@ -111,16 +111,11 @@ public:
     void OnDeleteLine();
     void OnDeleteAllLines();
     void OnLineProperty();
-    // --- the further drawing objects (window/ShapeHandlers.cpp) ---
-    // The text note waiting for its text gets `text` ("" removes it); false
-    // when none waits.
+    // (window/ShapeHandlers.cpp) The waiting text note's text ("" removes
+    // it); the chosen position's order at market or as an entry order at
+    // its entry, with its levels; the lots a position stands for.
     bool AnswerNoteText(const std::string& text);
-    // The chosen position object's order: at market at the current bar, or
-    // an entry order at its entry (a limit or a stop, by the side of the
-    // market it lies on); with its stop and target.
     bool PlacePositionOrder(bool pending);
-    // The lots a position object stands for: risk-sized at its stop when a
-    // risk is set, the lot box's size otherwise.
     double PositionLots(const CLine& position) const;
     // The lot size the next order gets: the selected entry, or the typed
     // text when it is a lot size an order may have (trade/LotSize.h).
