@@ -3,11 +3,12 @@
 #include <cmath>
 #include <random>
 
-#include "data/Period.h"
 #include "data/NativeImport.h"
+#include "data/Period.h"
 #include "platform/Files.h"
 #include "platform/RecordingCanvas.h"
 #include "support/TestSupport.h"
+#include "window/Commands.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
@@ -195,6 +196,51 @@ TEST_F(ChartMouseTest, DoubleClicksToggleEveryObjectUnderThePoint) {
     RecordingCanvas dc(1200, 400);
     m_wnd.m_run.Chart().DrawLines(dc);
     EXPECT_EQ(dc.CallsStartingWith("Rectangle").size(), 2u);
+}
+
+// The further objects: a position by press, drag and release (target at
+// twice the risk), a channel's parallel by one more click, a note waiting
+// for its text; dragged on a handle only that point moves (a position's
+// stop and target share the end bar), elsewhere the whole object.
+TEST_F(ChartMouseTest, TheFurtherObjectsAreDrawnAndDraggedByTheirHandles) {
+    m_wnd.OnCommand(ID_TOOL_POSITION);
+    Down(110, 1.20);
+    Move(115, 1.19);
+    Up(120, 1.18);
+    ASSERT_EQ(Lines().size(), 1u);
+    ExpectPoints(Lines()[0].m_arrAnchor, {{110, 1.20}, {120, 1.18}, {120, 1.24}}, "position");
+    EXPECT_EQ(Lines()[0].m_arrHandle, Lines()[0].m_arrAnchor);
+    EXPECT_TRUE(Checked(ID_TOOL_POINTER));
+
+    m_wnd.OnCommand(ID_TOOL_CHANNEL);
+    Down(130, 1.20);
+    Up(150, 1.22);
+    EXPECT_TRUE(Checked(ID_TOOL_SHAPES));  // the parallel is still to come
+    Down(140, 1.15);
+    Up(140, 1.15);
+    ExpectPoints(Lines()[1].m_arrAnchor, {{130, 1.20}, {150, 1.22}, {140, 1.15}}, "channel");
+    EXPECT_TRUE(Checked(ID_TOOL_POINTER));
+
+    m_wnd.OnCommand(ID_TOOL_TEXT);
+    Down(160, 1.25);
+    Up(160, 1.25);
+    EXPECT_TRUE(m_wnd.AnswerNoteText("top"));
+    EXPECT_EQ(Lines()[2].m_strText, "top");
+    EXPECT_FALSE(m_wnd.AnswerNoteText("again"));  // nothing waits any more
+
+    // The position selected and its stop dragged down and right; then the
+    // whole position moved by its body.
+    Lines()[0].SetSelected(1);
+    Down(120, 1.18);
+    Move(125, 1.17);
+    Up(125, 1.17);
+    ExpectPoints(Lines()[0].m_arrAnchor, {{110, 1.20}, {125, 1.17}, {125, 1.24}}, "stop dragged");
+    Down(115, 1.21);
+    Move(116, 1.22);
+    Up(116, 1.22);
+    ExpectPoints(Lines()[0].m_arrAnchor, {{111, 1.21}, {126, 1.18}, {126, 1.25}}, "moved whole");
+    RightClick(116, 1.22);
+    EXPECT_EQ(m_port.m_arrMenus.back(), 153);  // the position's own menu
 }
 
 TEST_F(ChartMouseTest, DraggingMovesObjectsByThePointersMovement) {
