@@ -2,9 +2,10 @@
 // area, each step with the full render into an image, as the window paints
 // it: one chart bare, with the seven indicators, and with them and ten
 // drawing objects; then four charts on one clock (EURUSD M5 and H1, GBPUSD
-// M5, USDJPY D1), each with the seven indicators, stepping the M5 chart.
-// Prints the median and 99th percentile per step and the ratio of the median
-// to one plain copy of a 1600 x 900 image measured in the same run.
+// M5, USDJPY D1), each with the seven indicators, stepping the M5 chart;
+// then one chart with the seven and the six further indicators. Prints the median and 99th
+// percentile per step and the ratio of the median to one plain copy of a 1600 x 900 image measured
+// in the same run.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
     }
     const double copy = Percentile(copyMs, 0.5);
 
-    const char* kinds[] = {"MA", "KDJ", "RSI", "MACD", "BOLLIN", "MAX", "MIN"};
+    const char* kinds[] = {"MA",  "KDJ", "RSI", "MACD", "BOLLIN", "MAX", "MIN",
+                           "ATR", "CCI", "ADX", "SAR",  "STOCH",  "WPR"};
     auto addIndicators = [&](CTarvelloWindow& wnd) {
         for (int type = 0; type < 7; ++type) {
             IndicateDefaults d = DefaultsOf(type);
@@ -83,8 +85,13 @@ int main(int argc, char** argv) {
                 BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors, d.styles, d.widths));
         }
     };
-    for (int config = 0; config < 4; ++config) {
+    for (int config = 0; config < 5; ++config) {
         const bool withIndicators = config >= 1, withLines = config == 2, four = config == 3;
+        // The seven and the six further kinds on one chart: eight panes of
+        // their own, more than the window lets a trainee add, so added to
+        // the chart directly.
+        const bool thirteen = config == 4;
+        const int kindCount = thirteen ? 13 : 7;
         CHeadlessPort port;
         port.m_onMessage = [](const std::string& text) {
             std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
@@ -137,7 +144,7 @@ int main(int argc, char** argv) {
         }
         if (withIndicators && !four) {
             if (!withLines) std::printf("Recompute over 300 bars, median of 20:\n");
-            for (int type = 0; type < 7; ++type) {
+            for (int type = 0; type < kindCount; ++type) {
                 IndicateDefaults d = DefaultsOf(type);
                 CIndicate ind = BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors,
                                               d.styles, d.widths);
@@ -150,8 +157,12 @@ int main(int argc, char** argv) {
                                   static_cast<std::uint32_t>(wnd.m_run.Cursor().GetIndex()));
                     ms.push_back(Ms(Clock::now() - t0));
                 }
-                if (!withLines) std::printf("  %-7s %7.3f ms\n", kinds[type], Percentile(ms, 0.5));
-                wnd.AddIndicator(ind);
+                if (!withLines && (!thirteen || type >= 7))
+                    std::printf("  %-7s %7.3f ms\n", kinds[type], Percentile(ms, 0.5));
+                if (thirteen)
+                    wnd.m_run.Chart().AddIndicate(ind);
+                else
+                    wnd.AddIndicator(ind);
             }
             // A full rebuild: the period switch with the seven indicators.
             std::vector<double> rebuildMs;
@@ -161,9 +172,9 @@ int main(int argc, char** argv) {
                 rebuildMs.push_back(Ms(Clock::now() - t0));
             }
             std::printf(
-                "period switch with 7 indicators%s: median %.2f ms, max %.2f ms (goal: "
+                "period switch with %d indicators%s: median %.2f ms, max %.2f ms (goal: "
                 "under 30 ms)\n",
-                withLines ? " and 10 lines" : "", Percentile(rebuildMs, 0.5),
+                kindCount, withLines ? " and 10 lines" : "", Percentile(rebuildMs, 0.5),
                 Percentile(rebuildMs, 1.0));
         }
 
@@ -181,6 +192,7 @@ int main(int argc, char** argv) {
         std::printf("%d next-bar steps, 300 bars, %d x %d chart area, render included, %s\n", steps,
                     kWidth, kHeight,
                     four             ? "four charts on one clock, 7 indicators each"
+                    : thirteen       ? "one chart, the 7 and the 6 further indicators"
                     : withLines      ? "one chart, 7 indicators, 10 drawing objects"
                     : withIndicators ? "one chart, 7 indicators"
                                      : "one chart, no indicators");

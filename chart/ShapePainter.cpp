@@ -18,8 +18,9 @@ constexpr Color kTextColor = RGB(255, 255, 255);
 // Money a point is worth at one lot.
 constexpr double kMoneyPerPointLot = 10.0;
 
+// The difference in points, to the nearest point.
 int Points(double from, double to) {
-    return PriceToPoints(to) - PriceToPoints(from);
+    return static_cast<int>(std::lround((to - from) / PointSize(from)));
 }
 
 void Text(Canvas& dc, int x, int y, Color color, const std::string& text) {

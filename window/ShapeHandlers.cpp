@@ -1,5 +1,7 @@
 // The window's side of the drawing objects after the four lines: a text
 // note's text, and the orders a position object describes.
+#include <cmath>
+
 #include "desk/RiskSize.h"
 #include "trade/LotSize.h"
 #include "window/TarvelloWindow.h"
@@ -41,9 +43,13 @@ bool CTarvelloWindow::PlacePositionOrder(bool pending) {
     if (position.GetLineType() != kLinePosition || position.m_arrAnchor.size() < 3 ||
         !m_run.Chart().HasLastBar())
         return false;
-    const double entry = position.m_arrAnchor[0].fValue;
-    const double stop = position.m_arrAnchor[1].fValue;
-    const double target = position.m_arrAnchor[2].fValue;
+    // On whole points, as levels are typed.
+    const auto points = [](double price) {
+        return std::round(price / PointSize(price)) * PointSize(price);
+    };
+    const double entry = points(position.m_arrAnchor[0].fValue);
+    const double stop = points(position.m_arrAnchor[1].fValue);
+    const double target = points(position.m_arrAnchor[2].fValue);
     const int direction = position.IsLong() ? 1 : -1;
     const double before[] = {m_run.Desk().m_fNextStopLoss, m_run.Desk().m_fNextTakeProfit};
     SetNextStops(stop, target);

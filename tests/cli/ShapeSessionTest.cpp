@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -82,7 +83,10 @@ TEST(ShapeSessionTest, DrawsEveryToolAndPlacesBothOrdersOfAPosition) {
     ASSERT_FALSE(pending.empty()) << orders;
     const std::vector<double> p = Numbers(pending, 4);  // lots price sl tp expiry
     ASSERT_GE(p.size(), 4u) << pending;
-    EXPECT_NEAR(p[1], entry, 1e-9);
-    EXPECT_NEAR(p[2], stop, 1e-9);
-    EXPECT_NEAR(p[3], target, 1e-9);
+    // On whole points.
+    EXPECT_NEAR(p[1], entry, 0.00005);
+    EXPECT_NEAR(p[2], stop, 0.00005);
+    EXPECT_NEAR(p[3], target, 0.00005);
+    for (double level : {p[1], p[2], p[3]})
+        EXPECT_NEAR(level * 10000, std::round(level * 10000), 1e-6) << level;
 }
