@@ -9,13 +9,21 @@
 
 namespace {
 
-TEST(IndicatorSession, AddEditDeleteAndPrintThroughTheDialog) {
-    TempDir dir;
+// 3000 EURUSD bars imported into the folder's history; "" when the import
+// failed.
+std::string ImportedHistory(const TempDir& dir) {
     const std::string src = dir / "EURUSD.hst";
     WriteHst(src, "EURUSD", MakeBars(3000));
     files::CreateFolder(dir / "history");
     const std::string history = dir.Path() + "/history/";
-    ASSERT_EQ(BuildPeriodFiles(src, history, nullptr).status, ImportResult::Status::kOk);
+    return BuildPeriodFiles(src, history, nullptr).status == ImportResult::Status::kOk ? history
+                                                                                       : "";
+}
+
+TEST(IndicatorSession, AddEditDeleteAndPrintThroughTheDialog) {
+    TempDir dir;
+    const std::string history = ImportedHistory(dir);
+    ASSERT_FALSE(history.empty());
     const std::string out = RunScript(
         history,
         "symbol EURUSD\nperiod M1\nnext 150\n"
@@ -52,17 +60,10 @@ TEST(IndicatorSession, AddEditDeleteAndPrintThroughTheDialog) {
     EXPECT_EQ(out, expected);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(IndicatorSession, LaterKindsThroughTheSameGrammar) {
     TempDir dir;
-    const std::string src = dir / "EURUSD.hst";
-    WriteHst(src, "EURUSD", MakeBars(3000));
-    files::CreateFolder(dir / "history");
-    const std::string history = dir.Path() + "/history/";
-    ASSERT_EQ(BuildPeriodFiles(src, history, nullptr).status, ImportResult::Status::kOk);
+    const std::string history = ImportedHistory(dir);
+    ASSERT_FALSE(history.empty());
     const std::string out = RunScript(history,
                                       "symbol EURUSD\nperiod M1\nnext 40\n"
                                       "indicator add ATR 10 color1=0,0,255\n"
