@@ -8,6 +8,7 @@
 #include "platform/Format.h"
 #include "window/Commands.h"
 #include "window/HeadlessPort.h"
+#include "window/ShapeOrders.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
@@ -118,7 +119,7 @@ bool RunLineCommand(CTarvelloWindow& window, CHeadlessPort& port, const std::vec
         for (std::size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
         if (text.empty())
             *error = "text takes the text of the note";
-        else if (!window.AnswerNoteText(text))
+        else if (!AnswerNoteText(window, text))
             *error = "no text note waits for its text";
         return true;
     }

@@ -98,7 +98,7 @@ public:
     virtual bool DoModalLineProperty(LineSettings& /*settings*/) { return false; }
     // The text of a new text note, asked in a small dialog: its text, ""
     // when cancelled, nullopt when it is not answered now (a script answers
-    // it later, see CTarvelloWindow::AnswerNoteText).
+    // it later, see AnswerNoteText in window/ShapeOrders.h).
     virtual std::optional<std::string> AskNoteText() { return std::nullopt; }
     // The journal window, shown (a script has none).
     virtual void ShowJournal() {}

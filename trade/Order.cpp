@@ -17,6 +17,10 @@ int PriceToPoints(double price) {
     return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
 }
 
+double RoundToPoints(double price) {
+    return std::round(price / PointSize(price)) * PointSize(price);
+}
+
 double PointSize(double price) {
     const std::string text = FormatString("%f", std::fabs(price));
     const auto dot = text.find('.');

@@ -16,6 +16,8 @@ int PriceToPoints(double price);
 // The size of one point at `price`: 0.0001 from 0.x to 9.x, 0.001 from 10 to
 // 99.x and so on.
 double PointSize(double price);
+// The price on whole points, as levels are typed.
+double RoundToPoints(double price);
 // `price` moved by `points` points of its own size.
 double AddPoints(double price, int points);
 // A price as the pair is quoted: one decimal below the point (1.26000,

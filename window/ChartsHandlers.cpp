@@ -8,6 +8,7 @@
 #include "data/Period.h"
 #include "platform/DebugLog.h"
 #include "trainer/Trainer.h"
+#include "window/ShapeOrders.h"
 #include "window/TarvelloWindow.h"
 
 namespace ts = trainer_settings;
@@ -143,7 +144,8 @@ void CTarvelloWindow::PaintCharts(Canvas& client) {
     for (int k = 0; k < charts; ++k) {
         CChartView& view = m_run.View(k);
         CKbar& chart = view.Chart();
-        chart.SetPositionLots([this](const CLine& position) { return PositionLots(position); });
+        chart.SetPositionLots(
+            [this](const CLine& position) { return PositionLots(*this, position); });
         chart.Draw(client);
         stop_lines::Paint(client, chart);
         pending_lines::Paint(client, chart, m_run.Account().Pending());

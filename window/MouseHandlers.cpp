@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window/ShapeOrders.h"
 #include "window/TarvelloWindow.h"
 
 void CTarvelloWindow::OnDeleteKey() {
@@ -59,7 +60,8 @@ void CTarvelloWindow::ApplyMouse(const CChartMouse::Outcome& outcome, int x, int
         m_mouse.nTextNote = static_cast<int>(m_run.Chart().m_arrDrawing.size()) - 1;
         RedrawChart();
         // Unanswered now, the note waits for its text.
-        if (const std::optional<std::string> text = m_port.AskNoteText()) AnswerNoteText(*text);
+        if (const std::optional<std::string> text = m_port.AskNoteText())
+            AnswerNoteText(*this, *text);
     }
     if (outcome.indicatorProperty) OnCommand(ID_INDICATOR_PROPERTY);
     if (outcome.redraw) RedrawChart();
@@ -91,7 +93,7 @@ namespace {
 // levels are typed.
 double PriceAtPointer(CTarvelloWindow& w, int x, int y) {
     const double price = std::max(0.0, w.m_run.Chart().PointToBarPoint(x, y).fValue);
-    return price > 0.0 ? std::round(price / PointSize(price)) * PointSize(price) : 0.0;
+    return price > 0.0 ? RoundToPoints(price) : 0.0;
 }
 
 bool StopDragDown(CTarvelloWindow& w, int x, int y) {

@@ -17,6 +17,7 @@
 #include "window/HelpText.h"
 #include "window/HistoryScan.h"
 #include "window/ImportSymbol.h"
+#include "window/ShapeOrders.h"
 
 namespace {
 
@@ -278,7 +279,7 @@ bool CTarvelloWindow::OnCommand(int id) {
     } else if (id == ID_LINE_PROPERTY) {
         OnLineProperty();
     } else if (id == ID_POSITION_MARKET || id == ID_POSITION_PENDING) {
-        PlacePositionOrder(id == ID_POSITION_PENDING);
+        PlacePositionOrder(*this, id == ID_POSITION_PENDING);
     } else if (OnTrainerCommand(id)) {
     } else {
         return false;

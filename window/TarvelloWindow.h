@@ -111,12 +111,6 @@ public:
     void OnDeleteLine();
     void OnDeleteAllLines();
     void OnLineProperty();
-    // (window/ShapeHandlers.cpp) The waiting text note's text ("" removes
-    // it); the chosen position's order at market or as an entry order at
-    // its entry, with its levels; the lots a position stands for.
-    bool AnswerNoteText(const std::string& text);
-    bool PlacePositionOrder(bool pending);
-    double PositionLots(const CLine& position) const;
     // The lot size the next order gets: the selected entry, or the typed
     // text when it is a lot size an order may have (trade/LotSize.h).
     bool GetLotSize(double* lots) const;

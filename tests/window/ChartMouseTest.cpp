@@ -9,6 +9,7 @@
 #include "platform/RecordingCanvas.h"
 #include "support/TestSupport.h"
 #include "window/Commands.h"
+#include "window/ShapeOrders.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
@@ -224,9 +225,9 @@ TEST_F(ChartMouseTest, TheFurtherObjectsAreDrawnAndDraggedByTheirHandles) {
     m_wnd.OnCommand(ID_TOOL_TEXT);
     Down(160, 1.25);
     Up(160, 1.25);
-    EXPECT_TRUE(m_wnd.AnswerNoteText("top"));
+    EXPECT_TRUE(AnswerNoteText(m_wnd, "top"));
     EXPECT_EQ(Lines()[2].m_strText, "top");
-    EXPECT_FALSE(m_wnd.AnswerNoteText("again"));  // nothing waits any more
+    EXPECT_FALSE(AnswerNoteText(m_wnd, "again"));  // nothing waits any more
 
     // The position selected and its stop dragged down and right; then the
     // whole position moved by its body.

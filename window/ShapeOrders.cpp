@@ -1,0 +1,74 @@
+#include "window/ShapeOrders.h"
+
+#include "desk/RiskSize.h"
+#include "trade/LotSize.h"
+#include "window/TarvelloWindow.h"
+
+bool AnswerNoteText(CTarvelloWindow& window, const std::string& text) {
+    CTrainingRun& run = window.m_run;
+    std::vector<CLine>& lines = run.Chart().m_arrDrawing;
+    const int k = window.m_mouse.nTextNote;
+    if (k < 0 || k >= static_cast<int>(lines.size()) || lines[k].GetLineType() != kLineText)
+        return false;
+    window.m_mouse.nTextNote = -1;
+    if (text.empty()) {
+        // Cancelled: no note.
+        lines.erase(lines.begin() + k);
+    } else {
+        lines[static_cast<std::size_t>(k)].m_strText = text;
+    }
+    window.RedrawChart();
+    return true;
+}
+
+double PositionLots(const CTarvelloWindow& window, const CLine& position) {
+    const CTrainingRun& run = window.m_run;
+    double lots = 0.0;
+    if (!window.GetLotSize(&lots)) lots = kMinLots;
+    if (run.RiskPercent() <= 0.0 || position.m_arrAnchor.size() < 3) return lots;
+    OrderRecord one;
+    one.nDirection = position.IsLong() ? 1 : -1;
+    one.fOrderSize = 1.0;
+    one.SetSymbol(run.Symbol());
+    one.fOpenPrice = position.m_arrAnchor[0].fValue;
+    return RiskSizedLots(run.Account().Stats().fTotalMoney, run.RiskPercent(),
+                         run.Account().Book().RiskAt(one, position.m_arrAnchor[1].fValue));
+}
+
+bool PlacePositionOrder(CTarvelloWindow& window, bool pending) {
+    const CTrainingRun& run = window.m_run;
+    const std::vector<CLine>& lines = run.Chart().m_arrDrawing;
+    const int k = window.m_mouse.nCurLine;
+    if (k < 0 || k >= static_cast<int>(lines.size())) return false;
+    const CLine position = lines[static_cast<std::size_t>(k)];
+    if (position.GetLineType() != kLinePosition || position.m_arrAnchor.size() < 3 ||
+        !run.Chart().HasLastBar())
+        return false;
+    const double entry = RoundToPoints(position.m_arrAnchor[0].fValue);
+    const double stop = RoundToPoints(position.m_arrAnchor[1].fValue);
+    const double target = RoundToPoints(position.m_arrAnchor[2].fValue);
+    const int direction = position.IsLong() ? 1 : -1;
+    const double before[] = {run.Desk().m_fNextStopLoss, run.Desk().m_fNextTakeProfit};
+    window.SetNextStops(stop, target);
+    bool done = false;
+    if (!pending) {
+        const int orders = run.Account().Book().GetOpenOrderCount();
+        if (direction > 0)
+            window.OnBuy();
+        else
+            window.OnSell();
+        done = run.Account().Book().GetOpenOrderCount() > orders;
+    } else {
+        // A Buy below the ask waits as a limit, above it as a stop; a Sell
+        // the other way round.
+        const double bid = run.Chart().GetLastBar().close;
+        const double ask = AddPoints(bid, run.Spread());
+        PendingType type = PendingType::kBuyLimit;
+        if (direction > 0) type = entry < ask ? PendingType::kBuyLimit : PendingType::kBuyStop;
+        if (direction < 0) type = entry > bid ? PendingType::kSellLimit : PendingType::kSellStop;
+        done = window.PlacePending(type, entry, -1);
+    }
+    // A refused order leaves the next order's levels as they were.
+    if (!done) window.SetNextStops(before[0], before[1]);
+    return done;
+}
