@@ -2,10 +2,20 @@
 #include <string>
 #include <vector>
 
+#include "app/Catalogue.h"
 #include "app/PngWriter.h"
 #include "cli/CliCommands.h"
+#include "data/HistoryFile.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const Language language = StartLanguage(args, GetProgramFolder(), &error);
+    if (!error.empty()) {
+        std::cerr << "tarvello-cli: " << error << "\n";
+        return 2;
+    }
+    if (!InstallLanguage(language, GetProgramFolder()))
+        std::cerr << "tarvello-cli: the English catalogue is missing; messages stay Chinese\n";
     return RunCli(args, std::cin, std::cout, std::cerr, WritePng);
 }

@@ -30,6 +30,7 @@
 #include "app/DlgHelp.h"
 #include "app/ImportFileDialog.h"
 #include "app/MyButton.h"
+#include "app/Catalogue.h"
 #include "app/TarvelloApp.h"
 #include "app/TarvelloDlg.h"
 #include "app/TrainerBar.h"
@@ -620,24 +621,28 @@ void TestTarvelloDlg::importDialogTakesNamesAsTyped() {
 }
 
 void TestTarvelloDlg::qtDialogsSpeakChinese() {
-    QTranslator* translator = CTarvelloApp::InstallQtTranslations();
-    QVERIFY2(translator, "Qt's Chinese translations are not installed (qt6-translations-l10n)");
-    {
+    // Qt's own dialogs follow the program's language.
+    auto texts = [] {
         CImportFileDialog dialog(nullptr, {"All Files (*)"}, "hst");
         auto* buttons = dialog.findChild<QDialogButtonBox*>();
-        QVERIFY(buttons);
-        const QString open = buttons->button(QDialogButtonBox::Open)
+        const QString open = buttons && buttons->button(QDialogButtonBox::Open)
                                  ? buttons->button(QDialogButtonBox::Open)->text()
-                                 : buttons->buttons().value(0)->text();
-        QVERIFY2(!open.contains("Open") && open.contains("打开"), qPrintable(open));
+                                 : (buttons ? buttons->buttons().value(0)->text() : QString());
         QColorDialog colours;
         colours.setOption(QColorDialog::DontUseNativeDialog);
-        QStringList texts;
-        for (QLabel* label : colours.findChildren<QLabel*>()) texts.append(label->text());
-        QVERIFY2(texts.join("|").contains("基本颜色"), qPrintable(texts.join("|")));
-    }
-    QApplication::removeTranslator(translator);
-    delete translator;
+        QStringList labels;
+        for (QLabel* label : colours.findChildren<QLabel*>()) labels.append(label->text());
+        return open + "|" + labels.join("|");
+    };
+    QVERIFY2(InstallLanguage(Language::Chinese, ""),
+             "Qt's Chinese translations are not installed (qt6-translations-l10n)");
+    QString shown = texts();
+    QVERIFY2(shown.contains("打开") && shown.contains("基本颜色") && !shown.contains("Open"),
+             qPrintable(shown));
+    QVERIFY(InstallLanguage(Language::English, TARVELLO_BUILD_DIR));
+    shown = texts();
+    QVERIFY2(shown.contains("Open") && shown.contains("Basic colors"), qPrintable(shown));
+    RemoveLanguage();
 }
 
 void TestTarvelloDlg::aboutFromBackgroundMenuOnly() {
