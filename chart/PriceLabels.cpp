@@ -29,7 +29,7 @@ std::vector<int> CPriceLabels::Stack(const std::vector<int>& tops, int height) {
 }
 
 void CPriceLabels::PaintStartHint(Canvas& dc, int width, int height, const std::string& note) {
-    const std::string text = note.empty() ? std::string(kStartHint) : note;
+    const std::string text = note.empty() ? Tr("CPriceLabels", kStartHint) : note;
     const Size extent = dc.GetTextExtent(text);
     // On black, so that no grid line runs through the glyphs.
     dc.SetBkColor(RGB(0, 0, 0));

@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/Translate.h"
 
 // Placement of the chart's price labels so that none hides another, and the
 // line an empty chart shows in place of a price scale.
 class CPriceLabels {
 public:
     // What a trainee reads before the first bar.
-    static constexpr const char* kStartHint = "按空格键或“下根K线”开始训练，按 G 跳到某个日期";
+    static constexpr const char* kStartHint =
+        TrNoop("CPriceLabels", "按空格键或“下根K线”开始训练，按 G 跳到某个日期");
     static constexpr Color kStartHintColor = RGB(192, 192, 192);
 
     // The box `text` covers when drawn with its top-left corner at (x, y).

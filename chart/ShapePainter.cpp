@@ -6,6 +6,7 @@
 
 #include "platform/Format.h"
 #include "platform/Numeric.h"
+#include "platform/Translate.h"
 #include "trade/Order.h"
 
 namespace shape_painter {
@@ -61,13 +62,15 @@ std::string RangeText(const CLine& range) {
     const int points = Points(a0.fValue, a1.fValue);
     const double percent = a0.fValue != 0.0 ? (a1.fValue - a0.fValue) / a0.fValue * 100.0 : 0.0;
     const long long bars = std::llabs(static_cast<long long>(a1.nIndex) - a0.nIndex);
-    return FormatString("%+d 点  %+.2f%%  %lld 根", points, percent, bars);
+    return FormatString(Tr("ShapePainter", "%+d 点  %+.2f%%  %lld 根").c_str(), points, percent,
+                        bars);
 }
 
 std::string RiskText(const CLine& position, double lots) {
     const int risk =
         std::abs(Points(position.m_arrAnchor[0].fValue, position.m_arrAnchor[1].fValue));
-    return FormatString("止损 %d 点 %.2f", risk, risk * kMoneyPerPointLot * lots);
+    return FormatString(Tr("ShapePainter", "止损 %d 点 %.2f").c_str(), risk,
+                        risk * kMoneyPerPointLot * lots);
 }
 
 std::string RewardText(const CLine& position, double lots) {
@@ -77,8 +80,8 @@ std::string RewardText(const CLine& position, double lots) {
         std::abs(Points(position.m_arrAnchor[0].fValue, position.m_arrAnchor[2].fValue));
     const std::string ratio =
         risk > 0 ? FormatString("1:%.2f", static_cast<double>(reward) / risk) : std::string("-");
-    return FormatString("目标 %d 点 %.2f  %s", reward, reward * kMoneyPerPointLot * lots,
-                        ratio.c_str());
+    return FormatString(Tr("ShapePainter", "目标 %d 点 %.2f  %s").c_str(), reward,
+                        reward * kMoneyPerPointLot * lots, ratio.c_str());
 }
 
 void Draw(Canvas& dc, const CLine& shape, const CLinePainter::Geometry& g) {
@@ -125,7 +128,8 @@ void Draw(Canvas& dc, const CLine& shape, const CLinePainter::Geometry& g) {
             Text(dc, left, below ? target.y + 1 : target.y - 14, kTextColor,
                  RewardText(shape, lots));
             Text(dc, left, p0.y + (below ? -14 : 1), kTextColor,
-                 FormatString("%s %.1f 手", shape.IsLong() ? "多" : "空", lots));
+                 shape.IsLong() ? FormatString(Tr("ShapePainter", "多 %.1f 手").c_str(), lots)
+                                : FormatString(Tr("ShapePainter", "空 %.1f 手").c_str(), lots));
             break;
         }
         default:

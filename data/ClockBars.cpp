@@ -13,6 +13,8 @@
 #include "data/HistoryFile.h"
 #include "data/ImportGeneration.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -236,7 +238,9 @@ ImportResult BuildClockBars(const std::string& historyFolder, const std::string&
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             result.status = ImportResult::Status::kFailed;
-            result.message = "无法创建文件 " + path + "（" + files::ErrorText(errno) + "）";
+            const std::string reason = files::ErrorText(errno);
+            result.message = FormatString(Tr("ClockBars", "无法创建文件 %s（%s）").c_str(),
+                                          path.c_str(), reason.c_str());
             targets.pop_back();
             removeTemporaries();
             return result;
@@ -257,7 +261,9 @@ ImportResult BuildClockBars(const std::string& historyFolder, const std::string&
         if (n < 0) {
             removeTemporaries();
             result.status = ImportResult::Status::kFailed;
-            result.message = "读取文件出错 " + m1 + "（" + files::ErrorText(errno) + "）";
+            const std::string reason = files::ErrorText(errno);
+            result.message = FormatString(Tr("ClockBars", "读取文件出错 %s（%s）").c_str(),
+                                          m1.c_str(), reason.c_str());
             return result;
         }
         const std::size_t count = static_cast<std::size_t>(n) / BarRecord::kSize;
@@ -279,14 +285,16 @@ ImportResult BuildClockBars(const std::string& historyFolder, const std::string&
     if (!ok) {
         removeTemporaries();
         result.status = ImportResult::Status::kFailed;
-        result.message = "写入文件出错（" + files::ErrorText(err) + "）";
+        result.message = FormatString(Tr("ClockBars", "写入文件出错（%s）").c_str(),
+                                      files::ErrorText(err).c_str());
         return result;
     }
     const InstallOutcome installed = InstallGeneration(folder, symbol, id, targets);
     if (!installed.ok) {
         result.status = ImportResult::Status::kFailed;
         result.message =
-            "无法替换文件 " + installed.failedPath + "（" + files::ErrorText(installed.error) + "）";
+            FormatString(Tr("ClockBars", "无法替换文件 %s（%s）").c_str(),
+                         installed.failedPath.c_str(), files::ErrorText(installed.error).c_str());
         return result;
     }
     // One set at a time: another day start's files are out of date.

@@ -11,6 +11,7 @@
 #include "data/BarRecord.h"
 #include "data/Endian.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -146,8 +147,10 @@ void CForeignConversion::WorkerDone() {
     m_cv.notify_all();
 }
 
-std::string CForeignConversion::Prefix() const {
-    return "无法载入" + m_strPath + "：";
+std::string CForeignConversion::ReadFailure(int error) const {
+    return FormatString(
+        Tr("CForeignConversion", "无法载入%s：读取失败（%s）。未写入任何数据。").c_str(),
+        m_strPath.c_str(), files::ErrorText(error).c_str());
 }
 
 void CForeignConversion::Run401(std::stop_token stop) {
@@ -156,7 +159,9 @@ void CForeignConversion::Run401(std::stop_token stop) {
     unsigned char head[HistoryHeader::kSize];
     if (ReadAt(m_fd.get(), reinterpret_cast<char*>(head), sizeof head, 0) !=
         static_cast<ssize_t>(sizeof head)) {
-        b->failure = Prefix() + "文件头不完整。" + kNothingWritten;
+        b->failure = FormatString(
+            Tr("CForeignConversion", "无法载入%s：文件头不完整。未写入任何数据。").c_str(),
+            m_strPath.c_str());
         return Publish(0);
     }
     std::memcpy(m_header.bytes.data(), head, sizeof head);
@@ -172,7 +177,7 @@ void CForeignConversion::Run401(std::stop_token stop) {
         const std::uint64_t offset = HistoryHeader::kSize + index * kRecord401;
         const ssize_t n = ReadAt(m_fd.get(), in.data(), in.size(), offset);
         if (n < 0) {
-            b->failure = Prefix() + "读取失败（" + files::ErrorText(errno) + "）。" + kNothingWritten;
+            b->failure = ReadFailure(errno);
             return Publish(k);
         }
         const std::size_t whole = static_cast<std::size_t>(n) / kRecord401;
@@ -183,10 +188,12 @@ void CForeignConversion::Run401(std::stop_token stop) {
             unsigned char* w = records + i * BarRecord::kSize;
             const auto time = le::Load<std::int64_t>(r);
             if (time <= 0 || time > 2147483647) {
-                b->failure = Prefix() +
-                             FormatString("第%llu条记录的时间超出1970年到2038年的范围。",
-                                          static_cast<unsigned long long>(index + 1)) +
-                             kNothingWritten;
+                b->failure =
+                    FormatString(Tr("CForeignConversion",
+                                    "无法载入%s：第%llu条记录的时间超出1970年到2038年的范围。"
+                                    "未写入任何数据。")
+                                     .c_str(),
+                                 m_strPath.c_str(), static_cast<unsigned long long>(index + 1));
                 return Publish(k);
             }
             le::Store<std::int32_t>(w, static_cast<std::int32_t>(time));

@@ -76,8 +76,6 @@ public:
 private:
     // Blocks on the way, per worker: each can be this many ahead of the pass.
     static constexpr int kSlotsPerWorker = 4;
-    // The end of every failure's message: nothing was stored.
-    static constexpr const char* kNothingWritten = "未写入任何数据。";
     struct Slot {
         ConvertedBlock block;
         std::uint64_t index = 0;
@@ -98,7 +96,8 @@ private:
     ConvertedBlock* Take(std::uint64_t index, std::stop_token stop);
     void Publish(std::uint64_t index);
     void WorkerDone();
-    std::string Prefix() const;
+    // The message when reading the source failed with `error`.
+    std::string ReadFailure(int error) const;
     // Reads like ReadAt; in a text whose lines end in a CR alone, such a CR
     // reads as a newline.
     ssize_t ReadText(char* buf, std::size_t size, std::uint64_t offset) const;

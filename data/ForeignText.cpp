@@ -142,9 +142,7 @@ bool CForeignConversion::FindLayout(std::stop_token stop) {
         }
         return false;
     };
-    auto readFailed = [&] {
-        return fail(Prefix() + "读取失败（" + files::ErrorText(errno) + "）。" + kNothingWritten);
-    };
+    auto readFailed = [&] { return fail(ReadFailure(errno)); };
     if (!text.Fill(3)) return readFailed();
     std::size_t at = text.Have() >= 3 && std::memcmp(text.Data(), "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
     CRecordBuffer scratch;
@@ -215,7 +213,7 @@ void CForeignConversion::ParseStretches(int worker, std::stop_token stop) {
 bool CForeignConversion::ParseStretch(CTextBars& bars, std::uint64_t begin, std::uint64_t end,
                                       bool atLine, std::vector<char>& buf, ConvertedBlock& b) {
     auto readFailed = [&] {
-        b.failure = Prefix() + "读取失败（" + files::ErrorText(errno) + "）。" + kNothingWritten;
+        b.failure = ReadFailure(errno);
         return false;
     };
     if (buf.size() < kPiece) buf.resize(kPiece);

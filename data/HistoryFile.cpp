@@ -8,6 +8,7 @@
 #include "data/Period.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
 
 std::string PeriodFilePath(const std::string& historyFolder, const std::string& symbol,
                            int period) {
@@ -50,20 +51,21 @@ unsigned GetBarCount(const std::string& historyFolder, const std::string& symbol
 std::string PeriodFileFault(const std::string& historyFolder, const std::string& symbol,
                             int period) {
     const std::string path = PeriodFilePath(historyFolder, symbol, period);
-    if (files::IsFolder(path)) return "它是一个文件夹";
+    if (files::IsFolder(path)) return Tr("HistoryFile", "它是一个文件夹");
     const files::OpenedFile f = files::OpenRegularForRead(path);
     switch (f.result) {
         case files::OpenResult::kCannotOpen:
-            return f.error == ENOENT ? std::string("文件不存在")
-                                     : "无法打开（" + files::ErrorText(f.error) + "）";
+            return f.error == ENOENT ? Tr("HistoryFile", "文件不存在")
+                                     : FormatString(Tr("HistoryFile", "无法打开（%s）").c_str(),
+                                                    files::ErrorText(f.error).c_str());
         case files::OpenResult::kNotRegular:
-            return "它不是普通文件（设备、管道或套接字）";
+            return Tr("HistoryFile", "它不是普通文件（设备、管道或套接字）");
         case files::OpenResult::kOk:
             break;
     }
     ::close(f.fd);
     if (f.size < HistoryHeader::kSize)
-        return FormatString("文件只有%llu字节，文件头需要%u字节",
+        return FormatString(Tr("HistoryFile", "文件只有%llu字节，文件头需要%u字节").c_str(),
                             static_cast<unsigned long long>(f.size),
                             static_cast<unsigned>(HistoryHeader::kSize));
     return "";
@@ -74,9 +76,10 @@ std::string PeriodFileFaultMessage(const std::string& historyFolder, const std::
     if (period < 0 || period >= period::kCount) return "";
     const std::string fault = PeriodFileFault(historyFolder, symbol, period);
     if (fault.empty()) return "";
-    return FormatString("无法使用%s的%s周期文件 %s：%s。请重新载入这个货币的历史数据。",
-                        symbol.c_str(), period::kNames[period],
-                        PeriodFilePath(historyFolder, symbol, period).c_str(), fault.c_str());
+    return FormatString(
+        Tr("HistoryFile", "无法使用%s的%s周期文件 %s：%s。请重新载入这个货币的历史数据。").c_str(),
+        symbol.c_str(), period::kNames[period],
+        PeriodFilePath(historyFolder, symbol, period).c_str(), fault.c_str());
 }
 
 std::string GetProgramFolder() {

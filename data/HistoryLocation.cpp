@@ -1,26 +1,9 @@
 #include "data/HistoryLocation.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "platform/Files.h"
+#include "platform/UserFolders.h"
 
-std::string UserDataFolder() {
-    // Relative values are to be ignored, as the base-directory rules say.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/tarvello/";
-    std::string home;
-    if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
-        home = h;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        home = pw->pw_dir;
-    } else {
-        home = "/tmp";
-    }
-    return home + "/.local/share/tarvello/";
-}
+std::string UserDataFolder() { return UserFolder("XDG_DATA_HOME", ".local/share"); }
 
 bool IsInBuildTree(const std::string& folder) {
     std::string dir = folder;
@@ -36,6 +19,7 @@ bool IsInBuildTree(const std::string& folder) {
 std::string DefaultHistoryFolder(const std::string& programFolder) {
     std::string program = programFolder;
     if (program.empty() || program.back() != '/') program += '/';
+    if (IsInstalledProgram(program)) return UserDataFolder() + "history/";
     if (files::IsWritableFolder(program.substr(0, program.size() - 1)) && !IsInBuildTree(program))
         return program + "history/";
     return UserDataFolder() + "history/";

@@ -18,6 +18,7 @@
 #include "data/PeriodCascade.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -83,8 +84,9 @@ private:
 ImportResult Failure(ImportResult result, const std::string& what, const std::string& path,
                      const std::string& reason) {
     result.status = ImportResult::Status::kFailed;
-    result.message = "载入" + result.symbol + "失败：" + what + " " + path + "（" + reason +
-                     "），原有数据保持不变。";
+    result.message =
+        FormatString(Tr("CImportPass", "载入%s失败：%s %s（%s），原有数据保持不变。").c_str(),
+                     result.symbol.c_str(), what.c_str(), path.c_str(), reason.c_str());
     return result;
 }
 
@@ -163,12 +165,12 @@ bool CImportPass::Open(const HistoryHeader& header, const CSourceCheck& check) {
     std::string error;
     const std::string historyDir = s.historyFolder.substr(0, s.historyFolder.size() - 1);
     if (!s.created.Create(historyDir, &error)) {
-        s.result = Failure(s.result, "无法创建文件夹", historyDir, error);
+        s.result = Failure(s.result, Tr("CImportPass", "无法创建文件夹"), historyDir, error);
         return false;
     }
     s.symbolFolder = s.historyFolder + symbol;
     if (!s.created.Create(s.symbolFolder, &error)) {
-        s.result = Failure(s.result, "无法创建文件夹", s.symbolFolder, error);
+        s.result = Failure(s.result, Tr("CImportPass", "无法创建文件夹"), s.symbolFolder, error);
         return false;
     }
     // An earlier import of this pair that was killed is finished or undone
@@ -182,7 +184,8 @@ bool CImportPass::Open(const HistoryHeader& header, const CSourceCheck& check) {
         const std::string path = target + s.id;
         const int opened = ::open(path.c_str(), mode | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (opened < 0) {
-            s.result = Failure(s.result, "无法创建文件", path, errno);
+            const int error = errno;
+            s.result = Failure(s.result, Tr("CImportPass", "无法创建文件"), path, error);
             return false;
         }
         s.temps.Add(path);
@@ -339,15 +342,18 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
         return result;
     }
     if (!s.sourceOk) return RejectedImport(result, s.sourcePath, s.check.Fault(), s.recordSource);
-    if (!m1.readOk) return Failure(result, "读取文件出错", s.sourcePath, m1.readError);
+    if (!m1.readOk)
+        return Failure(result, Tr("CImportPass", "读取文件出错"), s.sourcePath, m1.readError);
     if (!m1Ok && m1.copied) {
         result.status = ImportResult::Status::kCopyFailed;
-        result.message = "复制文件" + s.sourcePath + "失败（" + files::ErrorText(m1Error) +
-                         "），原有数据保持不变。";
+        result.message =
+            FormatString(Tr("CImportPass", "复制文件%s失败（%s），原有数据保持不变。").c_str(),
+                         s.sourcePath.c_str(), files::ErrorText(m1Error).c_str());
         return result;
     }
-    if (!m1Ok) return Failure(result, "写入文件出错", s.targets[period::M1], m1Error);
-    if (!writeOk) return Failure(result, "写入文件出错", writeFile, err);
+    if (!m1Ok)
+        return Failure(result, Tr("CImportPass", "写入文件出错"), s.targets[period::M1], m1Error);
+    if (!writeOk) return Failure(result, Tr("CImportPass", "写入文件出错"), writeFile, err);
     if (s.check.Checked() == 0) {  // the source shrank under the import
         SourceFault fault;
         fault.kind = SourceFault::Kind::kNoRecord;
@@ -358,7 +364,8 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
     InstallOutcome installed = InstallGeneration(s.symbolFolder, result.symbol, s.id, s.targets);
     s.temps.ForgetAll();  // installed, or removed by the install's undo
     if (!installed.ok)
-        return Failure(result, "无法替换文件", installed.failedPath, installed.error);
+        return Failure(result, Tr("CImportPass", "无法替换文件"), installed.failedPath,
+                       installed.error);
     s.created.Keep();
     // One true-time set at a time: another day start's files are out of date.
     for (const auto& entry : files::ListFolder(s.symbolFolder)) {

@@ -12,6 +12,7 @@
 #include "data/HistoryHeader.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ std::size_t PrintableCharAt(const std::string& s, std::size_t i) {
         return 0;
     return n;
 }
-
-std::string Prefix(const std::string& path) {
-    return "无法载入" + path + "：";
-}
-
-const char* const kNothingWritten = "未写入任何数据。";
 
 }  // namespace
 
@@ -90,10 +85,11 @@ std::string PrintableSymbol(const std::string& symbol) {
 }
 
 std::string Version401RejectionMessage(const std::string& path) {
-    return Prefix(path) +
-           "这是401版的历史数据文件（每条记录60字节）；只能载入400版、每条记录44字节的一分钟"
-           "数据。" +
-           kNothingWritten;
+    return FormatString(Tr("SourceCheck",
+                           "无法载入%s：这是401版的历史数据文件（每条记录60字节）；只能载入400版、"
+                           "每条记录44字节的一分钟数据。未写入任何数据。")
+                            .c_str(),
+                        path.c_str());
 }
 
 std::string SourceFaultMessage(const std::string& path, const SourceFault& fault,
@@ -103,41 +99,52 @@ std::string SourceFaultMessage(const std::string& path, const SourceFault& fault
         case Kind::kNone:
             return "";
         case Kind::kCannotOpen:
-            return Prefix(path) + "文件无法打开（" + files::ErrorText(fault.error) + "）。";
+            return FormatString(Tr("SourceCheck", "无法载入%s：文件无法打开（%s）。").c_str(),
+                                path.c_str(), files::ErrorText(fault.error).c_str());
         case Kind::kNotRegular:
-            return Prefix(path) + "它不是普通文件（而是命名管道、设备或文件夹）。" +
-                   kNothingWritten;
+            return FormatString(Tr("SourceCheck",
+                                   "无法载入%s：它不是普通文件（而是命名管道、设备或文件夹）。"
+                                   "未写入任何数据。")
+                                    .c_str(),
+                                path.c_str());
         case Kind::kHeaderCut:
-            return Prefix(path) +
-                   FormatString("文件头不完整（文件只有%llu字节，文件头需要148字节）。",
-                                static_cast<unsigned long long>(fault.length)) +
-                   kNothingWritten;
+            return FormatString(
+                Tr("SourceCheck",
+                   "无法载入%s：文件头不完整（文件只有%llu字节，文件头需要148字节）。"
+                   "未写入任何数据。")
+                    .c_str(),
+                path.c_str(), static_cast<unsigned long long>(fault.length));
         case Kind::kVersion401:
             return Version401RejectionMessage(path);
         case Kind::kBadSymbol:
-            return Prefix(path) + "文件头中的货币名称\"" + PrintableSymbol(fault.symbol) +
-                   "\"不能用作文件夹名（为空、为\".\"或\"..\"，或含有/、\\、控制字符等非文字字节"
-                   "）。" +
-                   kNothingWritten;
+            return FormatString(Tr("SourceCheck",
+                                   "无法载入%s：文件头中的货币名称\"%s\"不能用作文件夹名（为空、为"
+                                   "\".\"或\"..\"，或含有/、\\、控制字符等非文字字节）。"
+                                   "未写入任何数据。")
+                                    .c_str(),
+                                path.c_str(), PrintableSymbol(fault.symbol).c_str());
         case Kind::kNoRecord:
-            return Prefix(path) +
-                   FormatString("文件头之后没有一条完整的记录（文件共%llu字节，每条记录44字节）。",
-                                static_cast<unsigned long long>(fault.length)) +
-                   kNothingWritten;
+            return FormatString(Tr("SourceCheck",
+                                   "无法载入%s：文件头之后没有一条完整的记录（文件共%llu字节，"
+                                   "每条记录44字节）。未写入任何数据。")
+                                    .c_str(),
+                                path.c_str(), static_cast<unsigned long long>(fault.length));
         case Kind::kBadRecord: {
             const auto number = static_cast<unsigned long long>(fault.record + 1);
             const std::string place =
                 from == RecordSource::kTextLines
-                    ? FormatString("第%llu根K线", number)
-                    : FormatString("从文件第%llu字节起",
-                                   static_cast<unsigned long long>(
-                                       HistoryHeader::kSize +
-                                       fault.record * (from == RecordSource::kHistory60
-                                                           ? 60
-                                                           : BarRecord::kSize)));
-            return Prefix(path) +
-                   FormatString("第%llu条记录（", number) + place + "）不是一分钟数据：" +
-                   fault.what + "。" + kNothingWritten;
+                    ? FormatString(Tr("SourceCheck", "第%llu根K线").c_str(), number)
+                    : FormatString(
+                          Tr("SourceCheck", "从文件第%llu字节起").c_str(),
+                          static_cast<unsigned long long>(
+                              HistoryHeader::kSize +
+                              fault.record *
+                                  (from == RecordSource::kHistory60 ? 60 : BarRecord::kSize)));
+            return FormatString(
+                Tr("SourceCheck",
+                   "无法载入%s：第%llu条记录（%s）不是一分钟数据：%s。未写入任何数据。")
+                    .c_str(),
+                path.c_str(), number, place.c_str(), fault.what.c_str());
         }
     }
     return "";
@@ -241,19 +248,25 @@ void CSourceCheck::Describe(const unsigned char* r, std::int32_t lastTime, std::
     const struct {
         const char* name;
         double value;
-    } prices[] = {{"开盘价", b.open}, {"最低价", b.low}, {"最高价", b.high}, {"收盘价", b.close}};
+    } prices[] = {{TrNoop("SourceCheck", "开盘价"), b.open},
+                  {TrNoop("SourceCheck", "最低价"), b.low},
+                  {TrNoop("SourceCheck", "最高价"), b.high},
+                  {TrNoop("SourceCheck", "收盘价"), b.close}};
     for (const auto& p : prices) {
         if (!(p.value > 0.0 && p.value <= kMax)) {
-            m_fault.what = FormatString("%s为%g，不是大于0的有限数", p.name, p.value);
+            m_fault.what = FormatString(Tr("SourceCheck", "%s为%g，不是大于0的有限数").c_str(),
+                                        Tr("SourceCheck", p.name).c_str(), p.value);
             return;
         }
     }
     if (b.low > b.high) {
-        m_fault.what = FormatString("最低价%g高于最高价%g", b.low, b.high);
+        m_fault.what =
+            FormatString(Tr("SourceCheck", "最低价%g高于最高价%g").c_str(), b.low, b.high);
     } else if (b.time <= 0) {
-        m_fault.what = FormatString("时间为%d，不大于0", b.time);
+        m_fault.what = FormatString(Tr("SourceCheck", "时间为%d，不大于0").c_str(), b.time);
     } else if (b.time < lastTime) {
-        m_fault.what = FormatString("时间%d早于上一条记录的时间%d", b.time, lastTime);
+        m_fault.what = FormatString(Tr("SourceCheck", "时间%d早于上一条记录的时间%d").c_str(),
+                                    b.time, lastTime);
     }
 }
 

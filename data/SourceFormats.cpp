@@ -18,15 +18,11 @@
 #include "data/TextFields.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
 
 namespace {
 
 using namespace textfields;
-
-std::string Prefix(const std::string& path) {
-    return "无法载入" + path + "：";
-}
-const char* const kNothingWritten = "未写入任何数据。";
 
 const char* const kKnownCodes[] = {"USD", "EUR", "JPY", "GBP", "CHF", "AUD", "NZD", "CAD", "CNH",
                                    "CNY", "HKD", "SGD", "SEK", "NOK", "DKK", "PLN", "HUF", "CZK",
@@ -174,8 +170,12 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
                                         IsTextFileName(sourcePath));
     }
     if (layout == SourceLayout::kUtf16Text)
-        return BadSource(Prefix(sourcePath) +
-                         "文件是UTF-16编码的文本，请先另存为UTF-8编码再载入。" + kNothingWritten);
+        return BadSource(
+            FormatString(Tr("SourceFormats",
+                            "无法载入%s：文件是UTF-16编码的文本，请先另存为UTF-8编码再载入。"
+                            "未写入任何数据。")
+                             .c_str(),
+                         sourcePath.c_str()));
     // Anything that is not a foreign layout, and every file that cannot be
     // opened or is no regular file, gets the native import and its answers.
     if (layout == SourceLayout::kHistory) {
@@ -190,9 +190,11 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
             ImportResult result;
             result.status = ImportResult::Status::kBadSymbol;
             result.symbol = pair;
-            result.message = Prefix(sourcePath) +
-                             "无法从文件名得出货币名称，请给出货币名称（最多12个字节）。" +
-                             kNothingWritten;
+            result.message = FormatString(Tr("SourceFormats",
+                                             "无法载入%s：无法从文件名得出货币名称，请给出货币名称"
+                                             "（最多12个字节）。未写入任何数据。")
+                                              .c_str(),
+                                          sourcePath.c_str());
             return result;
         }
     }
@@ -212,7 +214,9 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
     if (!block) return Cancelled();
     if (!block->failure.empty()) return BadSource(block->failure);
     if (!HasRecords(*block))
-        return BadSource(Prefix(sourcePath) + "文件中没有一行一分钟数据。" + kNothingWritten);
+        return BadSource(FormatString(
+            Tr("SourceFormats", "无法载入%s：文件中没有一行一分钟数据。未写入任何数据。").c_str(),
+            sourcePath.c_str()));
     const HistoryHeader& header = conversion.Header();
     ImportResult result;
     CSourceCheck check;
@@ -258,7 +262,8 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
     result = pass.Finish(m1);
     result.skippedRepeats = conversion.Skipped();
     if (result.status == ImportResult::Status::kOk && result.skippedRepeats)
-        result.message = FormatString("有%llu行与上一行完全相同（同一分钟的重复数据），已跳过。",
-                                      static_cast<unsigned long long>(result.skippedRepeats));
+        result.message = FormatString(
+            Tr("SourceFormats", "有%llu行与上一行完全相同（同一分钟的重复数据），已跳过。").c_str(),
+            static_cast<unsigned long long>(result.skippedRepeats));
     return result;
 }

@@ -6,6 +6,7 @@
 #include "data/BarRecord.h"
 #include "data/Endian.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
 
 using namespace textfields;
 
@@ -20,39 +21,45 @@ bool IsTrimmed(char c) {
 bool CTextBars::Line(std::string_view line, std::uint64_t number) {
     m_nLine = number;
     if (line.size() > kMaxLine)
-        return Bad(number, FormatString("一行超过%zu个字节", kMaxLine));
+        return Bad(number, FormatString(Tr("CTextBars", "一行超过%zu个字节").c_str(), kMaxLine));
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || ((line[0] == ' ' || line[0] == '\t') &&
                          line.find_first_not_of(" \t") == std::string_view::npos))
         return true;
-    if (std::memchr(line.data(), '\0', line.size())) return Bad(number, "含有NUL字节");
+    if (std::memchr(line.data(), '\0', line.size()))
+        return Bad(number, Tr("CTextBars", "含有NUL字节"));
     if (!Started()) {
         if (!Start(line, number)) return false;
         if (m_bHeader) return true;
     }
     const int count = Fields(line);
-    if (count < m_nNeeded) return Bad(number, "只有" + std::to_string(count) + "列");
+    if (count < m_nNeeded)
+        return Bad(number, FormatString(Tr("CTextBars", "只有%d列").c_str(), count));
     if (count > m_nColumns)
-        return Bad(number, FormatString("有%d列，多于第一行的%d列", count, m_nColumns));
+        return Bad(number, FormatString(Tr("CTextBars", "有%d列，多于第一行的%d列").c_str(), count,
+                                        m_nColumns));
     std::int64_t t;
     const bool separate = m_cols.time >= 0;
     const std::string_view date = m_field[m_cols.date];
     const std::string_view time = separate ? m_field[m_cols.time] : std::string_view();
-    if (!ParseMoment(date, time, separate, t))
-        return Bad(number, "日期或时间\"" + std::string(date) +
-                               (separate ? " " + std::string(time) : "") + "\"无法识别");
+    if (!ParseMoment(date, time, separate, t)) {
+        const std::string moment =
+            separate ? std::string(date) + " " + std::string(time) : std::string(date);
+        return Bad(number, FormatString(Tr("CTextBars", "日期或时间\"%s\"无法识别").c_str(),
+                                        moment.c_str()));
+    }
     double o, h, l, c, v = 0;
     if (!ParseNumber(m_field[m_cols.open], o, m_bDecimalComma) ||
         !ParseNumber(m_field[m_cols.high], h, m_bDecimalComma) ||
         !ParseNumber(m_field[m_cols.low], l, m_bDecimalComma) ||
         !ParseNumber(m_field[m_cols.close], c, m_bDecimalComma))
-        return Bad(number, "价格不是数字");
+        return Bad(number, Tr("CTextBars", "价格不是数字"));
     if (!PriceInRange(o) || !PriceInRange(h) || !PriceInRange(l) || !PriceInRange(c))
-        return Bad(number, "价格须大于0、小于10000000");
+        return Bad(number, Tr("CTextBars", "价格须大于0、小于10000000"));
     if (m_cols.volume >= 0 && m_cols.volume < count && !m_field[m_cols.volume].empty()) {
         if (!ParseNumber(m_field[m_cols.volume], v, m_bDecimalComma))
-            return Bad(number, "成交量不是数字");
-        if (!VolumeInRange(v)) return Bad(number, "成交量须在0到2^53之间");
+            return Bad(number, Tr("CTextBars", "成交量不是数字"));
+        if (!VolumeInRange(v)) return Bad(number, Tr("CTextBars", "成交量须在0到2^53之间"));
     }
     if (t == m_nLastTime) return Repeat(number, o, l, h, c, v);
     // The record keeps the low before the high.
@@ -72,7 +79,8 @@ bool CTextBars::Repeat(std::uint64_t number, double open, double low, double hig
 }
 
 std::string CTextBars::RepeatedMinute(std::uint64_t otherLine) {
-    return FormatString("与第%llu行是同一分钟，价格却不同", static_cast<unsigned long long>(otherLine));
+    return FormatString(Tr("CTextBars", "与第%llu行是同一分钟，价格却不同").c_str(),
+                        static_cast<unsigned long long>(otherLine));
 }
 
 bool CTextBars::SameBar(const unsigned char* a, const unsigned char* b) {
@@ -173,23 +181,23 @@ bool CTextBars::Lines(std::string_view text, std::uint64_t* lines) {
 
 std::string CTextBars::Message(const std::string& path, std::uint64_t number,
                                const std::string& what) {
-    return "无法载入" + path + "：" +
-           FormatString("第%llu行不能读作一分钟数据（", static_cast<unsigned long long>(number)) +
-           what + "）。未写入任何数据。";
+    return FormatString(
+        Tr("CTextBars", "无法载入%s：第%llu行不能读作一分钟数据（%s）。未写入任何数据。").c_str(),
+        path.c_str(), static_cast<unsigned long long>(number), what.c_str());
 }
 
 // The first line that is not empty decides the separator, whether there is a
 // header row and where the columns are.
 bool CTextBars::Start(std::string_view line, std::uint64_t number) {
     m_sep = ChooseSeparator(line);
-    if (m_sep == 0) return Bad(number, "没有逗号、分号或制表符分隔的列");
+    if (m_sep == 0) return Bad(number, Tr("CTextBars", "没有逗号、分号或制表符分隔的列"));
     m_bDecimalComma = m_sep != ',';
     std::vector<std::string_view> fields;
     Split(line, m_sep, fields);
     m_nColumns = static_cast<int>(fields.size());
     if (fields.empty() || fields[0].empty() || !IsDigit(fields[0][0])) {
         if (!ColumnsFromHeader(fields, m_cols))
-            return Bad(number, "标题行缺少日期、开盘、最高、最低或收盘列");
+            return Bad(number, Tr("CTextBars", "标题行缺少日期、开盘、最高、最低或收盘列"));
         m_bHeader = true;
     } else {
         // Without a header: date [time] open high low close [volume].

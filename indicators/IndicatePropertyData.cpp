@@ -4,9 +4,13 @@
 #include <cstdio>
 
 #include "indicators/IndicateDefaults.h"
+#include "platform/Format.h"
+#include "platform/Translate.h"
 
-const std::array<const char*, 6> kLineStyleNames = {"实线",   "虚线",     "点线",
-                                                    "虚点线", "虚双点线", "无线"};
+const std::array<const char*, 6> kLineStyleNames = {
+    TrNoop("IndicatePropertyData", "实线"),     TrNoop("IndicatePropertyData", "虚线"),
+    TrNoop("IndicatePropertyData", "点线"),     TrNoop("IndicatePropertyData", "虚点线"),
+    TrNoop("IndicatePropertyData", "虚双点线"), TrNoop("IndicatePropertyData", "无线")};
 const std::array<const char*, 6> kLineWidthNames = {"0", "1", "2", "3", "4", "5"};
 const std::array<const char*, 7> kAppliedPriceNames = {"Close", "Open", "High", "Low",
                                                        "HL/2",  "HL/3", "HL/4"};
@@ -88,8 +92,10 @@ IndicateDialogLayout ArrangeIndicateDialog(int type) {
     l.rows[5].captions = {"ApplyTo"};
     l.rows[6].captions = {"MA Method"};
     for (int i = 0; i < 3; ++i) {
-        const std::string n = std::to_string(i + 1);
-        l.rows[7 + i].captions = {"颜色" + n, "线条形状" + n, "线条粗细" + n};
+        l.rows[7 + i].captions = {
+            FormatString(Tr("IndicatePropertyData", "颜色%d").c_str(), i + 1),
+            FormatString(Tr("IndicatePropertyData", "线条形状%d").c_str(), i + 1),
+            FormatString(Tr("IndicatePropertyData", "线条粗细%d").c_str(), i + 1)};
     }
     const auto single = LineCaptions("Line", false);  // "Line Color", "Line Stytle", ...
     switch (type) {
@@ -132,7 +138,7 @@ IndicateDialogLayout ArrangeIndicateDialog(int type) {
             break;
         case kIndicateBOLLIN:
             l.rows[0] = Row(0, 0, 120, {"Period"});
-            l.rows[1] = Row(130, 0, 120, {"偏差"});
+            l.rows[1] = Row(130, 0, 120, {Tr("IndicatePropertyData", "偏差")});
             l.rows[5] = Row(0, 40, 120, {"ApplyTo"});
             l.rows[7] = Row(0, 80, 160, single);
             l.width = 440, l.height = 260;

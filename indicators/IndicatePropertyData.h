@@ -28,7 +28,8 @@ struct CIndicatePropertyData {
     CIndicate Build() const;
 };
 
-// The lists' items, in their order.
+// The lists' items, in their order. The line styles are shown through
+// Tr("IndicatePropertyData", ...).
 extern const std::array<const char*, 6> kLineStyleNames;
 extern const std::array<const char*, 6> kLineWidthNames;
 extern const std::array<const char*, 7> kAppliedPriceNames;

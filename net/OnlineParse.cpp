@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
+
+#include "platform/Format.h"
+#include "platform/Translate.h"
 
 long AtolField(std::string_view field) {
     size_t i = 0;
@@ -48,10 +50,8 @@ bool IsNewerVersion(long version, int ownVersion) {
 }
 
 std::string FormatVersionNotice(int ownVersion, long version) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "目前软件版本为V%d.0, 最新版本为V%d.0", ownVersion,
-                  static_cast<int>(version));
-    return buffer;
+    return FormatString(Tr("OnlineParse", "目前软件版本为V%d.0, 最新版本为V%d.0").c_str(),
+                        ownVersion, static_cast<int>(version));
 }
 
 bool IsPlainLinkText(std::string_view link) {

@@ -7,6 +7,7 @@
 #include "data/Period.h"
 #include "desk/RiskSize.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
 #include "run/TrainingRun.h"
 #include "trade/LotSize.h"
 
@@ -64,11 +65,15 @@ CTrainingRun::TradeOutcome CTrainingRun::ClosePart(int row, double lots) {
     if (row < 0 || row >= book.GetOpenOrderCount() || !m_bListed || !Chart().HasLastBar())
         return {TradeStatus::kNoOrder};
     const double held = book.GetOpenOrder(row).fOrderSize;
-    if (!IsLotSize(lots, IsExact()) || !(lots < held))
+    if (!IsLotSize(lots, IsExact()) || !(lots < held)) {
+        const std::string format =
+            IsExact() ? Tr("CTrainingRun",
+                           "部分平仓的手数应是0.01到90之间最多两位小数的手数，并小于订单的手数(%s)")
+                      : Tr("CTrainingRun",
+                           "部分平仓的手数应是0.1到90之间最多一位小数的手数，并小于订单的手数(%s)");
         return {TradeStatus::kBadLots, StopFault::kNone,
-                FormatString("部分平仓的手数应是%s的手数，并小于订单的手数(%s)",
-                             IsExact() ? "0.01到90之间最多两位小数" : "0.1到90之间最多一位小数",
-                             LotText(held, IsExact()).c_str())};
+                FormatString(format.c_str(), LotText(held, IsExact()).c_str())};
+    }
     m_account.ClosePart(row, lots, TradeBar());
     return {};
 }
@@ -96,9 +101,11 @@ CTrainingRun::TradeOutcome CTrainingRun::SizeOrder(int direction, double price,
     const std::optional<double> sized = SizedLots(direction, price);
     if (!sized) return {};
     if (*sized < kMinLots)
-        return {TradeStatus::kBadLots, StopFault::kNone,
-                FormatString("按%s%%的风险，到止损的亏损连0.1手也超过了，订单没有下",
-                             FormatString("%g", m_desk.m_fRiskPercent).c_str())};
+        return {
+            TradeStatus::kBadLots, StopFault::kNone,
+            FormatString(
+                Tr("CTrainingRun", "按%s%%的风险，到止损的亏损连0.1手也超过了，订单没有下").c_str(),
+                FormatString("%g", m_desk.m_fRiskPercent).c_str())};
     *lots = *sized;
     return {};
 }
@@ -145,7 +152,8 @@ CTrainingRun::TradeOutcome CTrainingRun::Place(PendingType type, double lots, do
         !fault.empty())
         return {TradeStatus::kBadPrice, StopFault::kNone, fault};
     if (expiry >= 0 && expiry <= bar.time)
-        return {TradeStatus::kBadPrice, StopFault::kNone, "挂单的有效期应在现在之后"};
+        return {TradeStatus::kBadPrice, StopFault::kNone,
+                Tr("CTrainingRun", "挂单的有效期应在现在之后")};
     PendingOrder order;
     order.type = type;
     order.strSymbol = Symbol();

@@ -4,6 +4,7 @@
 
 #include "platform/Format.h"
 #include "platform/Numeric.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -61,8 +62,7 @@ void CBalanceCurve::DrawCurve(Canvas& dc, int w, int h) const {
     }
     const double last = n > 0 ? m_arrBalance.back() : kInitialMoney;
     c.TextOut(0, 10,
-              FormatString("资产:%.1f 盈亏:%.1f 盈利率:%.1f", last, last - kInitialMoney,
-                           last / 100.0) +
-                  "%");
+              FormatString(Tr("CBalanceCurve", "资产:%.1f 盈亏:%.1f 盈利率:%.1f%%").c_str(), last,
+                           last - kInitialMoney, last / 100.0));
     dc.BitBlt(0, 0, w, h, c, 0, 0);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/Format.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -33,8 +34,11 @@ bool IsLotSize(double lots, bool exact) {
 }
 
 std::string LotRangeMessage(bool exact) {
-    if (exact) return FormatString("手数必须在%g到%g之间,最多两位小数!", kMinExactLots, kMaxLots);
-    return FormatString("手数必须在%g到%g之间,最多一位小数!", kMinLots, kMaxLots);
+    if (exact)
+        return FormatString(Tr("LotSize", "手数必须在%g到%g之间,最多两位小数!").c_str(),
+                            kMinExactLots, kMaxLots);
+    return FormatString(Tr("LotSize", "手数必须在%g到%g之间,最多一位小数!").c_str(), kMinLots,
+                        kMaxLots);
 }
 
 std::string LotText(double lots, bool exact) {

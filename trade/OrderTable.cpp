@@ -4,13 +4,18 @@
 
 #include "data/BarTime.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
 #include "trade/LotSize.h"
 #include "trade/Order.h"
 
 namespace order_table {
 
 std::vector<std::string> Columns() {
-    return {"开仓时间(UTC)", "方向", "手数", "货币", "开仓价", "止损", "止盈", "现价", "浮动盈亏"};
+    return {Tr("OrderTable", "开仓时间(UTC)"), Tr("OrderTable", "方向"),
+            Tr("OrderTable", "手数"),          Tr("OrderTable", "货币"),
+            Tr("OrderTable", "开仓价"),        Tr("OrderTable", "止损"),
+            Tr("OrderTable", "止盈"),          Tr("OrderTable", "现价"),
+            Tr("OrderTable", "浮动盈亏")};
 }
 
 std::string LevelCell(double v) {

@@ -1,12 +1,15 @@
 #include "trainer/ReadOut.h"
 
 #include "chart/Kbar.h"
-#include "data/Period.h"
 #include "data/BarTime.h"
+#include "data/Period.h"
+#include "platform/Format.h"
+#include "platform/Translate.h"
 
 std::string FormatBarReadout(int period, const BarRecord& bar, bool hideDate) {
     const char* name = period >= 0 && period < period::kCount ? period::kNames[period] : "?";
-    return std::string(name) + " " + ShownBarTime(bar.time, hideDate) + "  开 " +
-           CKbar::PriceText(bar.open) + "  高 " + CKbar::PriceText(bar.high) + "  低 " +
-           CKbar::PriceText(bar.low) + "  收 " + CKbar::PriceText(bar.close);
+    return FormatString(Tr("ReadOut", "%s %s  开 %s  高 %s  低 %s  收 %s").c_str(), name,
+                        ShownBarTime(bar.time, hideDate).c_str(),
+                        CKbar::PriceText(bar.open).c_str(), CKbar::PriceText(bar.high).c_str(),
+                        CKbar::PriceText(bar.low).c_str(), CKbar::PriceText(bar.close).c_str());
 }

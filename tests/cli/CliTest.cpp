@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <regex>
@@ -296,6 +298,37 @@ TEST(CliHistory, PairsAndTheFolderTheTrainerUses) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, DefaultHistoryFolder(GetProgramFolder()) + "\n");
     EXPECT_NE(Cli({"history", "--history", dir / "h"}).code, 0);
+}
+
+// The built tool in the language asked for: a refused import's message.
+TEST(CliLanguage, MessagesInTheLanguageAsked) {
+    TempDir dir;
+    const std::string cut = dir / "cut.hst";
+    WriteFileBytes(cut, std::string(10, '\0'));
+    const struct {
+        const char* lang;
+        std::string message;
+    } cases[] = {
+        {"en", "Cannot load " + cut +
+                   ": the file header is incomplete (the file has only 10 bytes; the header "
+                   "needs 148). Nothing was written."},
+        {"zh", "无法载入" + cut +
+                   "：文件头不完整（文件只有10字节，文件头需要148字节）。未写入任何数据。"},
+    };
+    for (const auto& c : cases) {
+        const std::string command = std::string("'") + TARVELLO_CLI_PATH + "' --lang " + c.lang +
+                                    " import '" + cut + "' --history '" + (dir / "h") + "' 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string said;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            said.append(buffer, n);
+        const int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.lang;
+        EXPECT_NE(said.find("tarvello-cli import: " + c.message + "\n"), std::string::npos)
+            << c.lang << ": " << said;
+    }
 }
 
 }  // namespace
