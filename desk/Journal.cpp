@@ -6,6 +6,7 @@
 
 #include "data/BarTime.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
 #include "trade/LotSize.h"
 #include "trade/Order.h"
 #include "trade/OrderTable.h"
@@ -126,17 +127,20 @@ std::string Duration(std::int64_t seconds) {
     const std::int64_t days = minutes / 1440;
     std::string text = FormatString("%02lld:%02lld", static_cast<long long>(minutes / 60 % 24),
                                     static_cast<long long>(minutes % 60));
-    return days > 0 ? FormatString("%lld天 ", static_cast<long long>(days)) + text : text;
+    return days > 0
+               ? FormatString(Tr("CJournal", "%lld天 ").c_str(), static_cast<long long>(days)) +
+                     text
+               : text;
 }
 
-const char* ReasonText(int reason) {
+std::string ReasonText(int reason) {
     switch (reason) {
         case OrderRecord::kByStopLoss:
-            return "止损";
+            return Tr("CJournal", "止损");
         case OrderRecord::kByTakeProfit:
-            return "止盈";
+            return Tr("CJournal", "止盈");
         case OrderRecord::kByPartial:
-            return "部分平仓";
+            return Tr("CJournal", "部分平仓");
         default:
             return "Close";
     }
@@ -160,8 +164,22 @@ std::string Points(const CJournal::Entry& e) {
 }  // namespace
 
 std::vector<std::string> CJournal::Columns() {
-    return {"#",    "货币", "方向", "手数", "开仓时间", "开仓价",   "平仓时间", "平仓价",
-            "止损", "止盈", "点数", "盈亏", "持仓时间", "平仓方式", "佣金",     "R"};
+    return {"#",
+            Tr("CJournal", "货币"),
+            Tr("CJournal", "方向"),
+            Tr("CJournal", "手数"),
+            Tr("CJournal", "开仓时间"),
+            Tr("CJournal", "开仓价"),
+            Tr("CJournal", "平仓时间"),
+            Tr("CJournal", "平仓价"),
+            Tr("CJournal", "止损"),
+            Tr("CJournal", "止盈"),
+            Tr("CJournal", "点数"),
+            Tr("CJournal", "盈亏"),
+            Tr("CJournal", "持仓时间"),
+            Tr("CJournal", "平仓方式"),
+            Tr("CJournal", "佣金"),
+            "R"};
 }
 
 std::vector<std::string> CJournal::Cells(const Entry& e, bool hideDate) {
@@ -217,17 +235,20 @@ std::vector<std::pair<std::string, std::string>> CJournal::Report() const {
 
 std::vector<std::string> CJournal::ReportText() const {
     const Summary& s = m_summary;
+    const std::string factor = s.fProfitFactor ? FormatString("%.2f", *s.fProfitFactor) : "-";
     return {
-        FormatString("交易次数 %d (盈利 %d, 亏损 %d)   净盈亏 %.2f", s.nTrades, s.nWins, s.nLosses,
-                     s.fNetProfit),
-        FormatString("胜率 %.2f%%   平均盈利 %.2f   平均亏损 %.2f   盈亏比(利润因子) ", s.fWinRate,
-                     s.fAverageWin, s.fAverageLoss) +
-            (s.fProfitFactor ? FormatString("%.2f", *s.fProfitFactor) : std::string("-")),
-        FormatString("每笔期望 %.2f   最大盈利 %.2f   最大亏损 %.2f", s.fExpectancy, s.fLargestWin,
-                     s.fLargestLoss),
-        FormatString("最大回撤 %.2f (%.2f%%)   最长连亏 %d 笔", s.fMaxDrawdown,
-                     s.fMaxDrawdownPercent, s.nLongestLosingStreak),
-        "平均R " + RText(s.fAverageR) + "   R期望 " + RText(s.fExpectancyR),
+        FormatString(Tr("CJournal", "交易次数 %d (盈利 %d, 亏损 %d)   净盈亏 %.2f").c_str(),
+                     s.nTrades, s.nWins, s.nLosses, s.fNetProfit),
+        FormatString(
+            Tr("CJournal", "胜率 %.2f%%   平均盈利 %.2f   平均亏损 %.2f   盈亏比(利润因子) %s")
+                .c_str(),
+            s.fWinRate, s.fAverageWin, s.fAverageLoss, factor.c_str()),
+        FormatString(Tr("CJournal", "每笔期望 %.2f   最大盈利 %.2f   最大亏损 %.2f").c_str(),
+                     s.fExpectancy, s.fLargestWin, s.fLargestLoss),
+        FormatString(Tr("CJournal", "最大回撤 %.2f (%.2f%%)   最长连亏 %d 笔").c_str(),
+                     s.fMaxDrawdown, s.fMaxDrawdownPercent, s.nLongestLosingStreak),
+        FormatString(Tr("CJournal", "平均R %s   R期望 %s").c_str(), RText(s.fAverageR).c_str(),
+                     RText(s.fExpectancyR).c_str()),
     };
 }
 
@@ -261,8 +282,10 @@ std::string CJournal::Csv() const {
 }
 
 std::vector<std::string> CJournal::RemovedColumns() {
-    return {"类型", "货币",          "手数",          "价格", "止损",
-            "止盈", "下单时间(UTC)", "结束时间(UTC)", "结果"};
+    return {
+        Tr("CJournal", "类型"),          Tr("CJournal", "货币"),          Tr("CJournal", "手数"),
+        Tr("CJournal", "价格"),          Tr("CJournal", "止损"),          Tr("CJournal", "止盈"),
+        Tr("CJournal", "下单时间(UTC)"), Tr("CJournal", "结束时间(UTC)"), Tr("CJournal", "结果")};
 }
 
 std::vector<std::string> CJournal::RemovedCells(const RemovedPending& removed, bool exactLots,
@@ -277,7 +300,8 @@ std::vector<std::string> CJournal::RemovedCells(const RemovedPending& removed, b
             level(p.fTakeProfit),
             ShownBarTime(p.nPlacedTime, hideDate),
             ShownBarTime(removed.nTime, hideDate),
-            removed.nReason == RemovedPending::kExpired ? "过期" : "撤销"};
+            removed.nReason == RemovedPending::kExpired ? Tr("CJournal", "过期")
+                                                        : Tr("CJournal", "撤销")};
 }
 
 const char* CJournal::RemovedReasonName(int reason) {

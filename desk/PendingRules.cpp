@@ -1,5 +1,6 @@
 #include "desk/PendingRules.h"
 
+#include "platform/Translate.h"
 #include "trade/Order.h"
 
 const char* PendingTypeName(PendingType type) {
@@ -24,17 +25,17 @@ std::optional<PendingType> PendingTypeOf(const std::string& name) {
 }
 
 std::string PendingPriceFault(PendingType type, double price, double bid, int spread) {
-    if (!(price > 0.0)) return "挂单价格应大于0";
+    if (!(price > 0.0)) return Tr("PendingRules", "挂单价格应大于0");
     const double ask = AddPoints(bid, spread);
     switch (type) {
         case PendingType::kBuyLimit:
-            return price < ask ? "" : "Buy Limit 的价格应低于现在的买价";
+            return price < ask ? "" : Tr("PendingRules", "Buy Limit 的价格应低于现在的买价");
         case PendingType::kSellLimit:
-            return price > bid ? "" : "Sell Limit 的价格应高于现在的卖价";
+            return price > bid ? "" : Tr("PendingRules", "Sell Limit 的价格应高于现在的卖价");
         case PendingType::kBuyStop:
-            return price > ask ? "" : "Buy Stop 的价格应高于现在的买价";
+            return price > ask ? "" : Tr("PendingRules", "Buy Stop 的价格应高于现在的买价");
         case PendingType::kSellStop:
-            return price < bid ? "" : "Sell Stop 的价格应低于现在的卖价";
+            return price < bid ? "" : Tr("PendingRules", "Sell Stop 的价格应低于现在的卖价");
     }
     return "";
 }

@@ -9,14 +9,13 @@
 #include "data/SourceCheck.h"
 #include "indicators/IndicateDefaults.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
 #include "trade/LotSize.h"
 #include "trainer/ReplayClock.h"
 #include "data/BarTime.h"
 
 namespace {
 
-constexpr const char* kPositivePrice = "应为大于0的有限数";
-constexpr const char* kLevel = "应为0（没有）或大于0的有限数";
 constexpr std::size_t kShownValueBytes = 40;
 
 // The shortest text that reads back as `v`.
@@ -29,7 +28,8 @@ std::string Num(double v) {
 
 std::string Shown(const std::string& text) {
     std::string shown = PrintableSymbol(text.substr(0, kShownValueBytes));
-    if (text.size() > kShownValueBytes) shown += FormatString("…（共%zu字节）", text.size());
+    if (text.size() > kShownValueBytes)
+        shown += FormatString(Tr("RunCheck", "…（共%zu字节）").c_str(), text.size());
     return shown;
 }
 
@@ -51,67 +51,70 @@ public:
     }
 
     void Price(const std::string& field, double v) {
-        Require(std::isfinite(v) && v > 0, field, Num(v), kPositivePrice);
+        Require(std::isfinite(v) && v > 0, field, Num(v), Tr("RunCheck", "应为大于0的有限数"));
     }
     void Level(const std::string& field, double v) {
-        Require(v == 0 || (std::isfinite(v) && v > 0), field, Num(v), kLevel);
+        Require(v == 0 || (std::isfinite(v) && v > 0), field, Num(v),
+                Tr("RunCheck", "应为0（没有）或大于0的有限数"));
     }
     void Money(const std::string& field, double v) {
         Require(std::isfinite(v) && std::fabs(v) <= kMaxRunMoney, field, Num(v),
-                "应为绝对值不超过10^15的有限数");
+                Tr("RunCheck", "应为绝对值不超过10^15的有限数"));
     }
     void Time(const std::string& field, std::int32_t t) {
         if (m_bounds.nFirstTime > m_bounds.nLastTime) {
-            Fail(field, FormatString("%d", t), "已载入的货币没有一分钟数据");
+            Fail(field, FormatString("%d", t), Tr("RunCheck", "已载入的货币没有一分钟数据"));
             return;
         }
         Require(t >= m_bounds.nFirstTime && t <= m_bounds.nLastTime, field, FormatString("%d", t),
-                "应在已载入历史数据的时间之内（" + FormatBarTime(m_bounds.nFirstTime) + " 至 " +
-                    FormatBarTime(m_bounds.nLastTime) + "）");
+                FormatString(Tr("RunCheck", "应在已载入历史数据的时间之内（%s 至 %s）").c_str(),
+                             FormatBarTime(m_bounds.nFirstTime).c_str(),
+                             FormatBarTime(m_bounds.nLastTime).c_str()));
     }
     void Count(const std::string& field, long long v, long long hi) {
         Require(v >= 0 && v <= hi, field, FormatString("%lld", v),
-                FormatString("应在0到%lld之间", hi));
+                FormatString(Tr("RunCheck", "应在0到%lld之间").c_str(), hi));
     }
 
-    void Bar(const std::string& what, const BarRecord& b) {
-        Time(what + "的时间", b.time);
-        Price(what + "的开盘价", b.open);
-        Price(what + "的最低价", b.low);
-        Price(what + "的最高价", b.high);
-        Price(what + "的收盘价", b.close);
-        Require(std::isfinite(b.volume) && b.volume >= 0, what + "的成交量", Num(b.volume),
-                "应为不小于0的有限数");
+    void CurrentBar(const BarRecord& b) {
+        Time(Tr("RunCheck", "当前K线的时间"), b.time);
+        Price(Tr("RunCheck", "当前K线的开盘价"), b.open);
+        Price(Tr("RunCheck", "当前K线的最低价"), b.low);
+        Price(Tr("RunCheck", "当前K线的最高价"), b.high);
+        Price(Tr("RunCheck", "当前K线的收盘价"), b.close);
+        Require(std::isfinite(b.volume) && b.volume >= 0, Tr("RunCheck", "当前K线的成交量"),
+                Num(b.volume), Tr("RunCheck", "应为不小于0的有限数"));
     }
 
     void Order(const OrderRecord& o, bool open) {
-        Symbol("订单的货币", o.Symbol());
-        Time("订单的开仓时间", o.nOpenTime);
+        Symbol(Tr("RunCheck", "订单的货币"), o.Symbol());
+        Time(Tr("RunCheck", "订单的开仓时间"), o.nOpenTime);
         if (open)
-            Require(o.nCloseTime == 0, "持仓订单的平仓时间", FormatString("%d", o.nCloseTime),
-                    "持仓订单应为0");
+            Require(o.nCloseTime == 0, Tr("RunCheck", "持仓订单的平仓时间"),
+                    FormatString("%d", o.nCloseTime), Tr("RunCheck", "持仓订单应为0"));
         else
-            Time("订单的平仓时间", o.nCloseTime);
-        Price("订单的开仓价", o.fOpenPrice);
+            Time(Tr("RunCheck", "订单的平仓时间"), o.nCloseTime);
+        Price(Tr("RunCheck", "订单的开仓价"), o.fOpenPrice);
         if (open)
-            Require(o.fClosePrice == 0, "持仓订单的平仓价", Num(o.fClosePrice), "持仓订单应为0");
+            Require(o.fClosePrice == 0, Tr("RunCheck", "持仓订单的平仓价"), Num(o.fClosePrice),
+                    Tr("RunCheck", "持仓订单应为0"));
         else
-            Price("订单的平仓价", o.fClosePrice);
-        Price("订单的现价", o.fCurPrice);
-        Lots("订单的手数", o.fOrderSize);
-        Money("订单的盈亏", o.fprofit);
-        Level("订单的止损价", o.fReserved1);
-        Level("订单的止盈价", o.fReserved2);
-        Require(o.nDirection == 1 || o.nDirection == -1, "订单的方向",
-                FormatString("%d", o.nDirection), "应为1（买）或-1（卖）");
+            Price(Tr("RunCheck", "订单的平仓价"), o.fClosePrice);
+        Price(Tr("RunCheck", "订单的现价"), o.fCurPrice);
+        Lots(Tr("RunCheck", "订单的手数"), o.fOrderSize);
+        Money(Tr("RunCheck", "订单的盈亏"), o.fprofit);
+        Level(Tr("RunCheck", "订单的止损价"), o.fReserved1);
+        Level(Tr("RunCheck", "订单的止盈价"), o.fReserved2);
+        Require(o.nDirection == 1 || o.nDirection == -1, Tr("RunCheck", "订单的方向"),
+                FormatString("%d", o.nDirection), Tr("RunCheck", "应为1（买）或-1（卖）"));
         if (open)
-            Require(o.nCloseReason == 0, "持仓订单的平仓方式", FormatString("%d", o.nCloseReason),
-                    "持仓订单应为0");
+            Require(o.nCloseReason == 0, Tr("RunCheck", "持仓订单的平仓方式"),
+                    FormatString("%d", o.nCloseReason), Tr("RunCheck", "持仓订单应为0"));
     }
 
     void Symbol(const std::string& field, const std::string& symbol) {
         Require(IsUsableSymbol(symbol), field, Shown(symbol),
-                "应为可作文件夹名的货币名称（可显示的文字，不含/和\\，不是.或..）");
+                Tr("RunCheck", "应为可作文件夹名的货币名称（可显示的文字，不含/和\\，不是.或..）"));
     }
 
     // A chart's indicators and drawing objects, each count on a line of its
@@ -132,61 +135,70 @@ public:
 
     void Lots(const std::string& field, double v) {
         Require(IsLotSize(v, m_bExactLots), field, Num(v),
-                m_bExactLots ? FormatString("应在%g到%g之间，最多两位小数", kMinExactLots, kMaxLots)
-                             : FormatString("应在%g到%g之间，最多一位小数", kMinLots, kMaxLots));
+                m_bExactLots ? FormatString(Tr("RunCheck", "应在%g到%g之间，最多两位小数").c_str(),
+                                            kMinExactLots, kMaxLots)
+                             : FormatString(Tr("RunCheck", "应在%g到%g之间，最多一位小数").c_str(),
+                                            kMinLots, kMaxLots));
     }
 
     void Pending(const PendingOrder& p) {
-        Symbol("挂单的货币", p.strSymbol);
-        Lots("挂单的手数", p.fLots);
-        Price("挂单的价格", p.fPrice);
-        Level("挂单的止损价", p.fStopLoss);
-        Level("挂单的止盈价", p.fTakeProfit);
-        Time("挂单的时间", p.nPlacedTime);
+        Symbol(Tr("RunCheck", "挂单的货币"), p.strSymbol);
+        Lots(Tr("RunCheck", "挂单的手数"), p.fLots);
+        Price(Tr("RunCheck", "挂单的价格"), p.fPrice);
+        Level(Tr("RunCheck", "挂单的止损价"), p.fStopLoss);
+        Level(Tr("RunCheck", "挂单的止盈价"), p.fTakeProfit);
+        Time(Tr("RunCheck", "挂单的时间"), p.nPlacedTime);
     }
 
     void Indicator(const CRunState::Indicator& ind) {
         const int t = ind.nType;
-        const auto count = [&](const char* field, std::size_t have, std::size_t want) {
-            Require(have == want, std::string("指标的") + field + "个数", FormatString("%zu", have),
-                    FormatString("这种指标应有%zu个", want));
+        const auto count = [&](const std::string& field, std::size_t have, std::size_t want) {
+            Require(have == want, field, FormatString("%zu", have),
+                    FormatString(Tr("RunCheck", "这种指标应有%zu个").c_str(), want));
         };
-        Require(ind.bOwnPane == CIndicate::OwnPaneOf(t), "指标的副图标志",
+        Require(ind.bOwnPane == CIndicate::OwnPaneOf(t), Tr("RunCheck", "指标的副图标志"),
                 FormatString("%d", ind.bOwnPane),
-                FormatString("这种指标应为%d", CIndicate::OwnPaneOf(t)));
-        count("参数", ind.arrParam.size(), IndicateParamCount(t));
-        count("选项", ind.arrOption.size(), t == kIndicateMA || t == kIndicateMACD ? 1 : 0);
-        count("实数参数", ind.arrRealParam.size(), IndicateRealParamCount(t));
+                FormatString(Tr("RunCheck", "这种指标应为%d").c_str(), CIndicate::OwnPaneOf(t)));
+        count(Tr("RunCheck", "指标的参数个数"), ind.arrParam.size(), IndicateParamCount(t));
+        count(Tr("RunCheck", "指标的选项个数"), ind.arrOption.size(),
+              t == kIndicateMA || t == kIndicateMACD ? 1 : 0);
+        count(Tr("RunCheck", "指标的实数参数个数"), ind.arrRealParam.size(),
+              IndicateRealParamCount(t));
         for (double v : ind.arrRealParam)
-            Require(std::isfinite(v), "指标的实数参数", Num(v), "应为有限数");
+            Require(std::isfinite(v), Tr("RunCheck", "指标的实数参数"), Num(v),
+                    Tr("RunCheck", "应为有限数"));
         const auto lines = static_cast<std::size_t>(CIndicate::LineSettingCount(t));
-        count("颜色", ind.arrColor.size(), lines);
-        count("线型", ind.arrStyle.size(), lines);
-        count("线宽", ind.arrWidth.size(), lines);
+        count(Tr("RunCheck", "指标的颜色个数"), ind.arrColor.size(), lines);
+        count(Tr("RunCheck", "指标的线型个数"), ind.arrStyle.size(), lines);
+        count(Tr("RunCheck", "指标的线宽个数"), ind.arrWidth.size(), lines);
     }
 
     void Drawing(const CRunState::Drawing& line) {
-        Require(line.arrAnchor.size() <= 3, "画线的锚点个数",
-                FormatString("%zu", line.arrAnchor.size()), "应不超过3个");
+        Require(line.arrAnchor.size() <= 3, Tr("RunCheck", "画线的锚点个数"),
+                FormatString("%zu", line.arrAnchor.size()), Tr("RunCheck", "应不超过3个"));
         // A text note's text: what the text dialog takes.
         bool plain = line.strText.size() <= 512;
         for (unsigned char c : line.strText) plain = plain && (c >= 0x20 && c != 0x7F);
-        Require(plain, "文字标注的文字", line.strText.substr(0, 40),
-                "应不超过512字节且不含控制字符");
-        Require(line.arrHandle.size() <= 3, "画线的控制点个数",
-                FormatString("%zu", line.arrHandle.size()), "应不超过3个");
+        Require(plain, Tr("RunCheck", "文字标注的文字"), line.strText.substr(0, 40),
+                Tr("RunCheck", "应不超过512字节且不含控制字符"));
+        Require(line.arrHandle.size() <= 3, Tr("RunCheck", "画线的控制点个数"),
+                FormatString("%zu", line.arrHandle.size()), Tr("RunCheck", "应不超过3个"));
         for (const BarPoint& p : line.arrAnchor)
-            Require(std::isfinite(p.fValue), "画线锚点的价格", Num(p.fValue), "应为有限数");
+            Require(std::isfinite(p.fValue), Tr("RunCheck", "画线锚点的价格"), Num(p.fValue),
+                    Tr("RunCheck", "应为有限数"));
         for (const BarPoint& p : line.arrHandle)
-            Require(std::isfinite(p.fValue), "画线控制点的价格", Num(p.fValue), "应为有限数");
+            Require(std::isfinite(p.fValue), Tr("RunCheck", "画线控制点的价格"), Num(p.fValue),
+                    Tr("RunCheck", "应为有限数"));
         const LineSettings& pen = line.settings;
-        Require(pen.clrLine <= LineSettings::kMaxColor, "画线的颜色",
+        Require(pen.clrLine <= LineSettings::kMaxColor, Tr("RunCheck", "画线的颜色"),
                 FormatString("%u", static_cast<unsigned>(pen.clrLine)),
-                "应为0到16777215之间的RGB颜色");
-        Require(pen.nStyle >= 0 && pen.nStyle <= LineSettings::kMaxStyle, "画线的线型",
-                FormatString("%d", pen.nStyle), "应在0到5之间");
-        Require(pen.nWidth >= 0 && pen.nWidth <= LineSettings::kMaxWidth, "画线的线宽",
-                FormatString("%d", pen.nWidth), "应在0到5之间");
+                Tr("RunCheck", "应为0到16777215之间的RGB颜色"));
+        Require(pen.nStyle >= 0 && pen.nStyle <= LineSettings::kMaxStyle,
+                Tr("RunCheck", "画线的线型"), FormatString("%d", pen.nStyle),
+                Tr("RunCheck", "应在0到5之间"));
+        Require(pen.nWidth >= 0 && pen.nWidth <= LineSettings::kMaxWidth,
+                Tr("RunCheck", "画线的线宽"), FormatString("%d", pen.nWidth),
+                Tr("RunCheck", "应在0到5之间"));
     }
 
 private:
@@ -208,7 +220,7 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
     Checker c(bounds, version >= 3);
     c.NextLine();  // the version
     c.NextLine();
-    c.Symbol("货币", run.strSymbol);
+    c.Symbol(Tr("RunCheck", "货币"), run.strSymbol);
 
     c.NextLine();  // the view: its numbers are bounded as they are read
     c.NextLine();
@@ -216,8 +228,9 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
     // period may put it one bar past the last: the bound is the most bars
     // any pair has, plus that one.
     const long long bars = bounds.arrBars[static_cast<std::size_t>(run.nPeriod)];
-    c.Require(run.nIndex >= -1 && run.nIndex <= bars, "光标", FormatString("%d", run.nIndex),
-              FormatString("应在-1到%lld之间（%s周期最多%lld根K线）", bars,
+    c.Require(run.nIndex >= -1 && run.nIndex <= bars, Tr("RunCheck", "光标"),
+              FormatString("%d", run.nIndex),
+              FormatString(Tr("RunCheck", "应在-1到%lld之间（%s周期最多%lld根K线）").c_str(), bars,
                            period::kNames[static_cast<std::size_t>(run.nPeriod)], bars));
     // The clock may end the longest bar that holds the last minute.
     const long long minutes = bounds.arrBars[period::M1];
@@ -226,13 +239,15 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
             ? -1
             : CReplayClock::LastRecordOf(
                   CReplayClock::BarOf(static_cast<int>(minutes - 1), period::MN), period::MN);
-    c.Require(run.nClock >= -1 && run.nClock <= lastClock, "时钟", FormatString("%d", run.nClock),
-              FormatString("应在-1到%lld之间（一分钟数据最多%lld条）", lastClock, minutes));
+    c.Require(run.nClock >= -1 && run.nClock <= lastClock, Tr("RunCheck", "时钟"),
+              FormatString("%d", run.nClock),
+              FormatString(Tr("RunCheck", "应在-1到%lld之间（一分钟数据最多%lld条）").c_str(),
+                           lastClock, minutes));
 
     c.NextLine();  // the spread, bounded as read
     if (version >= 3) c.NextLine();  // the exact switch, the same
     c.NextLine();
-    if (run.bHasLastBar) c.Bar("当前K线", run.lastBar);
+    if (run.bHasLastBar) c.CurrentBar(run.lastBar);
 
     c.NextLine();
     for (const OrderRecord& o : run.account.arrOpenOrders) {
@@ -246,37 +261,38 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
     }
 
     c.NextLine();
-    c.Money("持仓盈亏合计", run.account.totals.fFloatprofit);
-    c.Money("平仓盈亏合计", run.account.totals.fHstProfit);
+    c.Money(Tr("RunCheck", "持仓盈亏合计"), run.account.totals.fFloatprofit);
+    c.Money(Tr("RunCheck", "平仓盈亏合计"), run.account.totals.fHstProfit);
     c.NextLine();
-    c.Money("总金额", run.account.stats.fTotalMoney);
-    c.Money("总盈亏", run.account.stats.fTotalProfit);
-    c.Money("浮动盈亏", run.account.stats.fFloatProfit);
-    c.Money("盈利率", run.account.stats.fProfitRate);
+    c.Money(Tr("RunCheck", "总金额"), run.account.stats.fTotalMoney);
+    c.Money(Tr("RunCheck", "总盈亏"), run.account.stats.fTotalProfit);
+    c.Money(Tr("RunCheck", "浮动盈亏"), run.account.stats.fFloatProfit);
+    c.Money(Tr("RunCheck", "盈利率"), run.account.stats.fProfitRate);
 
     c.NextLine();
-    c.Money("资金曲线的余额", run.account.fBalance);
-    for (double v : run.account.Balance()) c.Money("资金曲线的点", v);
+    c.Money(Tr("RunCheck", "资金曲线的余额"), run.account.fBalance);
+    for (double v : run.account.Balance()) c.Money(Tr("RunCheck", "资金曲线的点"), v);
 
     c.NextLine();
     for (const std::string& row : run.account.arrRows) {
         c.NextLine();
-        c.Require(row.size() <= kMaxRunRowBytes, "订单列表的行", Shown(row),
-                  FormatString("应不超过%zu字节", kMaxRunRowBytes));
-        c.Require(IsRowText(row), "订单列表的行", Shown(row), "应为不含控制字符的文字");
+        c.Require(row.size() <= kMaxRunRowBytes, Tr("RunCheck", "订单列表的行"), Shown(row),
+                  FormatString(Tr("RunCheck", "应不超过%zu字节").c_str(), kMaxRunRowBytes));
+        c.Require(IsRowText(row), Tr("RunCheck", "订单列表的行"), Shown(row),
+                  Tr("RunCheck", "应为不含控制字符的文字"));
     }
 
     c.Objects(run.arrIndicators, run.arrLines);
     c.NextLine();
-    c.Level("下一单的止损价", run.fNextStopLoss);
-    c.Level("下一单的止盈价", run.fNextTakeProfit);
+    c.Level(Tr("RunCheck", "下一单的止损价"), run.fNextStopLoss);
+    c.Level(Tr("RunCheck", "下一单的止盈价"), run.fNextTakeProfit);
     if (version >= 5 || !run.arrMoreCharts.empty()) {
         c.NextLine();
         if (run.nClockTime != -1)
-            c.Time("图表共同的时钟", static_cast<std::int32_t>(run.nClockTime));
+            c.Time(Tr("RunCheck", "图表共同的时钟"), static_cast<std::int32_t>(run.nClockTime));
         for (const CRunState::Chart& chart : run.arrMoreCharts) {
             c.NextLine();
-            c.Symbol("图表的货币", chart.strSymbol);
+            c.Symbol(Tr("RunCheck", "图表的货币"), chart.strSymbol);
             c.Objects(chart.arrIndicators, chart.arrLines);
         }
     }
@@ -289,27 +305,29 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
         c.NextLine();
         for (const RemovedPending& r : run.account.arrRemoved) {
             c.NextLine();
-            c.Time("挂单的撤销时间", r.nTime);
+            c.Time(Tr("RunCheck", "挂单的撤销时间"), r.nTime);
             c.Pending(r.order);
         }
         c.NextLine();  // the trailing stops, bounded as read
         c.NextLine();
-        for (const OrderRecord& o : run.account.arrOpenOrders) c.Money("订单的风险金额", o.fRisk);
+        for (const OrderRecord& o : run.account.arrOpenOrders)
+            c.Money(Tr("RunCheck", "订单的风险金额"), o.fRisk);
         c.NextLine();
         for (const OrderRecord& o : run.account.HstOrders()) {
-            c.Money("订单的风险金额", o.fRisk);
-            c.Money("订单的佣金", o.fCommission);
+            c.Money(Tr("RunCheck", "订单的风险金额"), o.fRisk);
+            c.Money(Tr("RunCheck", "订单的佣金"), o.fCommission);
         }
         c.NextLine();
-        c.Money("每手佣金", run.fCommission);
+        c.Money(Tr("RunCheck", "每手佣金"), run.fCommission);
     }
     return c.Fault();
 }
 
 std::string RunFaultMessage(const std::string& path, const RunFault& fault) {
-    return FormatString("训练文件 %s 第%d行的%s（%s）不合规：%s，训练没有改变。", path.c_str(),
-                        fault.nLine, fault.strField.c_str(), fault.strValue.c_str(),
-                        fault.strRule.c_str());
+    return FormatString(
+        Tr("RunCheck", "训练文件 %s 第%d行的%s（%s）不合规：%s，训练没有改变。").c_str(),
+        path.c_str(), fault.nLine, fault.strField.c_str(), fault.strValue.c_str(),
+        fault.strRule.c_str());
 }
 
 CRunBounds MeasureRunBounds(const std::string& historyFolder,

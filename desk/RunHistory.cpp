@@ -9,6 +9,7 @@
 #include "desk/TextFile.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
 #include "data/BarTime.h"
 
 namespace run_history {
@@ -58,7 +59,8 @@ std::vector<Entry> List(const std::string& folder) {
 }
 
 std::vector<std::string> Columns() {
-    return {"货币", "回放到(UTC)", "交易数", "净盈亏", "保存时间"};
+    return {Tr("RunHistory", "货币"), Tr("RunHistory", "回放到(UTC)"), Tr("RunHistory", "交易数"),
+            Tr("RunHistory", "净盈亏"), Tr("RunHistory", "保存时间")};
 }
 
 std::vector<std::string> Cells(const Entry& e) {
@@ -66,8 +68,10 @@ std::vector<std::string> Cells(const Entry& e) {
     const std::time_t at = static_cast<std::time_t>(e.nSavedAt);
     std::tm local{};
     if (localtime_r(&at, &local)) std::strftime(saved, sizeof saved, "%Y-%m-%d %H:%M", &local);
-    if (!e.bReadable) return {"（无法读取）", "", "", "", saved};
-    return {e.strSymbol, e.nTime >= 0 ? FormatBarTime(static_cast<std::int32_t>(e.nTime)) : "未开始",
+    if (!e.bReadable) return {Tr("RunHistory", "（无法读取）"), "", "", "", saved};
+    return {e.strSymbol,
+            e.nTime >= 0 ? FormatBarTime(static_cast<std::int32_t>(e.nTime))
+                         : Tr("RunHistory", "未开始"),
             FormatString("%d", e.nTrades), FormatString("%.2f", e.fNetProfit), saved};
 }
 

@@ -7,6 +7,7 @@
 #include "data/HistoryFile.h"
 #include "data/HistoryHeader.h"
 #include "data/Period.h"
+#include "platform/Translate.h"
 #include "trade/Order.h"
 
 std::optional<StopHit> StopHitIn(const OrderRecord& order, const BarRecord& minute, int spread) {
@@ -40,15 +41,15 @@ StopFault StopFaultOf(int direction, double price, double stopLoss, double takeP
 std::string StopFaultMessage(StopFault fault) {
     switch (fault) {
         case StopFault::kNegative:
-            return "止损和止盈价格不能为负数!";
+            return Tr("StopRules", "止损和止盈价格不能为负数!");
         case StopFault::kBuyStop:
-            return "买单的止损价格必须低于当前价格!";
+            return Tr("StopRules", "买单的止损价格必须低于当前价格!");
         case StopFault::kSellStop:
-            return "卖单的止损价格必须高于当前价格!";
+            return Tr("StopRules", "卖单的止损价格必须高于当前价格!");
         case StopFault::kBuyTarget:
-            return "买单的止盈价格必须高于当前价格!";
+            return Tr("StopRules", "买单的止盈价格必须高于当前价格!");
         case StopFault::kSellTarget:
-            return "卖单的止盈价格必须低于当前价格!";
+            return Tr("StopRules", "卖单的止盈价格必须低于当前价格!");
         default:
             return "";
     }

@@ -7,6 +7,8 @@
 
 #include "data/Period.h"
 #include "platform/DebugLog.h"
+#include "platform/Format.h"
+#include "platform/Translate.h"
 #include "trainer/Trainer.h"
 #include "window/ShapeOrders.h"
 #include "window/TarvelloWindow.h"
@@ -130,8 +132,10 @@ void CTarvelloWindow::UpdateEmptyNotes() {
         if (m_run.IsHonest() && m_run.PairAtClock(k) == PairStatus::kStartsLater) {
             // The chart is empty until the clock gets there, or the trainee
             // starts the pair where it begins.
-            note = view.Symbol() + " 的历史从 " + ShownTime(view.FirstMinuteTime()) + "(UTC)开始";
-            if (k == m_run.ActiveChart()) note += "：按空格键或“下根K线”从那里开始";
+            note = FormatString(Tr("CTarvelloWindow", "%s 的历史从 %s(UTC)开始").c_str(),
+                                view.Symbol().c_str(), ShownTime(view.FirstMinuteTime()).c_str());
+            if (k == m_run.ActiveChart())
+                note += Tr("CTarvelloWindow", "：按空格键或“下根K线”从那里开始");
         }
         view.Chart().SetEmptyNote(note);
     }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "chart/Line.h"
+#include "platform/Translate.h"
 
 // Command ids of the toolbar and the popup menus.
 enum CommandId : int {
@@ -63,33 +64,36 @@ enum CommandId : int {
 
 struct ToolbarButton {
     int id;
-    const char* tooltip;  // nullptr: no tooltip
+    // nullptr: no tooltip. Marked for translation: shown through
+    // Tr("CTarvelloWindow", tooltip).
+    const char* tooltip;
 };
 
 // The toolbar's buttons in order: the 20 of the window's template, then the
 // menu of the further drawing tools.
 constexpr std::array<ToolbarButton, 21> kToolbarButtons = {{
-    {ID_PERIOD_M1, "1分钟"},
-    {ID_PERIOD_M5, "5分钟"},
-    {ID_PERIOD_M15, "15分钟"},
-    {ID_PERIOD_M30, "30分钟"},
-    {ID_PERIOD_H1, "1小时"},
-    {ID_PERIOD_H4, "4小时"},
-    {ID_PERIOD_D1, "1天"},
-    {ID_PERIOD_W1, "1周"},
-    {ID_PERIOD_MN, "1月"},
+    {ID_PERIOD_M1, TrNoop("CTarvelloWindow", "1分钟")},
+    {ID_PERIOD_M5, TrNoop("CTarvelloWindow", "5分钟")},
+    {ID_PERIOD_M15, TrNoop("CTarvelloWindow", "15分钟")},
+    {ID_PERIOD_M30, TrNoop("CTarvelloWindow", "30分钟")},
+    {ID_PERIOD_H1, TrNoop("CTarvelloWindow", "1小时")},
+    {ID_PERIOD_H4, TrNoop("CTarvelloWindow", "4小时")},
+    {ID_PERIOD_D1, TrNoop("CTarvelloWindow", "1天")},
+    {ID_PERIOD_W1, TrNoop("CTarvelloWindow", "1周")},
+    {ID_PERIOD_MN, TrNoop("CTarvelloWindow", "1月")},
     {ID_TOOL_POINTER, nullptr},
-    {ID_TOOL_VLINE, "垂直线"},
-    {ID_TOOL_HLINE, "水平线"},
-    {ID_TOOL_TREND, "趋势线"},
-    {ID_TOOL_FIBO, "费波那兹线"},
-    {ID_ZOOM_IN, "放大"},
-    {ID_ZOOM_OUT, "缩小"},
-    {ID_CHART_WESTERN, "西方柱图"},
+    {ID_TOOL_VLINE, TrNoop("CTarvelloWindow", "垂直线")},
+    {ID_TOOL_HLINE, TrNoop("CTarvelloWindow", "水平线")},
+    {ID_TOOL_TREND, TrNoop("CTarvelloWindow", "趋势线")},
+    {ID_TOOL_FIBO, TrNoop("CTarvelloWindow", "费波那兹线")},
+    {ID_ZOOM_IN, TrNoop("CTarvelloWindow", "放大")},
+    {ID_ZOOM_OUT, TrNoop("CTarvelloWindow", "缩小")},
+    {ID_CHART_WESTERN, TrNoop("CTarvelloWindow", "西方柱图")},
     {ID_CHART_CANDLE, nullptr},
-    {ID_CHART_LINE, "线图"},
-    {ID_INDICATOR_MENU, "指标"},
-    {ID_TOOL_SHAPES, "更多画图工具：矩形、文字、平行通道、价格区间、多空仓位"},
+    {ID_CHART_LINE, TrNoop("CTarvelloWindow", "线图")},
+    {ID_INDICATOR_MENU, TrNoop("CTarvelloWindow", "指标")},
+    {ID_TOOL_SHAPES,
+     TrNoop("CTarvelloWindow", "更多画图工具：矩形、文字、平行通道、价格区间、多空仓位")},
 }};
 
 // Period index of a period command, or -1.

@@ -9,6 +9,7 @@
 #include "desk/TextFile.h"
 #include "platform/DebugLog.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
 #include "window/TarvelloWindow.h"
 
 namespace ds = desk_settings;
@@ -83,7 +84,7 @@ bool CTarvelloWindow::SetOrderStops(int row, double stopLoss, double takeProfit)
 void CTarvelloWindow::ReportTrade(const CTrainingRun::TradeOutcome& outcome) {
     switch (outcome.status) {
         case CTrainingRun::TradeStatus::kNoOrder:
-            m_port.MessageBox("请先选择一个订单!");
+            m_port.MessageBox(Tr("CTarvelloWindow", "请先选择一个订单!"));
             break;
         case CTrainingRun::TradeStatus::kBadLevels:
             m_port.MessageBox(StopFaultMessage(outcome.fault));
@@ -100,7 +101,8 @@ void CTarvelloWindow::ReportTrade(const CTrainingRun::TradeOutcome& outcome) {
 bool CTarvelloWindow::ExportJournal(const std::string& path) {
     std::string error;
     if (!text_file::WriteAtomically(path, GetJournal().Csv(), &error)) {
-        m_port.MessageBox("导出交易日志到 " + path + " 失败：" + error);
+        m_port.MessageBox(FormatString(Tr("CTarvelloWindow", "导出交易日志到 %s 失败：%s").c_str(),
+                                       path.c_str(), error.c_str()));
         return false;
     }
     return true;

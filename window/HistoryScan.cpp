@@ -2,6 +2,8 @@
 
 #include "data/HistoryFile.h"
 #include "data/ImportGeneration.h"
+#include "platform/Format.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -38,7 +40,9 @@ std::string PrepareHistoryFolder(const std::string& historyFolder) {
     if (files::CreateFolderPath(folder, &error)) return "";
     // A read-only program folder: the trainer still runs, but no import can
     // be stored. Said once, plainly.
-    return "无法创建历史数据文件夹 " + folder + "：" + error + "\n载入的历史数据将无法保存。";
+    return FormatString(
+        Tr("CTarvelloWindow", "无法创建历史数据文件夹 %s：%s\n载入的历史数据将无法保存。").c_str(),
+        folder.c_str(), error.c_str());
 }
 
 std::vector<std::string> ListPairs(const std::string& historyFolder, CHistoryTreeItem* tree) {

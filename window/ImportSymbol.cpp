@@ -5,6 +5,7 @@
 #include "data/HistoryHeader.h"
 #include "data/SourceCheck.h"
 #include "data/SourceFormats.h"
+#include "platform/Translate.h"
 #include "platform/WindowPort.h"
 
 namespace {
@@ -26,9 +27,12 @@ std::optional<std::string> ImportSymbolFor(const std::string& path, CWindowPort&
     bool known = false;
     std::string guess = SymbolFromFileName(path, &known);
     if (known) return guess;
-    auto typed = port.AskText("货币名称", "文件名中没有货币名称，请输入（例如EURUSD）：", guess);
+    auto typed =
+        port.AskText(Tr("CTarvelloWindow", "货币名称"),
+                     Tr("CTarvelloWindow", "文件名中没有货币名称，请输入（例如EURUSD）："), guess);
     if (!typed) return std::nullopt;
     if (IsUsableSymbol(*typed) && typed->size() <= HistoryHeader::kSymbolSize) return typed;
-    port.MessageBox("货币名称不能为空，最多12个字节，且不能含有/、\\或控制字符。");
+    port.MessageBox(
+        Tr("CTarvelloWindow", "货币名称不能为空，最多12个字节，且不能含有/、\\或控制字符。"));
     return std::nullopt;
 }

@@ -1,9 +1,10 @@
 // The indicator commands of the main window: add, change, delete.
+#include "platform/Translate.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
 
-constexpr const char* kNoSymbol = "请选择货币或者载入货币历史数据！";
+constexpr const char* kNoSymbol = TrNoop("CTarvelloWindow", "请选择货币或者载入货币历史数据！");
 
 }  // namespace
 
@@ -21,7 +22,7 @@ bool CTarvelloWindow::AddIndicator(const CIndicate& built) {
             RedrawChart();
             return true;
         case CTrainingRun::IndicatorStatus::kNoPair:
-            m_port.MessageBox(kNoSymbol);
+            m_port.MessageBox(Tr("CTarvelloWindow", kNoSymbol));
             return false;
         default:
             return false;
@@ -41,7 +42,7 @@ void CTarvelloWindow::OnIndicatorProperty() {
             RedrawChart();
             break;
         case CTrainingRun::IndicatorStatus::kNoPair:
-            m_port.MessageBox(kNoSymbol);
+            m_port.MessageBox(Tr("CTarvelloWindow", kNoSymbol));
             break;
         default:
             break;

@@ -40,7 +40,7 @@ void COnlineJobs::OnProbeResult(bool connected) {
     m_pProbeThread.Clear();
     CWindowPort& port = m_port;
     if (!connected) {
-        port.MessageBox(kOfflineText);
+        port.MessageBox(Tr("CTarvelloWindow", kOfflineText));
         return;
     }
     if (!m_pAdThread.IsSet()) {

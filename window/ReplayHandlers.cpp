@@ -2,6 +2,7 @@
 // period, the zoom and the chart type. The run does the work; this file
 // turns what came of it into the window's messages and repaints.
 #include "data/HistoryFile.h"
+#include "platform/Translate.h"
 #include "window/TarvelloWindow.h"
 
 void CTarvelloWindow::OnNextBar() {
@@ -39,8 +40,9 @@ void CTarvelloWindow::ShowMove(bool stopsClosed) {
 }
 
 void CTarvelloWindow::ReportStep(StepResult result) {
-    if (result == StepResult::kNoSymbol) m_port.MessageBox("请选择货币或者载入货币历史数据！");
-    if (result == StepResult::kAtEnd) m_port.MessageBox("已经到结尾!");
+    if (result == StepResult::kNoSymbol)
+        m_port.MessageBox(Tr("CTarvelloWindow", "请选择货币或者载入货币历史数据！"));
+    if (result == StepResult::kAtEnd) m_port.MessageBox(Tr("CTarvelloWindow", "已经到结尾!"));
 }
 
 bool CTarvelloWindow::ReportPeriodFile(const std::string& symbol, int period) {

@@ -9,16 +9,18 @@
 #include "desk/TextFile.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
 #include "window/TarvelloWindow.h"
 
 bool CTarvelloWindow::SaveRun(const std::string& path) {
     if (m_run.Symbol().empty()) {
-        m_port.MessageBox("请选择货币或者载入货币历史数据！");
+        m_port.MessageBox(Tr("CTarvelloWindow", "请选择货币或者载入货币历史数据！"));
         return false;
     }
     std::string error;
     if (!text_file::WriteAtomically(path, EncodeRun(m_run.TakeState(RunScope::kWhole)), &error)) {
-        m_port.MessageBox("保存训练到 " + path + " 失败：" + error);
+        m_port.MessageBox(FormatString(Tr("CTarvelloWindow", "保存训练到 %s 失败：%s").c_str(),
+                                       path.c_str(), error.c_str()));
         return false;
     }
     return true;
@@ -28,7 +30,8 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
     std::string error;
     const std::optional<std::string> bytes = text_file::ReadAll(path, &error);
     if (!bytes) {
-        m_port.MessageBox("无法读取训练文件 " + path + "：" + error);
+        m_port.MessageBox(FormatString(Tr("CTarvelloWindow", "无法读取训练文件 %s：%s").c_str(),
+                                       path.c_str(), error.c_str()));
         return false;
     }
     CRunState run;
@@ -37,15 +40,20 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
         case RunFileError::kNone:
             break;
         case RunFileError::kNotARun:
-            m_port.MessageBox(path + " 不是训练文件，训练没有改变。");
+            m_port.MessageBox(FormatString(
+                Tr("CTarvelloWindow", "%s 不是训练文件，训练没有改变。").c_str(), path.c_str()));
             return false;
         case RunFileError::kNewer:
             m_port.MessageBox(FormatString(
-                "训练文件 %s 来自更新的版本(版本 %d)，本程序只能读取版本 %d，训练没有改变。",
+                Tr("CTarvelloWindow",
+                   "训练文件 %s 来自更新的版本(版本 %d)，本程序只能读取版本 %d，训练没有改变。")
+                    .c_str(),
                 path.c_str(), version, kRunFileVersion));
             return false;
         case RunFileError::kDamaged:
-            m_port.MessageBox("训练文件 " + path + " 已损坏或不完整，训练没有改变。");
+            m_port.MessageBox(FormatString(
+                Tr("CTarvelloWindow", "训练文件 %s 已损坏或不完整，训练没有改变。").c_str(),
+                path.c_str()));
             return false;
     }
     // A fitting checksum says the file is whole, not that its values are
@@ -63,8 +71,11 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
     for (const CRunState::Chart& chart : run.arrMoreCharts) needed.push_back(chart.strSymbol);
     for (const std::string& symbol : needed) {
         if (std::find(pairs.begin(), pairs.end(), symbol) != pairs.end()) continue;
-        m_port.MessageBox("训练文件 " + path + " 的货币 " + symbol +
-                          " 没有载入，请先载入它的历史数据，训练没有改变。");
+        m_port.MessageBox(
+            FormatString(Tr("CTarvelloWindow",
+                            "训练文件 %s 的货币 %s 没有载入，请先载入它的历史数据，训练没有改变。")
+                             .c_str(),
+                         path.c_str(), symbol.c_str()));
         return false;
     }
     ApplyRun(run);
@@ -111,7 +122,8 @@ bool CTarvelloWindow::SaveLastRun() {
     // The runs saved before move down the list rather than being overwritten.
     std::string error;
     if (!run_history::Push(RunFolder(), EncodeRun(m_run.TakeState(RunScope::kWhole)), &error)) {
-        m_port.MessageBox("保存训练到 " + LastRunPath() + " 失败：" + error);
+        m_port.MessageBox(FormatString(Tr("CTarvelloWindow", "保存训练到 %s 失败：%s").c_str(),
+                                       LastRunPath().c_str(), error.c_str()));
         return false;
     }
     return true;
@@ -120,13 +132,13 @@ bool CTarvelloWindow::SaveLastRun() {
 bool CTarvelloWindow::LoadLastRun() {
     const std::vector<run_history::Entry> runs = run_history::List(RunFolder());
     if (runs.empty()) {
-        m_port.MessageBox("没有上次训练的记录!");
+        m_port.MessageBox(Tr("CTarvelloWindow", "没有上次训练的记录!"));
         return false;
     }
     std::vector<std::vector<std::string>> rows;
     for (const run_history::Entry& e : runs) rows.push_back(run_history::Cells(e));
     const std::optional<int> chosen =
-        m_port.ChooseRow("继续上次训练", run_history::Columns(), rows);
+        m_port.ChooseRow(Tr("CTarvelloWindow", "继续上次训练"), run_history::Columns(), rows);
     if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(runs.size())) return false;
     return LoadRun(runs[*chosen].strPath);
 }

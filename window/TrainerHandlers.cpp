@@ -4,6 +4,8 @@
 #include "data/BarTime.h"
 #include "data/Period.h"
 #include "platform/DebugLog.h"
+#include "platform/Format.h"
+#include "platform/Translate.h"
 #include "trainer/ChartOverlay.h"
 #include "trainer/ReadOut.h"
 #include "trainer/TrainerCommands.h"
@@ -122,7 +124,7 @@ std::optional<std::int64_t> CTarvelloWindow::AskTime(const std::string& initial)
     std::int64_t time = 0;
     if (space == std::string::npos ||
         !ParseBarTime(answer->substr(0, space), answer->substr(space + 1), &time)) {
-        m_port.MessageBox("日期格式应为 YYYY-MM-DD HH:MM");
+        m_port.MessageBox(Tr("CTarvelloWindow", "日期格式应为 YYYY-MM-DD HH:MM"));
         return std::nullopt;
     }
     return time;
@@ -136,7 +138,7 @@ bool CTarvelloWindow::GotoTime(std::int64_t time) {
             ReportStep(StepResult::kNoSymbol);
             return false;
         case Status::kAlreadyPast:
-            m_port.MessageBox("该时间已经回放过了!");
+            m_port.MessageBox(Tr("CTarvelloWindow", "该时间已经回放过了!"));
             return false;
         case Status::kAtEnd:
             ReportStep(StepResult::kAtEnd);
@@ -157,7 +159,8 @@ std::string CTarvelloWindow::GetReadoutText() const {
     if (chart.Bars().empty()) return "";
     std::string text = FormatBarReadout(m_run.Cursor().GetPeriod(), chart.Bars().back(), IsBlind());
     if (const std::optional<BarRecord> minute = m_run.ClockMinute())
-        text += "  至 " + ShownTime(minute->time);
+        text +=
+            FormatString(Tr("CTarvelloWindow", "  至 %s").c_str(), ShownTime(minute->time).c_str());
     return text;
 }
 

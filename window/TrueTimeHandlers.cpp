@@ -7,6 +7,7 @@
 #include "data/ClockBars.h"
 #include "platform/DebugLog.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
 #include "trainer/Trainer.h"
 #include "window/TarvelloWindow.h"
 
@@ -85,7 +86,8 @@ bool CTarvelloWindow::StartAt(std::int64_t time) {
     m_mouse.nCurLine = -1;
     m_mouse.nCurIndicator = -1;
     if (!m_run.StartAt(time)) {
-        m_port.MessageBox(m_run.Symbol() + " 在 " + ShownTime(time) + " 之前没有历史数据");
+        m_port.MessageBox(FormatString(Tr("CTarvelloWindow", "%s 在 %s 之前没有历史数据").c_str(),
+                                       m_run.Symbol().c_str(), ShownTime(time).c_str()));
         return false;
     }
     m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList |
@@ -101,7 +103,9 @@ bool CTarvelloWindow::StartRandom(unsigned seed) {
     }
     const std::int64_t time = m_run.RandomStart(seed);
     if (time < 0) {
-        m_port.MessageBox("历史数据太短：随机开始需要当前周期300根K线之前的历史和之后一个月的数据。");
+        m_port.MessageBox(
+            Tr("CTarvelloWindow",
+               "历史数据太短：随机开始需要当前周期300根K线之前的历史和之后一个月的数据。"));
         return false;
     }
     return StartAt(time);

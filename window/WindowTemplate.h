@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/Canvas.h"
+#include "platform/Translate.h"
 
 // The main window's template: its control ids, its colour and its fixed
 // texts. The window's logic (CTarvelloWindow) is one, so that they are named
-// as its own.
+// as its own. The texts are marked for translation and shown through
+// Tr("CTarvelloWindow", text).
 struct CWindowTemplate {
     // Control ids of the window's template.
     enum ControlId {
@@ -32,8 +34,13 @@ struct CWindowTemplate {
     };
 
     static constexpr Color kDialogColor = RGB(128, 184, 223);
+    // The captions of the buttons that close the window and open its help.
+    static constexpr const char* kOkCaption = TrNoop("CTarvelloWindow", "确定");
+    static constexpr const char* kCancelCaption = TrNoop("CTarvelloWindow", "取消");
+    static constexpr const char* kHelpCaption = TrNoop("CTarvelloWindow", "帮助(&H)");
     static constexpr const char* kImportFilter =
-        "外汇历史数据(*.hst)|*.hst|K线数据(*.csv *.txt)|*.csv;*.txt|All Files (*.*)|*.*||";
-    static constexpr const char* kImportWaitText = "正载入数据,请稍等!";
-    static constexpr const char* kAboutMenuText = "关于 Tarvello(&A)...";
+        TrNoop("CTarvelloWindow",
+               "外汇历史数据(*.hst)|*.hst|K线数据(*.csv *.txt)|*.csv;*.txt|All Files (*.*)|*.*||");
+    static constexpr const char* kImportWaitText = TrNoop("CTarvelloWindow", "正载入数据,请稍等!");
+    static constexpr const char* kAboutMenuText = TrNoop("CTarvelloWindow", "关于 Tarvello(&A)...");
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "desk/Journal.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -157,6 +158,24 @@ TEST(Journal, TableQuotesPricesWithThePairsDecimals) {
     EXPECT_EQ((std::vector<std::string>{b[5], b[7], b[8], b[9]}),
               (std::vector<std::string>{"147.100", "147.400", "148.000", ""}));
     EXPECT_NE(CJournal::Line(journal.Entries()[0]).find(" 1.25466 1.26 "), std::string::npos);
+}
+
+// In another language the window's texts change; the CSV, the session's
+// lines and the report's names are formats of their own and stay.
+TEST(Journal, FilesAndSessionLinesStayInAnotherLanguage) {
+    OrderRecord stopped = Closed(-20, -1, OrderRecord::kByStopLoss);
+    stopped.fRisk = 20.0;
+    const CJournal journal({stopped, Closed(15, 1, OrderRecord::kByTakeProfit)});
+    const std::string csv = journal.Csv();
+    const std::string line = CJournal::Line(journal.Entries()[0]);
+    const auto report = journal.Report();
+    SetTranslateHook([](const char*, const char*) { return std::string("X"); });
+    EXPECT_EQ(CJournal::Columns()[1], "X");
+    EXPECT_EQ(journal.Csv(), csv);
+    EXPECT_EQ(CJournal::Line(journal.Entries()[0]), line);
+    EXPECT_EQ(journal.Report(), report);
+    EXPECT_STREQ(CJournal::RemovedReasonName(RemovedPending::kExpired), "expired");
+    SetTranslateHook(nullptr);
 }
 
 }  // namespace
