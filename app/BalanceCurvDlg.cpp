@@ -15,7 +15,7 @@ constexpr int kMinSize = 60;
 CBalanceCurvDlg::CBalanceCurvDlg(const CBalanceCurve& curve, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint), m_curve(curve) {
     setObjectName(QStringLiteral("balanceCurve"));
-    setWindowTitle(QStringLiteral("资金曲线"));
+    setWindowTitle(tr("资金曲线"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     resize(DluToPixels(348), DluToPixels(280));

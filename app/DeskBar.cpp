@@ -27,7 +27,6 @@ namespace {
 // the chart (at 100).
 constexpr int kTop = 87;
 constexpr int kHeight = 13;
-constexpr const char* kRunFilter = "训练文件 (*.tvrun);;All Files (*)";
 
 double LevelOf(const QLineEdit* edit) {
     bool ok = false;
@@ -53,15 +52,15 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
     auto* row = new QHBoxLayout(m_pPanel);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);
-    auto label = [&](const char* text) {
-        auto* l = new QLabel(QString::fromUtf8(text), m_pPanel);
+    auto label = [&](const QString& text) {
+        auto* l = new QLabel(text, m_pPanel);
         row->addWidget(l);
     };
-    auto level = [&](const char* name, const char* tip) {
+    auto level = [&](const char* name, const QString& tip) {
         auto* edit = new QLineEdit(m_pPanel);
         edit->setObjectName(QString::fromUtf8(name));
-        edit->setToolTip(QString::fromUtf8(tip));
-        edit->setPlaceholderText(QStringLiteral("无"));
+        edit->setToolTip(tip);
+        edit->setPlaceholderText(tr("无"));
         edit->setValidator(new QDoubleValidator(0.0, 1e9, 6, edit));
         edit->setTextMargins(1, 0, 1, 0);
         edit->setFixedWidth(52);
@@ -69,13 +68,14 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
         connect(edit, &QLineEdit::textEdited, this, &CDeskBar::LevelsEdited);
         return edit;
     };
-    label("止损");
-    m_pStopLoss = level("deskStopLoss", "下一张订单的止损价格；选中订单后按“改单”改它的止损");
-    label("止盈");
-    m_pTakeProfit = level("deskTakeProfit", "下一张订单的止盈价格；选中订单后按“改单”改它的止盈");
-    m_pModify = new QPushButton(QStringLiteral("改单"), m_pPanel);
+    label(tr("止损"));
+    m_pStopLoss = level("deskStopLoss", tr("下一张订单的止损价格；选中订单后按“改单”改它的止损"));
+    label(tr("止盈"));
+    m_pTakeProfit =
+        level("deskTakeProfit", tr("下一张订单的止盈价格；选中订单后按“改单”改它的止盈"));
+    m_pModify = new QPushButton(tr("改单"), m_pPanel);
     m_pModify->setObjectName(QStringLiteral("deskModify"));
-    m_pModify->setToolTip(QStringLiteral("把止损和止盈设到订单列表中选中的订单上"));
+    m_pModify->setToolTip(tr("把止损和止盈设到订单列表中选中的订单上"));
     row->addWidget(m_pModify);
     m_pEntry = new COrderEntry(
         window, font,
@@ -85,32 +85,32 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
         if (m_logic.SetOrderStops(row, LevelOf(m_pStopLoss), LevelOf(m_pTakeProfit)))
             m_logic.SetNextStops(0.0, 0.0);
     });
-    m_pJournal = new QPushButton(QStringLiteral("日志"), m_pPanel);
+    m_pJournal = new QPushButton(tr("日志"), m_pPanel);
     m_pJournal->setObjectName(QStringLiteral("deskJournal"));
-    m_pJournal->setToolTip(QStringLiteral("交易日志和统计 (J)"));
+    m_pJournal->setToolTip(tr("交易日志和统计 (J)"));
     row->addWidget(m_pJournal);
     connect(m_pJournal, &QPushButton::clicked, this, &CDeskBar::ShowJournal);
 
     m_pRun = new QToolButton(m_pPanel);
     m_pRun->setObjectName(QStringLiteral("deskRun"));
-    m_pRun->setText(QStringLiteral("训练"));
+    m_pRun->setText(tr("训练"));
     m_pRun->setPopupMode(QToolButton::InstantPopup);
     m_pRunMenu = new QMenu(m_pRun);
     m_pRunMenu->setToolTipsVisible(true);
-    QAction* save = m_pRunMenu->addAction(QStringLiteral("保存训练..."));
-    QAction* open = m_pRunMenu->addAction(QStringLiteral("继续训练..."));
-    QAction* last = m_pRunMenu->addAction(QStringLiteral("继续上次训练"));
+    QAction* save = m_pRunMenu->addAction(tr("保存训练..."));
+    QAction* open = m_pRunMenu->addAction(tr("继续训练..."));
+    QAction* last = m_pRunMenu->addAction(tr("继续上次训练"));
     m_pRunMenu->addSeparator();
-    m_pSpreadAction = m_pRunMenu->addAction(QStringLiteral("点差..."));
+    m_pSpreadAction = m_pRunMenu->addAction(tr("点差..."));
     m_pSpreadAction->setObjectName(QStringLiteral("deskSpread"));
     connect(m_pSpreadAction, &QAction::triggered, this, [this] {
         if (const std::optional<int> points = AskSpread(m_logic.m_run.Account().Book().GetSpread()))
             m_logic.SetSpread(*points, true);
     });
-    m_pExactAction = m_pRunMenu->addAction(QStringLiteral("精确盈亏"));
+    m_pExactAction = m_pRunMenu->addAction(tr("精确盈亏"));
     m_pExactAction->setObjectName(QStringLiteral("deskExact"));
     m_pExactAction->setCheckable(true);
-    m_pExactAction->setToolTip(QStringLiteral("盈亏计到点的小数，手数可到0.01"));
+    m_pExactAction->setToolTip(tr("盈亏计到点的小数，手数可到0.01"));
     connect(m_pExactAction, &QAction::triggered, this,
             [this](bool on) { m_logic.SetExactProfit(on, true); });
     AddCostEntries();
@@ -157,18 +157,16 @@ void CDeskBar::Update() {
     };
     mirror(m_pStopLoss, m_logic.m_run.Desk().m_fNextStopLoss);
     mirror(m_pTakeProfit, m_logic.m_run.Desk().m_fNextTakeProfit);
-    m_pSpreadAction->setText(
-        QStringLiteral("点差: %1 点...").arg(m_logic.m_run.Account().Book().GetSpread()));
+    m_pSpreadAction->setText(tr("点差: %1 点...").arg(m_logic.m_run.Account().Book().GetSpread()));
     m_pBlindAction->setChecked(m_logic.IsBlind());
     m_pDayStartAction->setText(
-        ToQString("日线起点: " + FormatDayStart(m_logic.m_run.DayStart()) + " (UTC)..."));
+        tr("日线起点: %1 (UTC)...").arg(ToQString(FormatDayStart(m_logic.m_run.DayStart()))));
     m_pExactAction->setChecked(m_logic.m_run.IsExact());
     m_pCommissionAction->setText(
-        ToQString("佣金: " + FormatString("%.2f", m_logic.m_run.Commission()) + " /手..."));
-    m_pRiskAction->setText(
-        m_logic.m_run.RiskPercent() > 0.0
-            ? QStringLiteral("风险比例: %1%...").arg(m_logic.m_run.RiskPercent(), 0, 'g', 6)
-            : QStringLiteral("风险比例: 关..."));
+        tr("佣金: %1 /手...").arg(ToQString(FormatString("%.2f", m_logic.m_run.Commission()))));
+    m_pRiskAction->setText(m_logic.m_run.RiskPercent() > 0.0
+                               ? tr("风险比例: %1%...").arg(m_logic.m_run.RiskPercent(), 0, 'g', 6)
+                               : tr("风险比例: 关..."));
     m_pEntry->Update();
     for (const auto& [charts, action] : m_mapLayoutActions)
         action->setChecked(charts == m_logic.m_run.ChartCount());
@@ -178,16 +176,14 @@ void CDeskBar::Update() {
 void CDeskBar::AddCostEntries() {
     m_pCommissionAction = m_pRunMenu->addAction(QString());
     m_pCommissionAction->setObjectName(QStringLiteral("deskCommission"));
-    m_pCommissionAction->setToolTip(
-        QStringLiteral("每手往返的佣金，在订单(或它的一部分)平仓时扣除"));
+    m_pCommissionAction->setToolTip(tr("每手往返的佣金，在订单(或它的一部分)平仓时扣除"));
     connect(m_pCommissionAction, &QAction::triggered, this, [this] {
         if (const std::optional<double> money = AskCommission(m_logic.m_run.Commission()))
             m_logic.SetCommission(*money, true);
     });
     m_pRiskAction = m_pRunMenu->addAction(QString());
     m_pRiskAction->setObjectName(QStringLiteral("deskRisk"));
-    m_pRiskAction->setToolTip(
-        QStringLiteral("带止损的订单按风险定手数：到止损的亏损不超过总金额的这一比例"));
+    m_pRiskAction->setToolTip(tr("带止损的订单按风险定手数：到止损的亏损不超过总金额的这一比例"));
     connect(m_pRiskAction, &QAction::triggered, this, [this] {
         if (const std::optional<double> percent = AskRiskPercent(m_logic.m_run.RiskPercent()))
             m_logic.SetRiskPercent(*percent, true);
@@ -196,13 +192,13 @@ void CDeskBar::AddCostEntries() {
 
 void CDeskBar::AddStartEntries() {
     m_pRunMenu->addSeparator();
-    QAction* at = m_pRunMenu->addAction(QStringLiteral("从指定日期开始..."));
+    QAction* at = m_pRunMenu->addAction(tr("从指定日期开始..."));
     at->setObjectName(QStringLiteral("deskStartAt"));
     connect(at, &QAction::triggered, this, [this] { m_logic.OnStartAtDate(); });
-    QAction* random = m_pRunMenu->addAction(QStringLiteral("从随机日期开始"));
+    QAction* random = m_pRunMenu->addAction(tr("从随机日期开始"));
     random->setObjectName(QStringLiteral("deskStartRandom"));
     connect(random, &QAction::triggered, this, [this] { m_logic.OnStartRandom(); });
-    m_pBlindAction = m_pRunMenu->addAction(QStringLiteral("盲训(隐藏日期)"));
+    m_pBlindAction = m_pRunMenu->addAction(tr("盲训(隐藏日期)"));
     m_pBlindAction->setObjectName(QStringLiteral("deskBlind"));
     m_pBlindAction->setCheckable(true);
     connect(m_pBlindAction, &QAction::triggered, this, [this](bool on) { m_logic.SetBlind(on); });
@@ -214,8 +210,7 @@ void CDeskBar::AddStartEntries() {
         if (!text) return;
         const int minutes = ParseDayStart(*text);
         if (minutes < 0)
-            QMessageBox::warning(m_pWindow, QStringLiteral("日线起点"),
-                                 QStringLiteral("时间格式应为 HH:MM (UTC)"));
+            QMessageBox::warning(m_pWindow, tr("日线起点"), tr("时间格式应为 HH:MM (UTC)"));
         else
             m_logic.SetDayStart(minutes, true);
     });
@@ -224,10 +219,10 @@ void CDeskBar::AddStartEntries() {
 void CDeskBar::AddLayoutEntries() {
     m_pRunMenu->addSeparator();
     auto* group = new QActionGroup(m_pRunMenu);
-    const std::pair<int, const char*> layouts[] = {
-        {1, "一个图表"}, {2, "两个图表(左右)"}, {4, "四个图表(2×2)"}};
+    const std::pair<int, QString> layouts[] = {
+        {1, tr("一个图表")}, {2, tr("两个图表(左右)")}, {4, tr("四个图表(2×2)")}};
     for (const auto& [charts, text] : layouts) {
-        QAction* action = m_pRunMenu->addAction(QString::fromUtf8(text));
+        QAction* action = m_pRunMenu->addAction(text);
         action->setObjectName(QStringLiteral("deskCharts%1").arg(charts));
         action->setCheckable(true);
         group->addAction(action);
@@ -240,8 +235,8 @@ void CDeskBar::AddLayoutEntries() {
 std::optional<std::string> CDeskBar::AskDayStart(const std::string& current) {
     bool ok = false;
     const QString text = QInputDialog::getText(
-        m_pWindow, QStringLiteral("日线起点"),
-        QStringLiteral("日线、周线和月线从每天这个时间(UTC, HH:MM)开始；22:00 是常用的交易日"),
+        m_pWindow, tr("日线起点"),
+        tr("日线、周线和月线从每天这个时间(UTC, HH:MM)开始；22:00 是常用的交易日"),
         QLineEdit::Normal, ToQString(current), &ok);
     return ok ? std::optional<std::string>(text.trimmed().toStdString()) : std::nullopt;
 }
@@ -258,39 +253,36 @@ void CDeskBar::ShowJournal() {
 }
 
 QString CDeskBar::AskSaveFile() {
-    return QFileDialog::getSaveFileName(m_pWindow, QStringLiteral("保存训练"),
-                                        QStringLiteral("training.tvrun"),
-                                        QString::fromUtf8(kRunFilter));
+    return QFileDialog::getSaveFileName(m_pWindow, tr("保存训练"), QStringLiteral("training.tvrun"),
+                                        tr("训练文件 (*.tvrun);;All Files (*)"));
 }
 
 std::optional<int> CDeskBar::AskSpread(int current) {
     bool ok = false;
     const int points = QInputDialog::getInt(
-        m_pWindow, QStringLiteral("点差"),
-        QStringLiteral("点差(点)：买单以收盘价加点差成交、以收盘价估值，卖单反之"), current, 0,
-        1000, 1, &ok);
+        m_pWindow, tr("点差"), tr("点差(点)：买单以收盘价加点差成交、以收盘价估值，卖单反之"),
+        current, 0, 1000, 1, &ok);
     return ok ? std::optional<int>(points) : std::nullopt;
 }
 
 std::optional<double> CDeskBar::AskCommission(double current) {
     bool ok = false;
     const double money = QInputDialog::getDouble(
-        m_pWindow, QStringLiteral("佣金"),
-        QStringLiteral("每手往返的佣金(金额)，订单或它的一部分平仓时扣除；0 为不收"), current, 0.0,
-        1e6, 2, &ok);
+        m_pWindow, tr("佣金"), tr("每手往返的佣金(金额)，订单或它的一部分平仓时扣除；0 为不收"),
+        current, 0.0, 1e6, 2, &ok);
     return ok ? std::optional<double>(money) : std::nullopt;
 }
 
 std::optional<double> CDeskBar::AskRiskPercent(double current) {
     bool ok = false;
     const double percent = QInputDialog::getDouble(
-        m_pWindow, QStringLiteral("风险比例"),
-        QStringLiteral("带止损的订单按风险定手数：到止损的亏损不超过总金额的百分之几；0 为关"),
-        current, 0.0, 100.0, 2, &ok);
+        m_pWindow, tr("风险比例"),
+        tr("带止损的订单按风险定手数：到止损的亏损不超过总金额的百分之几；0 为关"), current, 0.0,
+        100.0, 2, &ok);
     return ok ? std::optional<double>(percent) : std::nullopt;
 }
 
 QString CDeskBar::AskOpenFile() {
-    return QFileDialog::getOpenFileName(m_pWindow, QStringLiteral("继续训练"), QString(),
-                                        QString::fromUtf8(kRunFilter));
+    return QFileDialog::getOpenFileName(m_pWindow, tr("继续训练"), QString(),
+                                        tr("训练文件 (*.tvrun);;All Files (*)"));
 }

@@ -10,7 +10,7 @@
 
 CDlgHelp::CDlgHelp(QWidget* parent) : QDialog(parent) {
     // In the language of its pages.
-    setWindowTitle(QStringLiteral("帮助"));
+    setWindowTitle(tr("帮助"));
     setFont(QtCanvas::DefaultFont());
     setFixedSize(DluToPixels(316), DluToPixels(203));
     QPalette pal = palette();
@@ -28,12 +28,12 @@ CDlgHelp::CDlgHelp(QWidget* parent) : QDialog(parent) {
     editPal.setColor(QPalette::Base, QtCanvas::ToQColor(CTarvelloWindow::kDialogColor));
     m_pEdit->setPalette(editPal);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(tr("确定"), this);
     ok->setObjectName(QStringLiteral("id1"));
     ok->setGeometry(DluRect(107, 182, 50, 14));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(tr("取消"), this);
     cancel->setObjectName(QStringLiteral("id2"));
     cancel->setGeometry(DluRect(166, 182, 50, 14));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -51,8 +51,7 @@ void CDlgHelp::ShowPage(int page) {
     QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_pEdit->setPlainText(shown);
-    m_pPageButton->setText(m_nPage == 0 ? QStringLiteral("训练功能 >>")
-                                        : QStringLiteral("<< 帮助"));
+    m_pPageButton->setText(m_nPage == 0 ? tr("训练功能 >>") : tr("<< 帮助"));
 }
 
 void CDlgHelp::SetHelp(const std::string& text) {

@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kMargin = 20;
 
-QLabel* MakeLabel(QWidget* parent, int id, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+QLabel* MakeLabel(QWidget* parent, int id, const QString& text) {
+    auto* label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("id%1").arg(id));
     return label;
 }
@@ -42,27 +42,27 @@ std::vector<std::string> Items(const std::array<const char*, N>& names) {
 }  // namespace
 
 CDlgIndicateProperty::CDlgIndicateProperty(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(QString::fromUtf8("指标属性"));
+    setWindowTitle(tr("指标属性"));
     setModal(true);
     for (int i = 0; i < 5; ++i) {
         const std::string caption = "par" + std::to_string(i + 1) + ":";
         m_editPar[i] = Named(new QLineEdit(this), 1046 + i);
-        m_rows[i] = {{MakeLabel(this, 1041 + i, caption.c_str())}, {m_editPar[i]}};
+        m_rows[i] = {{MakeLabel(this, 1041 + i, QString::fromStdString(caption))}, {m_editPar[i]}};
     }
     m_comboApplyTo = Named(new QComboBox(this), 1040);
-    m_rows[5] = {{MakeLabel(this, 1069, "ApplyTo")}, {m_comboApplyTo}};
+    m_rows[5] = {{MakeLabel(this, 1069, QStringLiteral("ApplyTo"))}, {m_comboApplyTo}};
     m_comboMethod = Named(new QComboBox(this), 1072);
-    m_rows[6] = {{MakeLabel(this, 1071, "MA Method")}, {m_comboMethod}};
+    m_rows[6] = {{MakeLabel(this, 1071, QStringLiteral("MA Method"))}, {m_comboMethod}};
     for (int k = 0; k < 3; ++k) {
         const int base = 1060 + 3 * k;  // labels 1060.., 1063.., 1066..
-        const std::string n = std::to_string(k + 1);
+        const QString n = QString::number(k + 1);
         m_btnColor[k] = Named(new CMyButton(this), 1053 + 3 * k);
-        m_btnColor[k]->setText(QString::fromStdString("color" + n));
+        m_btnColor[k]->setText(QStringLiteral("color") + n);
         m_comboStyle[k] = Named(new QComboBox(this), 1051 + 3 * k);
         m_comboWidth[k] = Named(new QComboBox(this), 1052 + 3 * k);
-        m_rows[7 + k] = {{MakeLabel(this, base, ("颜色" + n).c_str()),
-                          MakeLabel(this, base + 1, ("线条形状" + n).c_str()),
-                          MakeLabel(this, base + 2, ("线条粗细" + n).c_str())},
+        m_rows[7 + k] = {{MakeLabel(this, base, tr("颜色%1").arg(n)),
+                          MakeLabel(this, base + 1, tr("线条形状%1").arg(n)),
+                          MakeLabel(this, base + 2, tr("线条粗细%1").arg(n))},
                          {m_btnColor[k], m_comboStyle[k], m_comboWidth[k]}};
         connect(m_btnColor[k], &QPushButton::clicked, this, [this, k] { OnColor(k); });
     }

@@ -24,7 +24,7 @@ QComboBox* MakeList(QWidget* parent, const char* name, const std::array<const ch
 }  // namespace
 
 CDlgLineProperty::CDlgLineProperty(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(QStringLiteral("线条属性"));
+    setWindowTitle(tr("线条属性"));
     setFont(QtCanvas::DefaultFont());
     setModal(true);
     m_btnColor = new CMyButton(this);
@@ -34,12 +34,12 @@ CDlgLineProperty::CDlgLineProperty(QWidget* owner) : QDialog(owner) {
     m_comboStyle = MakeList(this, "lineStyle", kLineStyleNames);
     m_comboWidth = MakeList(this, "lineWidth", kLineWidthNames);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("颜色"), m_btnColor);
-    form->addRow(QStringLiteral("线条形状"), m_comboStyle);
-    form->addRow(QStringLiteral("线条粗细"), m_comboWidth);
+    form->addRow(tr("颜色"), m_btnColor);
+    form->addRow(tr("线条形状"), m_comboStyle);
+    form->addRow(tr("线条粗细"), m_comboWidth);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

@@ -15,11 +15,10 @@ const QString kFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 }  // namespace
 
 CGotoDlg::CGotoDlg(const std::string& initial, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("跳到日期"));
+    setWindowTitle(tr("跳到日期"));
     setFont(QtCanvas::DefaultFont());
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        new QLabel(QStringLiteral("回放前进到这个时间(UTC)或之后的第一根K线:"), this));
+    layout->addWidget(new QLabel(tr("回放前进到这个时间(UTC)或之后的第一根K线:"), this));
     m_pEdit = new QDateTimeEdit(this);
     m_pEdit->setObjectName(QStringLiteral("gotoDateTime"));
     m_pEdit->setTimeSpec(Qt::UTC);
@@ -31,8 +30,8 @@ CGotoDlg::CGotoDlg(const std::string& initial, QWidget* parent) : QDialog(parent
     m_pEdit->setDateTime(start);
     layout->addWidget(m_pEdit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -11,7 +11,7 @@ const char* const kNameEdit = "fileNameEdit";
 
 CImportFileDialog::CImportFileDialog(QWidget* parent, const QStringList& filters,
                                      const QString& defaultSuffix)
-    : QFileDialog(parent, QStringLiteral("打开")), m_strSuffix(defaultSuffix) {
+    : QFileDialog(parent, tr("打开")), m_strSuffix(defaultSuffix) {
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);

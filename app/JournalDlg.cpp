@@ -14,7 +14,7 @@
 CJournalDlg::CJournalDlg(CTarvelloWindow& logic, QWidget* parent)
     : QDialog(parent), m_logic(logic) {
     setObjectName(QStringLiteral("journalWindow"));
-    setWindowTitle(QStringLiteral("交易日志"));
+    setWindowTitle(tr("交易日志"));
     resize(980, 420);
     auto* layout = new QVBoxLayout(this);
     m_pTable = new QTableWidget(this);
@@ -31,7 +31,7 @@ CJournalDlg::CJournalDlg(CTarvelloWindow& logic, QWidget* parent)
     m_pSummary->setObjectName(QStringLiteral("journalSummary"));
     m_pSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_pSummary);
-    m_pRemovedTitle = new QLabel(QStringLiteral("未成交的挂单(已撤销或过期，不计入统计)"), this);
+    m_pRemovedTitle = new QLabel(tr("未成交的挂单(已撤销或过期，不计入统计)"), this);
     layout->addWidget(m_pRemovedTitle);
     m_pRemoved = new QTableWidget(this);
     m_pRemoved->setObjectName(QStringLiteral("journalRemoved"));
@@ -46,9 +46,9 @@ CJournalDlg::CJournalDlg(CTarvelloWindow& logic, QWidget* parent)
     m_pRemoved->setMaximumHeight(130);
     layout->addWidget(m_pRemoved);
     auto* buttons = new QHBoxLayout;
-    auto* exportButton = new QPushButton(QStringLiteral("导出CSV..."), this);
+    auto* exportButton = new QPushButton(tr("导出CSV..."), this);
     exportButton->setObjectName(QStringLiteral("journalExport"));
-    auto* closeButton = new QPushButton(QStringLiteral("关闭"), this);
+    auto* closeButton = new QPushButton(tr("关闭"), this);
     buttons->addStretch(1);
     buttons->addWidget(exportButton);
     buttons->addWidget(closeButton);
@@ -62,8 +62,7 @@ CJournalDlg::CJournalDlg(CTarvelloWindow& logic, QWidget* parent)
 }
 
 QString CJournalDlg::AskExportFile() {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("导出交易日志"),
-                                        QStringLiteral("journal.csv"),
+    return QFileDialog::getSaveFileName(this, tr("导出交易日志"), QStringLiteral("journal.csv"),
                                         QStringLiteral("CSV (*.csv);;All Files (*)"));
 }
 

@@ -35,38 +35,37 @@ COrderEntry::COrderEntry(QWidget* window, const QFont& font, QWidget* lots, CTar
     m_pType->setObjectName(QStringLiteral("deskOrderType"));
     m_pType->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_pType->setMinimumContentsLength(4);
-    m_pType->addItem(QStringLiteral("市价"));
+    m_pType->addItem(tr("市价"));
     for (PendingType type : kTypes) m_pType->addItem(QString::fromUtf8(PendingTypeText(type)));
     m_pType->setToolTip(
-        QStringLiteral("下一张订单的类型：市价单按 Buy 或 Sell 在当前K线成交；"
-                       "挂单按“挂单”放下，回放到它的价格才成交"));
+        tr("下一张订单的类型：市价单按 Buy 或 Sell 在当前K线成交；"
+           "挂单按“挂单”放下，回放到它的价格才成交"));
     grid->addWidget(m_pType, 0, 0, 1, 2);
 
     m_pPrice = new QLineEdit(panel);
     m_pPrice->setObjectName(QStringLiteral("deskEntryPrice"));
-    m_pPrice->setPlaceholderText(QStringLiteral("价格"));
+    m_pPrice->setPlaceholderText(tr("价格"));
     m_pPrice->setValidator(new QDoubleValidator(0.0, 1e9, 6, m_pPrice));
     m_pPrice->setTextMargins(1, 0, 1, 0);
     m_pPrice->setFixedWidth(48);
     m_pPrice->setToolTip(
-        QStringLiteral("挂单的价格：Buy Limit 低于买价，Sell Limit 高于卖价，"
-                       "Buy Stop 高于买价，Sell Stop 低于卖价；在图表上可拖动挂单线改价"));
+        tr("挂单的价格：Buy Limit 低于买价，Sell Limit 高于卖价，"
+           "Buy Stop 高于买价，Sell Stop 低于卖价；在图表上可拖动挂单线改价"));
     grid->addWidget(m_pPrice, 1, 0);
 
     m_pExpiry = new QLineEdit(panel);
     m_pExpiry->setObjectName(QStringLiteral("deskExpiry"));
-    m_pExpiry->setPlaceholderText(QStringLiteral("有效期"));
+    m_pExpiry->setPlaceholderText(tr("有效期"));
     m_pExpiry->setTextMargins(1, 0, 1, 0);
     m_pExpiry->setMinimumWidth(
         m_pExpiry->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 6);
     m_pExpiry->setToolTip(
-        QStringLiteral("挂单的有效期 (UTC, YYYY-MM-DD HH:MM)：到时未成交就撤掉；空着则一直有效"));
+        tr("挂单的有效期 (UTC, YYYY-MM-DD HH:MM)：到时未成交就撤掉；空着则一直有效"));
     grid->addWidget(m_pExpiry, 2, 0, 1, 2);
 
-    m_pPlace = new QPushButton(QStringLiteral("挂单"), panel);
+    m_pPlace = new QPushButton(tr("挂单"), panel);
     m_pPlace->setObjectName(QStringLiteral("deskPlace"));
-    m_pPlace->setToolTip(
-        QStringLiteral("按所选类型、价格和有效期放下挂单；手数、止损和止盈与市价单相同"));
+    m_pPlace->setToolTip(tr("按所选类型、价格和有效期放下挂单；手数、止损和止盈与市价单相同"));
     m_pPlace->setFixedWidth(m_pPlace->fontMetrics().horizontalAdvance(m_pPlace->text()) + 14);
     m_pPlace->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(m_pPlace, 1, 1);
@@ -75,7 +74,7 @@ COrderEntry::COrderEntry(QWidget* window, const QFont& font, QWidget* lots, CTar
     m_pRiskLots->setObjectName(QStringLiteral("deskRiskLots"));
     m_pRiskLots->setAutoFillBackground(true);
     m_pRiskLots->setFont(font);
-    m_pRiskLots->setToolTip(QStringLiteral(
+    m_pRiskLots->setToolTip(tr(
         "按风险比例算出的下一张订单的手数：到止损的亏损不超过总金额的这一比例 (训练菜单中设定)"));
     m_pRiskLots->hide();
 
@@ -113,7 +112,7 @@ bool COrderEntry::PlaceOrder() {
     bool ok = false;
     const double price = m_pPrice->text().trimmed().toDouble(&ok);
     if (!ok || !(price > 0.0)) {
-        m_logic.Port().MessageBox("请填写挂单的价格");
+        m_logic.Port().MessageBox(tr("请填写挂单的价格").toStdString());
         return false;
     }
     std::int64_t expiry = -1;
@@ -121,7 +120,8 @@ bool COrderEntry::PlaceOrder() {
         m_pExpiry->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (!parts.isEmpty() && (parts.size() != 2 || !ParseBarTime(parts[0].toStdString(),
                                                                 parts[1].toStdString(), &expiry))) {
-        m_logic.Port().MessageBox("有效期的格式应为 YYYY-MM-DD HH:MM (UTC)，或者空着");
+        m_logic.Port().MessageBox(
+            tr("有效期的格式应为 YYYY-MM-DD HH:MM (UTC)，或者空着").toStdString());
         return false;
     }
     if (!m_logic.PlacePending(*type, price, expiry)) return false;
@@ -152,10 +152,9 @@ void COrderEntry::Update() {
         return;
     }
     const QString percent = QString::number(m_logic.m_run.RiskPercent(), 'g', 6);
-    m_pRiskLots->setText(
-        *lots >= kMinLots
-            ? QStringLiteral("风险%1%: %2 手").arg(percent, ToQString(LotText(*lots, false)))
-            : QStringLiteral("风险%1%: 不足0.1手").arg(percent));
+    m_pRiskLots->setText(*lots >= kMinLots
+                             ? tr("风险%1%: %2 手").arg(percent, ToQString(LotText(*lots, false)))
+                             : tr("风险%1%: 不足0.1手").arg(percent));
     QPalette palette = m_pRiskLots->palette();
     palette.setColor(QPalette::WindowText,
                      *lots >= kMinLots ? QColor(0, 0, 160) : QColor(192, 0, 0));

@@ -29,30 +29,31 @@ QMenu* COrderListMenu::MenuFor(int row) {
     delete m_pMenu;
     m_pMenu = new QMenu(m_pList);
     m_pMenu->setObjectName(QStringLiteral("orderListMenu"));
-    auto add = [this](const char* name, const char* text, const char* tip, auto call) {
-        QAction* action = m_pMenu->addAction(QString::fromUtf8(text));
+    auto add = [this](const char* name, const QString& text, const QString& tip, auto call) {
+        QAction* action = m_pMenu->addAction(text);
         action->setObjectName(QString::fromUtf8(name));
-        action->setToolTip(QString::fromUtf8(tip));
+        action->setToolTip(tip);
         connect(action, &QAction::triggered, this, call);
     };
     m_pMenu->setToolTipsVisible(true);
     if (row >= open) {
         const int k = row - open;
-        add("orderCancel", "撤销挂单", "撤掉这张挂单；它不计入任何统计",
+        add("orderCancel", tr("撤销挂单"), tr("撤掉这张挂单；它不计入任何统计"),
             [this, k] { m_logic.CancelPending(k); });
         return m_pMenu;
     }
-    add("orderClose", "平仓", "按当前价平掉整张订单", [this] { m_logic.OnCloseOrder(); });
-    add("orderClosePart", "部分平仓...", "平掉这张订单的一部分手数，其余仍持有", [this, row] {
-        const OrderRecord order = m_logic.m_run.Account().Book().GetOpenOrder(row);
-        if (const std::optional<double> lots =
-                m_askPartLots(order.fOrderSize, m_logic.m_run.IsExact()))
-            m_logic.ClosePart(*lots);
-    });
-    add("orderBreakEven", "保本(止损移到开仓价)", "把这张订单的止损移到它的开仓价",
-        [this, row] { m_logic.BreakEven(row); });
-    add("orderTrail", "跟踪止损...", "每分钟把止损跟到最高价(卖单为最低价)外这么多点，只进不退",
+    add("orderClose", tr("平仓"), tr("按当前价平掉整张订单"), [this] { m_logic.OnCloseOrder(); });
+    add("orderClosePart", tr("部分平仓..."), tr("平掉这张订单的一部分手数，其余仍持有"),
         [this, row] {
+            const OrderRecord order = m_logic.m_run.Account().Book().GetOpenOrder(row);
+            if (const std::optional<double> lots =
+                    m_askPartLots(order.fOrderSize, m_logic.m_run.IsExact()))
+                m_logic.ClosePart(*lots);
+        });
+    add("orderBreakEven", tr("保本(止损移到开仓价)"), tr("把这张订单的止损移到它的开仓价"),
+        [this, row] { m_logic.BreakEven(row); });
+    add("orderTrail", tr("跟踪止损..."),
+        tr("每分钟把止损跟到最高价(卖单为最低价)外这么多点，只进不退"), [this, row] {
             const OrderRecord order = m_logic.m_run.Account().Book().GetOpenOrder(row);
             if (const std::optional<int> points = m_askTrailPoints(order.nTrailPoints))
                 m_logic.SetTrail(row, *points);
@@ -64,9 +65,9 @@ std::optional<double> COrderListMenu::AskPartLots(double held, bool exact) {
     bool ok = false;
     const double step = exact ? kMinExactLots : kMinLots;
     const double lots = QInputDialog::getDouble(
-        m_pList->window(), QStringLiteral("部分平仓"),
-        QStringLiteral("平掉多少手 (订单共 %1 手)").arg(ToQString(LotText(held, exact))), step,
-        step, held - step, exact ? 2 : 1, &ok, Qt::WindowFlags(), step);
+        m_pList->window(), tr("部分平仓"),
+        tr("平掉多少手 (订单共 %1 手)").arg(ToQString(LotText(held, exact))), step, step,
+        held - step, exact ? 2 : 1, &ok, Qt::WindowFlags(), step);
     // As typed: the dialog's number at the decimals it shows.
     return ok ? std::optional<double>(QString::number(lots, 'f', exact ? 2 : 1).toDouble())
               : std::nullopt;
@@ -74,9 +75,9 @@ std::optional<double> COrderListMenu::AskPartLots(double held, bool exact) {
 
 std::optional<int> COrderListMenu::AskTrailPoints(int current) {
     bool ok = false;
-    const int points = QInputDialog::getInt(
-        m_pList->window(), QStringLiteral("跟踪止损"),
-        QStringLiteral("跟踪止损的点数 (0 为关)：买单的止损跟到每分钟最高价减这么多点"), current, 0,
-        100000, 1, &ok);
+    const int points =
+        QInputDialog::getInt(m_pList->window(), tr("跟踪止损"),
+                             tr("跟踪止损的点数 (0 为关)：买单的止损跟到每分钟最高价减这么多点"),
+                             current, 0, 100000, 1, &ok);
     return ok ? std::optional<int>(points) : std::nullopt;
 }

@@ -3,6 +3,7 @@
 // boxes, the order table, the toolbar and the popup menus.
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,22 +30,25 @@ using W = CTarvelloWindow;
 
 struct ButtonTemplate {
     int id;
+    const char* context;  // where the catalogue has its text
     const char* text;
     int x, y, w, h;
 };
 
 // In template order, which is also the tab order.
 constexpr ButtonTemplate kButtons[] = {
-    {W::IDOK, "确定", 569, 14, 50, 14},
-    {W::IDCANCEL, "取消", 569, 29, 50, 14},
-    {W::ID_HELP, "帮助(&H)", 569, 44, 50, 14},
-    {W::IDC_BUY, "&Buy", 159, 24, 50, 14},
-    {W::IDC_SELL, "&Sell", 215, 24, 50, 14},
-    {W::IDC_CLOSE_ORDER, "&Close", 215, 41, 50, 14},
-    {W::IDC_LOAD_HISTORY, "载入历史数据", 14, 41, 56, 14},
-    {W::IDC_NEXT_BAR, "下根K线", 85, 42, 50, 14},
-    {W::IDC_RETRAIN, "重新训练", 85, 25, 50, 14},
-    {W::IDC_BALANCE_CURVE, "资金曲线", 517, 24, 47, 17},
+    {W::IDOK, "CTarvelloWindow", W::kOkCaption, 569, 14, 50, 14},
+    {W::IDCANCEL, "CTarvelloWindow", W::kCancelCaption, 569, 29, 50, 14},
+    {W::ID_HELP, "CTarvelloWindow", W::kHelpCaption, 569, 44, 50, 14},
+    {W::IDC_BUY, "CTarvelloDlg", "&Buy", 159, 24, 50, 14},
+    {W::IDC_SELL, "CTarvelloDlg", "&Sell", 215, 24, 50, 14},
+    {W::IDC_CLOSE_ORDER, "CTarvelloDlg", "&Close", 215, 41, 50, 14},
+    {W::IDC_LOAD_HISTORY, "CTarvelloDlg", QT_TRANSLATE_NOOP("CTarvelloDlg", "载入历史数据"), 14, 41,
+     56, 14},
+    {W::IDC_NEXT_BAR, "CTarvelloDlg", QT_TRANSLATE_NOOP("CTarvelloDlg", "下根K线"), 85, 42, 50, 14},
+    {W::IDC_RETRAIN, "CTarvelloDlg", QT_TRANSLATE_NOOP("CTarvelloDlg", "重新训练"), 85, 25, 50, 14},
+    {W::IDC_BALANCE_CURVE, "CTarvelloDlg", QT_TRANSLATE_NOOP("CTarvelloDlg", "资金曲线"), 517, 24,
+     47, 17},
 };
 
 struct LabelTemplate {
@@ -52,8 +56,8 @@ struct LabelTemplate {
     int x, y;
 };
 
-constexpr LabelTemplate kCurrencyLabel{"货币", 7, 27};
-constexpr LabelTemplate kLotsLabel{"手数", 142, 47};
+constexpr LabelTemplate kCurrencyLabel{QT_TRANSLATE_NOOP("CTarvelloDlg", "货币"), 7, 27};
+constexpr LabelTemplate kLotsLabel{QT_TRANSLATE_NOOP("CTarvelloDlg", "手数"), 142, 47};
 
 struct StatTemplate {
     int id;
@@ -62,23 +66,43 @@ struct StatTemplate {
 };
 
 constexpr StatTemplate kStats[] = {
-    {W::IDC_TOTAL_MONEY, 302, 25, 40, 14, {"总金额", 269, 29}},
-    {W::IDC_TOTAL_PROFIT, 302, 41, 40, 14, {"总盈亏", 269, 45}},
-    {W::IDC_FLOAT_PROFIT, 385, 43, 40, 14, {"浮动盈亏", 351, 47}},
-    {W::IDC_PROFIT_RATE, 385, 25, 40, 14, {"盈利率", 355, 27}},
-    {W::IDC_WIN_ORDERS, 479, 27, 34, 14, {"盈利单数量", 434, 29}},
-    {W::IDC_LOSS_ORDERS, 479, 44, 34, 14, {"亏损单数量", 433, 47}},
+    {W::IDC_TOTAL_MONEY, 302, 25, 40, 14, {QT_TRANSLATE_NOOP("CTarvelloDlg", "总金额"), 269, 29}},
+    {W::IDC_TOTAL_PROFIT, 302, 41, 40, 14, {QT_TRANSLATE_NOOP("CTarvelloDlg", "总盈亏"), 269, 45}},
+    {W::IDC_FLOAT_PROFIT,
+     385,
+     43,
+     40,
+     14,
+     {QT_TRANSLATE_NOOP("CTarvelloDlg", "浮动盈亏"), 351, 47}},
+    {W::IDC_PROFIT_RATE, 385, 25, 40, 14, {QT_TRANSLATE_NOOP("CTarvelloDlg", "盈利率"), 355, 27}},
+    {W::IDC_WIN_ORDERS,
+     479,
+     27,
+     34,
+     14,
+     {QT_TRANSLATE_NOOP("CTarvelloDlg", "盈利单数量"), 434, 29}},
+    {W::IDC_LOSS_ORDERS,
+     479,
+     44,
+     34,
+     14,
+     {QT_TRANSLATE_NOOP("CTarvelloDlg", "亏损单数量"), 433, 47}},
 };
 
 QString IdName(int id) {
     return QStringLiteral("id%1").arg(id);
 }
 
+// A text of the window's tables (toolbar, menus) in the program's language.
+QString Shown(const char* text) {
+    return QCoreApplication::translate("CTarvelloWindow", text);
+}
+
 }  // namespace
 
 void CTarvelloDlg::CreateControls() {
     for (const ButtonTemplate& t : kButtons) {
-        auto* button = new QPushButton(QString::fromUtf8(t.text), this);
+        auto* button = new QPushButton(QCoreApplication::translate(t.context, t.text), this);
         button->setObjectName(IdName(t.id));
         button->setGeometry(DluRect(t.x, t.y, t.w, t.h));
         switch (t.id) {
@@ -119,8 +143,9 @@ void CTarvelloDlg::CreateControls() {
     }
 
     auto addLabel = [this](const LabelTemplate& t) {
-        auto* label = new QLabel(QString::fromUtf8(t.text), this);
-        label->setObjectName(QStringLiteral("label_") + label->text());
+        auto* label = new QLabel(tr(t.text), this);
+        // Named by the text as written, in any language.
+        label->setObjectName(QStringLiteral("label_") + QString::fromUtf8(t.text));
         label->setAutoFillBackground(true);
         label->move(DluRect(t.x, t.y, 0, 0).topLeft());
         label->resize(label->sizeHint());
@@ -204,7 +229,7 @@ void CTarvelloDlg::CreateControls() {
     m_pListAdvertisement = new CListAdvertisementView(m_logic.Online().AdList(), this);
     m_pListAdvertisement->setObjectName(IdName(W::IDC_AD_LIST));
 
-    m_pActionAbout = new QAction(QString::fromUtf8(W::kAboutMenuText), this);
+    m_pActionAbout = new QAction(Shown(W::kAboutMenuText), this);
     m_pActionAbout->setObjectName(QStringLiteral("actionAbout"));
     connect(m_pActionAbout, &QAction::triggered, this, &CTarvelloDlg::ShowAboutBox);
 }
@@ -225,7 +250,7 @@ void CTarvelloDlg::CreateToolBar() {
     for (const ToolbarButton& b : kToolbarButtons) {
         QAction* action = m_pToolBar->addAction(QIcon(CToolbarImages::ForCommand(b.id)), QString());
         action->setObjectName(QStringLiteral("cmd%1").arg(b.id));
-        action->setToolTip(b.tooltip ? QString::fromUtf8(b.tooltip) : QString());
+        action->setToolTip(b.tooltip ? Shown(b.tooltip) : QString());
         const bool checkable = PeriodOfCommand(b.id) >= 0 || ToolOfCommand(b.id) >= 0 ||
                                ChartTypeOfCommand(b.id) >= 0 || b.id == ID_TOOL_SHAPES;
         action->setCheckable(checkable);
@@ -249,10 +274,10 @@ void CTarvelloDlg::CreateToolBar() {
 
 void CTarvelloDlg::CreateMenus() {
     for (const MenuDefinition& popup : PopupMenus()) {
-        auto* menu = new QMenu(QString::fromUtf8(popup.title), this);
+        auto* menu = new QMenu(Shown(popup.title), this);
         menu->setObjectName(QStringLiteral("menu%1").arg(popup.resource));
         for (const MenuItem& item : popup.items) {
-            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            QAction* action = menu->addAction(Shown(item.text));
             action->setObjectName(QStringLiteral("cmd%1").arg(item.id));
             const int id = item.id;
             connect(action, &QAction::triggered, this, [this, id] {
@@ -320,11 +345,11 @@ void CTarvelloDlg::MirrorOrderList() {
         setCells(r, order_table::PendingCells(p, m_logic.m_run.IsExact(), m_logic.IsBlind()));
         m_pListOrder->item(r, 0)->setData(Qt::UserRole, QString());
         const QString tip =
-            (p.nExpiry >= 0 ? QStringLiteral("挂单，有效至 %1 (UTC)")
+            (p.nExpiry >= 0 ? tr("挂单，有效至 %1 (UTC)")
                                   .arg(ToQString(ShownBarTime(static_cast<std::int32_t>(p.nExpiry),
                                                               m_logic.IsBlind())))
-                            : QStringLiteral("挂单，撤销前一直有效")) +
-            QStringLiteral("；右键可撤销，在图表上拖动它的线可改价");
+                            : tr("挂单，撤销前一直有效")) +
+            tr("；右键可撤销，在图表上拖动它的线可改价");
         for (int c = 0; c < m_pListOrder->columnCount(); ++c) {
             m_pListOrder->item(r, c)->setForeground(QColor(0, 90, 200));
             m_pListOrder->item(r, c)->setToolTip(tip);

@@ -86,9 +86,10 @@ CTrainerBar::CTrainerBar(QDialog* window, CTarvelloWindow& logic)
     m_pToolBar->setIconSize(QSize(16, 15));
     m_pToolBar->setContentsMargins(0, 2, 2, 0);
     for (const TrainerButton& b : kTrainerButtons) {
-        QAction* action = m_pToolBar->addAction(TrainerIcon(b.id), QString::fromUtf8(b.text));
+        QAction* action = m_pToolBar->addAction(
+            TrainerIcon(b.id), QCoreApplication::translate("TrainerCommands", b.text));
         action->setObjectName(QStringLiteral("cmd%1").arg(b.id));
-        action->setToolTip(QString::fromUtf8(b.tooltip));
+        action->setToolTip(QCoreApplication::translate("TrainerCommands", b.tooltip));
         action->setCheckable(b.checkable);
         const int id = b.id;
         connect(action, &QAction::triggered, this, [this, id] {
@@ -101,11 +102,11 @@ CTrainerBar::CTrainerBar(QDialog* window, CTarvelloWindow& logic)
 
     m_pReadout = new QLabel(window);
     m_pReadout->setObjectName(QStringLiteral("trainerReadout"));
-    m_pReadout->setToolTip(QStringLiteral("当前K线的时间(UTC)和开高低收"));
+    m_pReadout->setToolTip(tr("当前K线的时间(UTC)和开高低收"));
     m_pSpeed = new QLabel(window);
     m_pSpeed->setObjectName(QStringLiteral("trainerSpeed"));
     m_pSpeed->setAlignment(Qt::AlignCenter);
-    m_pSpeed->setToolTip(QStringLiteral("自动播放的速度 (+ 加快, - 减慢)"));
+    m_pSpeed->setToolTip(tr("自动播放的速度 (+ 加快, - 减慢)"));
     m_pSpeed->hide();
 
     m_pTimer = new QTimer(this);
@@ -132,9 +133,11 @@ void CTrainerBar::Place(int clientWidth, int textRight) {
 }
 
 int CTrainerBar::ReadoutWidth() const {
-    // Digits are as wide as each other; the longest period name.
-    const QString longest =
-        ToQString(FormatBarReadout(period::M30, BarRecord{}) + "  至 " + FormatBarTime(0));
+    // Digits are as wide as each other; the longest period name; the minute
+    // as the window adds it.
+    const QString longest = ToQString(FormatBarReadout(period::M30, BarRecord{})) +
+                            QCoreApplication::translate("CTarvelloWindow", "  至 %s")
+                                .replace(QStringLiteral("%s"), ToQString(FormatBarTime(0)));
     return m_pReadout->fontMetrics().horizontalAdvance(longest) + 4;
 }
 
@@ -167,7 +170,7 @@ void CTrainerBar::Update() {
     if (m_pReadout->text() != readout) m_pReadout->setText(readout);
     const CAutoPlay& play = m_logic.m_trainer.m_play;
     // Short: the checked play button says that it plays.
-    m_pSpeed->setText(QStringLiteral("%1 根/秒").arg(play.GetSpeed()));
+    m_pSpeed->setText(tr("%1 根/秒").arg(play.GetSpeed()));
     if (play.IsPlaying()) PlaceSpeed();
     m_pSpeed->setVisible(play.IsPlaying());
 }

@@ -15,22 +15,24 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTranslator>
 #include <memory>
 
 #include "OffscreenTestMain.h"
 #include "ProgramFolder.h"
 #include "app/BalanceCurvDlg.h"
+#include "app/Catalogue.h"
 #include "app/ChooseRowDlg.h"
 #include "app/DlgHelp.h"
 #include "app/ImportFileDialog.h"
 #include "app/MyButton.h"
-#include "app/Catalogue.h"
 #include "app/TarvelloApp.h"
 #include "app/TarvelloDlg.h"
 #include "app/TrainerBar.h"
@@ -298,10 +300,15 @@ void TestTarvelloDlg::layoutFollowsClientSize() {
 
 void TestTarvelloDlg::everyControlInsideAndApart_data() {
     QTest::addColumn<QSize>("client");
-    for (const QSize size : {QSize(1024, 700), QSize(1280, 1024), QSize(1600, 1000),
-                             QSize(1920, 1080)})
-        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())))
-            << size;
+    QTest::addColumn<bool>("english");
+    for (const bool english : {false, true})
+        for (const QSize size :
+             {QSize(1024, 700), QSize(1280, 1024), QSize(1600, 1000), QSize(1920, 1080)})
+            QTest::newRow(qPrintable(QStringLiteral("%1x%2 %3")
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(english ? "en" : "zh")))
+                << size << english;
 }
 
 // With everything showing (a forming bar's read-out, auto-play's speed, an
@@ -309,6 +316,10 @@ void TestTarvelloDlg::everyControlInsideAndApart_data() {
 // covers another, and each shows its whole text.
 void TestTarvelloDlg::everyControlInsideAndApart() {
     QFETCH(QSize, client);
+    QFETCH(bool, english);
+    // Back to the texts as written however the test ends.
+    const auto asWritten = qScopeGuard([] { RemoveLanguage(); });
+    if (english) QVERIFY(InstallLanguage(Language::English, TARVELLO_BUILD_DIR));
     DlgFolder folder;
     QVERIFY(folder.ImportSample(240 * 300));
     auto dlg = StartDialog(folder);
@@ -325,7 +336,9 @@ void TestTarvelloDlg::everyControlInsideAndApart() {
     logic.OnPlay();
     QApplication::processEvents();
     const QString readout = dlg->TrainerBar()->Readout()->text();
-    QVERIFY2(readout.contains(QStringLiteral("至")), qPrintable(readout));
+    // In any language: it ends with the minute replayed so far.
+    QVERIFY2(readout.contains(QRegularExpression(QStringLiteral(R"(\d\d:\d\d$)"))),
+             qPrintable(readout));
 
     QList<QWidget*> shown;
     for (QWidget* w : dlg->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -348,7 +361,11 @@ void TestTarvelloDlg::everyControlInsideAndApart() {
         parts.append(w);
         for (QWidget* part : parts) {
             QString text;
-            if (auto* b = qobject_cast<QAbstractButton*>(part)) text = b->text();
+            // A tool button that shows only its icon shows no text.
+            auto* tool = qobject_cast<QToolButton*>(part);
+            const bool iconOnly =
+                tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull();
+            if (auto* b = qobject_cast<QAbstractButton*>(part); b && !iconOnly) text = b->text();
             if (auto* l = qobject_cast<QLabel*>(part)) text = l->text();
             if (text.isEmpty() || !part->isVisible()) continue;
             text.remove(QLatin1Char('&'));
