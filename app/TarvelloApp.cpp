@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/AppIcon.h"
 #include "app/TarvelloDlg.h"
 #include "net/HttpGetText.h"
+#include "window/FirstStart.h"
 
 bool CTarvelloApp::InitInstance() {
     QApplication::setWindowIcon(CAppIcon::Icon());
@@ -14,8 +16,9 @@ bool CTarvelloApp::InitInstance() {
     // The network layer, prepared once before any window needs it.
     if (!InitHttp()) {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tarvello"),
-                        QStringLiteral("Windows 通信端口初始化失败。"), QMessageBox::Ok);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+                        QCoreApplication::translate("CTarvelloApp", "Windows 通信端口初始化失败。"),
+                        QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("CTarvelloApp", "确定"));
         box.exec();
         return false;
     }
@@ -25,6 +28,8 @@ bool CTarvelloApp::InitInstance() {
     dlg.show();
     // The window is up; the probe and the online jobs run behind it.
     dlg.Logic().Online().StartConnectivityProbe();
+    // A first start offers a history once the window is on the screen.
+    QTimer::singleShot(0, &dlg, [&dlg] { OfferFirstHistory(dlg.Logic()); });
     dlg.exec();
     return false;
 }

@@ -70,6 +70,8 @@ public:
     void RepaintNow() override { repaint(); }
     std::optional<int> ChooseRow(const std::string& title, const std::vector<std::string>& columns,
                                  const std::vector<std::vector<std::string>>& rows) override;
+    std::optional<int> AskChoice(const std::string& text,
+                                 const std::vector<std::string>& choices) override;
     bool DoModalIndicateProperty(CIndicatePropertyData& data) override;
     // The indicator property dialog, kept for the run.
     CDlgIndicateProperty* IndicatePropertyDialog() const { return m_pDlgIndicateProperty; }

@@ -54,7 +54,7 @@ void CTarvelloDlg::MessageBox(const std::string& text) {
 void CTarvelloDlg::ShowMessageBox(const QString& text) {
     // Modal: its nested event loop keeps delivering the workers' queued calls.
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tarvello"), text, QMessageBox::Ok, this);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Ok)->setText(tr("确定"));
     box.exec();
 }
 
@@ -64,7 +64,7 @@ void CTarvelloDlg::ShowWaitBox(const std::string& text) {
 
 void CTarvelloDlg::ShowWaitMessageBox(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tarvello"), text, QMessageBox::Ok, this);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Ok)->setText(tr("确定"));
     m_pWaitBox = &box;
     box.exec();
     m_pWaitBox = nullptr;
@@ -134,11 +134,24 @@ bool CTarvelloDlg::DoModalLineProperty(LineSettings& settings) {
 
 std::optional<std::string> CTarvelloDlg::AskNoteText() {
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(this, QStringLiteral("文字标注"), QStringLiteral("标注的文字："),
-                              QLineEdit::Normal, QString(), &ok);
+    const QString text = QInputDialog::getText(this, tr("文字标注"), tr("标注的文字："),
+                                               QLineEdit::Normal, QString(), &ok);
     // One line of plain text; cancelled or empty, no note.
     QString line = text.simplified();
     line.truncate(200);
     return ok ? line.toStdString() : std::string();
+}
+
+std::optional<int> CTarvelloDlg::AskChoice(const std::string& text,
+                                           const std::vector<std::string>& choices) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Tarvello"), ToQString(text),
+                    QMessageBox::NoButton, this);
+    std::vector<QAbstractButton*> buttons;
+    for (const std::string& choice : choices)
+        buttons.push_back(box.addButton(ToQString(choice), QMessageBox::AcceptRole));
+    if (!buttons.empty()) box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i]) return static_cast<int>(i);
+    return std::nullopt;
 }

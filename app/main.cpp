@@ -20,7 +20,10 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     if (!InstallLanguage(language, GetProgramFolder()))
-        std::fprintf(stderr, "tarvello: the English catalogue is missing; the texts stay Chinese\n");
+        std::fprintf(stderr,
+                     language == Language::English
+                         ? "tarvello: the English catalogue is missing; the texts stay Chinese\n"
+                         : "tarvello: Qt's Chinese catalogue is missing (qt6-translations-l10n)\n");
     theApp.InitInstance();
     return 0;
 }

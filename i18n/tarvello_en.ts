@@ -1,4 +1,1968 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>关于 Tarvello</source>
+        <translation>About Tarvello</translation>
+    </message>
+    <message>
+        <source>Tarvello %1.0 版</source>
+        <translation>Tarvello version %1.0</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CBalanceCurvDlg</name>
+    <message>
+        <source>资金曲线</source>
+        <translation>Balance curve</translation>
+    </message>
+</context>
+<context>
+    <name>CBalanceCurve</name>
+    <message>
+        <source>资产:%.1f 盈亏:%.1f 盈利率:%.1f%%</source>
+        <translation>Balance:%.1f P/L:%.1f Return:%.1f%%</translation>
+    </message>
+</context>
+<context>
+    <name>CChooseRowDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CDeskBar</name>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>止损</source>
+        <translation>S/L</translation>
+    </message>
+    <message>
+        <source>下一张订单的止损价格；选中订单后按“改单”改它的止损</source>
+        <translation>Stop-loss price of the next order; select an order and press “Modify” to change its stop loss</translation>
+    </message>
+    <message>
+        <source>止盈</source>
+        <translation>T/P</translation>
+    </message>
+    <message>
+        <source>下一张订单的止盈价格；选中订单后按“改单”改它的止盈</source>
+        <translation>Take-profit price of the next order; select an order and press “Modify” to change its take profit</translation>
+    </message>
+    <message>
+        <source>改单</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>把止损和止盈设到订单列表中选中的订单上</source>
+        <translation>Set the stop loss and take profit on the order selected in the order list</translation>
+    </message>
+    <message>
+        <source>日志</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>交易日志和统计 (J)</source>
+        <translation>Trade journal and statistics (J)</translation>
+    </message>
+    <message>
+        <source>训练</source>
+        <translation>Training</translation>
+    </message>
+    <message>
+        <source>保存训练...</source>
+        <translation>Save training...</translation>
+    </message>
+    <message>
+        <source>继续训练...</source>
+        <translation>Resume training...</translation>
+    </message>
+    <message>
+        <source>继续上次训练</source>
+        <translation>Resume last training</translation>
+    </message>
+    <message>
+        <source>点差...</source>
+        <translation>Spread...</translation>
+    </message>
+    <message>
+        <source>精确盈亏</source>
+        <translation>Exact profits</translation>
+    </message>
+    <message>
+        <source>盈亏计到点的小数，手数可到0.01</source>
+        <translation>Profits in fractions of a point, lots down to 0.01</translation>
+    </message>
+    <message>
+        <source>点差: %1 点...</source>
+        <translation>Spread: %1 points...</translation>
+    </message>
+    <message>
+        <source>日线起点: %1 (UTC)...</source>
+        <translation>Day start: %1 (UTC)...</translation>
+    </message>
+    <message>
+        <source>佣金: %1 /手...</source>
+        <translation>Commission: %1 /lot...</translation>
+    </message>
+    <message>
+        <source>风险比例: %1%...</source>
+        <translation>Risk: %1%...</translation>
+    </message>
+    <message>
+        <source>风险比例: 关...</source>
+        <translation>Risk: off...</translation>
+    </message>
+    <message>
+        <source>每手往返的佣金，在订单(或它的一部分)平仓时扣除</source>
+        <translation>Round-trip commission per lot, charged when an order (or part of it) is closed</translation>
+    </message>
+    <message>
+        <source>带止损的订单按风险定手数：到止损的亏损不超过总金额的这一比例</source>
+        <translation>Orders with a stop loss are sized by risk: the loss at the stop is at most this share of the balance</translation>
+    </message>
+    <message>
+        <source>从指定日期开始...</source>
+        <translation>Start at a date...</translation>
+    </message>
+    <message>
+        <source>从随机日期开始</source>
+        <translation>Start at a random date</translation>
+    </message>
+    <message>
+        <source>盲训(隐藏日期)</source>
+        <translation>Blind training (dates hidden)</translation>
+    </message>
+    <message>
+        <source>日线起点</source>
+        <translation>Day start</translation>
+    </message>
+    <message>
+        <source>时间格式应为 HH:MM (UTC)</source>
+        <translation>The time must be HH:MM (UTC)</translation>
+    </message>
+    <message>
+        <source>一个图表</source>
+        <translation>One chart</translation>
+    </message>
+    <message>
+        <source>两个图表(左右)</source>
+        <translation>Two charts (side by side)</translation>
+    </message>
+    <message>
+        <source>四个图表(2×2)</source>
+        <translation>Four charts (2×2)</translation>
+    </message>
+    <message>
+        <source>日线、周线和月线从每天这个时间(UTC, HH:MM)开始；22:00 是常用的交易日</source>
+        <translation>Daily, weekly and monthly bars start at this time of day (UTC, HH:MM); 22:00 is the usual trading day</translation>
+    </message>
+    <message>
+        <source>保存训练</source>
+        <translation>Save training</translation>
+    </message>
+    <message>
+        <source>训练文件 (*.tvrun);;All Files (*)</source>
+        <translation>Training runs (*.tvrun);;All Files (*)</translation>
+    </message>
+    <message>
+        <source>点差</source>
+        <translation>Spread</translation>
+    </message>
+    <message>
+        <source>点差(点)：买单以收盘价加点差成交、以收盘价估值，卖单反之</source>
+        <translation>Spread (points): buys fill at the close plus the spread and are valued at the close; sells the other way round</translation>
+    </message>
+    <message>
+        <source>佣金</source>
+        <translation>Commission</translation>
+    </message>
+    <message>
+        <source>每手往返的佣金(金额)，订单或它的一部分平仓时扣除；0 为不收</source>
+        <translation>Round-trip commission per lot (money), charged when an order or part of it is closed; 0 for none</translation>
+    </message>
+    <message>
+        <source>风险比例</source>
+        <translation>Risk</translation>
+    </message>
+    <message>
+        <source>带止损的订单按风险定手数：到止损的亏损不超过总金额的百分之几；0 为关</source>
+        <translation>Orders with a stop loss are sized by risk: the loss at the stop is at most this percentage of the balance; 0 for off</translation>
+    </message>
+    <message>
+        <source>继续训练</source>
+        <translation>Resume training</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgHelp</name>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>训练功能 &gt;&gt;</source>
+        <translation>Training &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; 帮助</source>
+        <translation>&lt;&lt; Help</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgIndicateProperty</name>
+    <message>
+        <source>指标属性</source>
+        <translation>Indicator properties</translation>
+    </message>
+    <message>
+        <source>颜色%1</source>
+        <translation>Colour %1</translation>
+    </message>
+    <message>
+        <source>线条形状%1</source>
+        <translation>Line style %1</translation>
+    </message>
+    <message>
+        <source>线条粗细%1</source>
+        <translation>Line width %1</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgLineProperty</name>
+    <message>
+        <source>线条属性</source>
+        <translation>Line properties</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>线条形状</source>
+        <translation>Line style</translation>
+    </message>
+    <message>
+        <source>线条粗细</source>
+        <translation>Line width</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CForeignConversion</name>
+    <message>
+        <source>无法载入%s：读取失败（%s）。未写入任何数据。</source>
+        <translation>Cannot load %s: reading failed (%s). Nothing was written.</translation>
+    </message>
+    <message>
+        <source>无法载入%s：文件头不完整。未写入任何数据。</source>
+        <translation>Cannot load %s: the file header is incomplete. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>无法载入%s：第%llu条记录的时间超出1970年到2038年的范围。未写入任何数据。</source>
+        <translation>Cannot load %s: the time of record %llu is outside the years 1970 to 2038. Nothing was written.</translation>
+    </message>
+</context>
+<context>
+    <name>CGotoDlg</name>
+    <message>
+        <source>跳到日期</source>
+        <translation>Go to date</translation>
+    </message>
+    <message>
+        <source>回放前进到这个时间(UTC)或之后的第一根K线:</source>
+        <translation>Replay forward to the first bar at or after this time (UTC):</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CImportFileDialog</name>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+</context>
+<context>
+    <name>CImportPass</name>
+    <message>
+        <source>载入%s失败：%s %s（%s），原有数据保持不变。</source>
+        <translation>Loading %s failed: %s %s (%s). The existing data is unchanged.</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹</source>
+        <translation>cannot create folder</translation>
+    </message>
+    <message>
+        <source>无法创建文件</source>
+        <translation>cannot create file</translation>
+    </message>
+    <message>
+        <source>读取文件出错</source>
+        <translation>error reading file</translation>
+    </message>
+    <message>
+        <source>复制文件%s失败（%s），原有数据保持不变。</source>
+        <translation>Copying file %s failed (%s). The existing data is unchanged.</translation>
+    </message>
+    <message>
+        <source>写入文件出错</source>
+        <translation>error writing file</translation>
+    </message>
+    <message>
+        <source>无法替换文件</source>
+        <translation>cannot replace file</translation>
+    </message>
+</context>
+<context>
+    <name>CJournal</name>
+    <message>
+        <source>%lld天 </source>
+        <translation>%lldd </translation>
+    </message>
+    <message>
+        <source>止损</source>
+        <translation>Stop loss</translation>
+    </message>
+    <message>
+        <source>止盈</source>
+        <translation>Take profit</translation>
+    </message>
+    <message>
+        <source>部分平仓</source>
+        <translation>Partial close</translation>
+    </message>
+    <message>
+        <source>货币</source>
+        <translation>Pair</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>手数</source>
+        <translation>Lots</translation>
+    </message>
+    <message>
+        <source>开仓时间</source>
+        <translation>Open time</translation>
+    </message>
+    <message>
+        <source>开仓价</source>
+        <translation>Open price</translation>
+    </message>
+    <message>
+        <source>平仓时间</source>
+        <translation>Close time</translation>
+    </message>
+    <message>
+        <source>平仓价</source>
+        <translation>Close price</translation>
+    </message>
+    <message>
+        <source>点数</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>盈亏</source>
+        <translation>Profit</translation>
+    </message>
+    <message>
+        <source>持仓时间</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>平仓方式</source>
+        <translation>Closed by</translation>
+    </message>
+    <message>
+        <source>佣金</source>
+        <translation>Commission</translation>
+    </message>
+    <message>
+        <source>交易次数 %d (盈利 %d, 亏损 %d)   净盈亏 %.2f</source>
+        <translation>Trades %d (won %d, lost %d)   Net profit %.2f</translation>
+    </message>
+    <message>
+        <source>胜率 %.2f%%   平均盈利 %.2f   平均亏损 %.2f   盈亏比(利润因子) %s</source>
+        <translation>Win rate %.2f%%   Average win %.2f   Average loss %.2f   Profit factor %s</translation>
+    </message>
+    <message>
+        <source>每笔期望 %.2f   最大盈利 %.2f   最大亏损 %.2f</source>
+        <translation>Expectancy per trade %.2f   Largest win %.2f   Largest loss %.2f</translation>
+    </message>
+    <message>
+        <source>最大回撤 %.2f (%.2f%%)   最长连亏 %d 笔</source>
+        <translation>Max drawdown %.2f (%.2f%%)   Longest losing streak %d trades</translation>
+    </message>
+    <message>
+        <source>平均R %s   R期望 %s</source>
+        <translation>Average R %s   Expectancy %s R</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>价格</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>下单时间(UTC)</source>
+        <translation>Placed (UTC)</translation>
+    </message>
+    <message>
+        <source>结束时间(UTC)</source>
+        <translation>Ended (UTC)</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>过期</source>
+        <translation>Expired</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Cancelled</translation>
+    </message>
+</context>
+<context>
+    <name>CJournalDlg</name>
+    <message>
+        <source>交易日志</source>
+        <translation>Trade journal</translation>
+    </message>
+    <message>
+        <source>未成交的挂单(已撤销或过期，不计入统计)</source>
+        <translation>Pending orders never filled (cancelled or expired; not in the statistics)</translation>
+    </message>
+    <message>
+        <source>导出CSV...</source>
+        <translation>Export CSV...</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>导出交易日志</source>
+        <translation>Export trade journal</translation>
+    </message>
+</context>
+<context>
+    <name>COrderEntry</name>
+    <message>
+        <source>市价</source>
+        <translation>Market</translation>
+    </message>
+    <message>
+        <source>下一张订单的类型：市价单按 Buy 或 Sell 在当前K线成交；挂单按“挂单”放下，回放到它的价格才成交</source>
+        <translation>Type of the next order: a market order fills at the current bar on Buy or Sell; a pending order is placed with “Place” and fills when the replay reaches its price</translation>
+    </message>
+    <message>
+        <source>价格</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>挂单的价格：Buy Limit 低于买价，Sell Limit 高于卖价，Buy Stop 高于买价，Sell Stop 低于卖价；在图表上可拖动挂单线改价</source>
+        <translation>Price of the pending order: Buy Limit below the ask, Sell Limit above the bid, Buy Stop above the ask, Sell Stop below the bid; drag its line on the chart to change it</translation>
+    </message>
+    <message>
+        <source>有效期</source>
+        <translation>Expiry</translation>
+    </message>
+    <message>
+        <source>挂单的有效期 (UTC, YYYY-MM-DD HH:MM)：到时未成交就撤掉；空着则一直有效</source>
+        <translation>Expiry of the pending order (UTC, YYYY-MM-DD HH:MM): cancelled if not filled by then; empty for no expiry</translation>
+    </message>
+    <message>
+        <source>挂单</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>按所选类型、价格和有效期放下挂单；手数、止损和止盈与市价单相同</source>
+        <translation>Place a pending order of the chosen type, price and expiry; lots, stop loss and take profit as for a market order</translation>
+    </message>
+    <message>
+        <source>按风险比例算出的下一张订单的手数：到止损的亏损不超过总金额的这一比例 (训练菜单中设定)</source>
+        <translation>Lots of the next order sized by risk: the loss at the stop is at most this share of the balance (set in the Training menu)</translation>
+    </message>
+    <message>
+        <source>请填写挂单的价格</source>
+        <translation>Enter the price of the pending order</translation>
+    </message>
+    <message>
+        <source>有效期的格式应为 YYYY-MM-DD HH:MM (UTC)，或者空着</source>
+        <translation>The expiry must be YYYY-MM-DD HH:MM (UTC), or empty</translation>
+    </message>
+    <message>
+        <source>风险%1%: %2 手</source>
+        <translation>Risk %1%: %2 lots</translation>
+    </message>
+    <message>
+        <source>风险%1%: 不足0.1手</source>
+        <translation>Risk %1%: under 0.1 lot</translation>
+    </message>
+</context>
+<context>
+    <name>COrderListMenu</name>
+    <message>
+        <source>撤销挂单</source>
+        <translation>Cancel order</translation>
+    </message>
+    <message>
+        <source>撤掉这张挂单；它不计入任何统计</source>
+        <translation>Cancel this pending order; it counts in no statistics</translation>
+    </message>
+    <message>
+        <source>平仓</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>按当前价平掉整张订单</source>
+        <translation>Close the whole order at the current price</translation>
+    </message>
+    <message>
+        <source>部分平仓...</source>
+        <translation>Close part...</translation>
+    </message>
+    <message>
+        <source>平掉这张订单的一部分手数，其余仍持有</source>
+        <translation>Close some of this order&apos;s lots and keep the rest</translation>
+    </message>
+    <message>
+        <source>保本(止损移到开仓价)</source>
+        <translation>Break even (stop loss to open price)</translation>
+    </message>
+    <message>
+        <source>把这张订单的止损移到它的开仓价</source>
+        <translation>Move this order&apos;s stop loss to its open price</translation>
+    </message>
+    <message>
+        <source>跟踪止损...</source>
+        <translation>Trailing stop...</translation>
+    </message>
+    <message>
+        <source>每分钟把止损跟到最高价(卖单为最低价)外这么多点，只进不退</source>
+        <translation>Every minute the stop follows the high (the low for a sell) at this many points, never moving back</translation>
+    </message>
+    <message>
+        <source>部分平仓</source>
+        <translation>Close part</translation>
+    </message>
+    <message>
+        <source>平掉多少手 (订单共 %1 手)</source>
+        <translation>Lots to close (the order has %1 lots)</translation>
+    </message>
+    <message>
+        <source>跟踪止损</source>
+        <translation>Trailing stop</translation>
+    </message>
+    <message>
+        <source>跟踪止损的点数 (0 为关)：买单的止损跟到每分钟最高价减这么多点</source>
+        <translation>Trailing stop in points (0 for off): a buy&apos;s stop follows each minute&apos;s high minus this many points</translation>
+    </message>
+</context>
+<context>
+    <name>CPriceLabels</name>
+    <message>
+        <source>按空格键或“下根K线”开始训练，按 G 跳到某个日期</source>
+        <translation>Press Space or “Next bar” to start training, G to go to a date</translation>
+    </message>
+</context>
+<context>
+    <name>CTarvelloApp</name>
+    <message>
+        <source>Windows 通信端口初始化失败。</source>
+        <translation>The network could not be initialised.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CTarvelloDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>文字标注</source>
+        <translation>Text note</translation>
+    </message>
+    <message>
+        <source>标注的文字：</source>
+        <translation>Text of the note:</translation>
+    </message>
+    <message>
+        <source>载入历史数据</source>
+        <translation>Load history</translation>
+    </message>
+    <message>
+        <source>下根K线</source>
+        <translation>Next bar</translation>
+    </message>
+    <message>
+        <source>重新训练</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>资金曲线</source>
+        <translation>P/L curve</translation>
+    </message>
+    <message>
+        <source>货币</source>
+        <translation>Pair</translation>
+    </message>
+    <message>
+        <source>手数</source>
+        <translation>Lots</translation>
+    </message>
+    <message>
+        <source>总金额</source>
+        <translation>Balance</translation>
+    </message>
+    <message>
+        <source>总盈亏</source>
+        <translation>Total P/L</translation>
+    </message>
+    <message>
+        <source>浮动盈亏</source>
+        <translation>Open P/L</translation>
+    </message>
+    <message>
+        <source>盈利率</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>盈利单数量</source>
+        <translation>Winners</translation>
+    </message>
+    <message>
+        <source>亏损单数量</source>
+        <translation>Losers</translation>
+    </message>
+    <message>
+        <source>挂单，有效至 %1 (UTC)</source>
+        <translation>Pending order, valid until %1 (UTC)</translation>
+    </message>
+    <message>
+        <source>挂单，撤销前一直有效</source>
+        <translation>Pending order, valid until cancelled</translation>
+    </message>
+    <message>
+        <source>；右键可撤销，在图表上拖动它的线可改价</source>
+        <translation>; right-click to cancel, drag its line on the chart to change the price</translation>
+    </message>
+</context>
+<context>
+    <name>CTarvelloWindow</name>
+    <message>
+        <source>%s 的历史从 %s(UTC)开始</source>
+        <translation>%s history starts at %s (UTC)</translation>
+    </message>
+    <message>
+        <source>：按空格键或“下根K线”从那里开始</source>
+        <translation>: press Space or “Next bar” to start there</translation>
+    </message>
+    <message>
+        <source>1分钟</source>
+        <translation>1 minute</translation>
+    </message>
+    <message>
+        <source>5分钟</source>
+        <translation>5 minutes</translation>
+    </message>
+    <message>
+        <source>15分钟</source>
+        <translation>15 minutes</translation>
+    </message>
+    <message>
+        <source>30分钟</source>
+        <translation>30 minutes</translation>
+    </message>
+    <message>
+        <source>1小时</source>
+        <translation>1 hour</translation>
+    </message>
+    <message>
+        <source>4小时</source>
+        <translation>4 hours</translation>
+    </message>
+    <message>
+        <source>1天</source>
+        <translation>1 day</translation>
+    </message>
+    <message>
+        <source>1周</source>
+        <translation>1 week</translation>
+    </message>
+    <message>
+        <source>1月</source>
+        <translation>1 month</translation>
+    </message>
+    <message>
+        <source>垂直线</source>
+        <translation>Vertical line</translation>
+    </message>
+    <message>
+        <source>水平线</source>
+        <translation>Horizontal line</translation>
+    </message>
+    <message>
+        <source>趋势线</source>
+        <translation>Trend line</translation>
+    </message>
+    <message>
+        <source>费波那兹线</source>
+        <translation>Fibonacci retracement</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>西方柱图</source>
+        <translation>Bar chart</translation>
+    </message>
+    <message>
+        <source>线图</source>
+        <translation>Line chart</translation>
+    </message>
+    <message>
+        <source>指标</source>
+        <translation>Indicators</translation>
+    </message>
+    <message>
+        <source>更多画图工具：矩形、文字、平行通道、价格区间、多空仓位</source>
+        <translation>More drawing tools: rectangle, text, parallel channel, price range, long/short position</translation>
+    </message>
+    <message>
+        <source>请先选择一个订单!</source>
+        <translation>Select an order first!</translation>
+    </message>
+    <message>
+        <source>导出交易日志到 %s 失败：%s</source>
+        <translation>Could not export the journal to %s: %s</translation>
+    </message>
+    <message>
+        <source>&lt;软件帮助&gt;
+本软件的使用非常简单,操作非常方便,你只需想办法盈利就行:)
+(1)载入历史数据如&quot;GBPUSD.hst文件&quot;,稍等片刻,载入完成后,就可以买卖
+(2)快捷键:
+      BUY		- &apos;B&apos;
+      SELL		- &apos;S&apos;
+      CLOSE	- &apos;C&apos;
+     下根K线	- &apos;空格键&apos;
+     资金曲线	- &apos;Z&apos;
+(3)点击查看资金曲线,可以实时查看资金走势情况
+
+注：本软件采用多线工作方式,若被杀毒软件或者防火墙拦截
+    要允许本软件运行!</source>
+        <translation>&lt;Help&gt;
+This program is very simple and easy to use: all you have to do is find a way to make a profit :)
+(1) Load history, such as the file &quot;GBPUSD.hst&quot;, and wait a moment; once it is loaded you can buy and sell
+(2) Shortcut keys:
+      BUY		- &apos;B&apos;
+      SELL		- &apos;S&apos;
+      CLOSE	- &apos;C&apos;
+     Next bar	- &apos;Space&apos;
+     Balance curve	- &apos;Z&apos;
+(3) Click P/L curve to follow your balance curve as it develops
+
+Note: this program works with several threads; if an antivirus program or a firewall blocks it,
+    allow it to run!</translation>
+    </message>
+    <message>
+        <source>无法创建历史数据文件夹 %s：%s
+载入的历史数据将无法保存。</source>
+        <translation>Cannot create the history folder %s: %s
+Loaded history will not be saved.</translation>
+    </message>
+    <message>
+        <source>货币名称</source>
+        <translation>Pair name</translation>
+    </message>
+    <message>
+        <source>文件名中没有货币名称，请输入（例如EURUSD）：</source>
+        <translation>The file name has no pair name. Enter it (e.g. EURUSD):</translation>
+    </message>
+    <message>
+        <source>货币名称不能为空，最多12个字节，且不能含有/、\或控制字符。</source>
+        <translation>The pair name must not be empty, must be at most 12 bytes and must not contain /, \ or control characters.</translation>
+    </message>
+    <message>
+        <source>请选择货币或者载入货币历史数据！</source>
+        <translation>Choose a pair or load a pair&apos;s history first!</translation>
+    </message>
+    <message>
+        <source>删除当前线条</source>
+        <translation>Delete line</translation>
+    </message>
+    <message>
+        <source>当前线条属性</source>
+        <translation>Line properties</translation>
+    </message>
+    <message>
+        <source>删除所有线条</source>
+        <translation>Delete all lines</translation>
+    </message>
+    <message>
+        <source>技术指标</source>
+        <translation>Indicator</translation>
+    </message>
+    <message>
+        <source>删除当前指标</source>
+        <translation>Delete indicator</translation>
+    </message>
+    <message>
+        <source>当前指标属性</source>
+        <translation>Indicator properties</translation>
+    </message>
+    <message>
+        <source>删除所有指标</source>
+        <translation>Delete all indicators</translation>
+    </message>
+    <message>
+        <source>指标线条</source>
+        <translation>Indicators and lines</translation>
+    </message>
+    <message>
+        <source>删除所有指标线条</source>
+        <translation>Delete all indicators and lines</translation>
+    </message>
+    <message>
+        <source>画图工具</source>
+        <translation>Drawing tools</translation>
+    </message>
+    <message>
+        <source>矩形</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>文字标注</source>
+        <translation>Text note</translation>
+    </message>
+    <message>
+        <source>平行通道</source>
+        <translation>Parallel channel</translation>
+    </message>
+    <message>
+        <source>价格区间</source>
+        <translation>Price range</translation>
+    </message>
+    <message>
+        <source>多空仓位</source>
+        <translation>Long/short position</translation>
+    </message>
+    <message>
+        <source>仓位</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>按此仓位下市价单</source>
+        <translation>Market order from position</translation>
+    </message>
+    <message>
+        <source>按此仓位下挂单</source>
+        <translation>Pending order from position</translation>
+    </message>
+    <message>
+        <source>网络没连接上，目前您处于断网状态！</source>
+        <translation>No network connection: you are offline.</translation>
+    </message>
+    <message>
+        <source>已经到结尾!</source>
+        <translation>End of the history reached!</translation>
+    </message>
+    <message>
+        <source>保存训练到 %s 失败：%s</source>
+        <translation>Could not save the training to %s: %s</translation>
+    </message>
+    <message>
+        <source>无法读取训练文件 %s：%s</source>
+        <translation>Cannot read the training file %s: %s</translation>
+    </message>
+    <message>
+        <source>%s 不是训练文件，训练没有改变。</source>
+        <translation>%s is not a training file; the training is unchanged.</translation>
+    </message>
+    <message>
+        <source>训练文件 %s 来自更新的版本(版本 %d)，本程序只能读取版本 %d，训练没有改变。</source>
+        <translation>Training file %s is from a newer version (version %d); this program reads only version %d. The training is unchanged.</translation>
+    </message>
+    <message>
+        <source>训练文件 %s 已损坏或不完整，训练没有改变。</source>
+        <translation>Training file %s is damaged or incomplete; the training is unchanged.</translation>
+    </message>
+    <message>
+        <source>训练文件 %s 的货币 %s 没有载入，请先载入它的历史数据，训练没有改变。</source>
+        <translation>Training file %s uses pair %s, which is not loaded. Load its history first; the training is unchanged.</translation>
+    </message>
+    <message>
+        <source>没有上次训练的记录!</source>
+        <translation>No previous training found!</translation>
+    </message>
+    <message>
+        <source>继续上次训练</source>
+        <translation>Continue last training</translation>
+    </message>
+    <message>
+        <source>已载入%s：%u根一分钟K线，从%s到%s(UTC)。</source>
+        <translation>Loaded %s: %u one-minute bars, from %s to %s (UTC).</translation>
+    </message>
+    <message>
+        <source>广告位</source>
+        <translation>Ad space</translation>
+    </message>
+    <message>
+        <source>日期格式应为 YYYY-MM-DD HH:MM</source>
+        <translation>The date must be YYYY-MM-DD HH:MM</translation>
+    </message>
+    <message>
+        <source>该时间已经回放过了!</source>
+        <translation>That time has already been replayed!</translation>
+    </message>
+    <message>
+        <source>  至 %s</source>
+        <translation>  to %s</translation>
+    </message>
+    <message>
+        <source>%s 在 %s 之前没有历史数据</source>
+        <translation>%s has no history before %s</translation>
+    </message>
+    <message>
+        <source>历史数据太短：随机开始需要当前周期300根K线之前的历史和之后一个月的数据。</source>
+        <translation>History too short: a random start needs 300 bars of the current period before it and one month of data after it.</translation>
+    </message>
+    <message>
+        <source>外汇历史数据(*.hst)|*.hst|K线数据(*.csv *.txt)|*.csv;*.txt|All Files (*.*)|*.*||</source>
+        <translation>Forex history (*.hst)|*.hst|Bar data (*.csv *.txt)|*.csv;*.txt|All Files (*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>正载入数据,请稍等!</source>
+        <translation>Loading data, please wait...</translation>
+    </message>
+    <message>
+        <source>关于 Tarvello(&amp;A)...</source>
+        <translation>&amp;About Tarvello...</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
+    <name>CTextBars</name>
+    <message>
+        <source>一行超过%zu个字节</source>
+        <translation>a line is longer than %zu bytes</translation>
+    </message>
+    <message>
+        <source>含有NUL字节</source>
+        <translation>it contains a NUL byte</translation>
+    </message>
+    <message>
+        <source>只有%d列</source>
+        <translation>only %d columns</translation>
+    </message>
+    <message>
+        <source>有%d列，多于第一行的%d列</source>
+        <translation>%d columns, more than the %d of the first line</translation>
+    </message>
+    <message>
+        <source>日期或时间&quot;%s&quot;无法识别</source>
+        <translation>the date or time &quot;%s&quot; is not recognised</translation>
+    </message>
+    <message>
+        <source>价格不是数字</source>
+        <translation>a price is not a number</translation>
+    </message>
+    <message>
+        <source>价格须大于0、小于10000000</source>
+        <translation>prices must be above 0 and below 10000000</translation>
+    </message>
+    <message>
+        <source>成交量不是数字</source>
+        <translation>the volume is not a number</translation>
+    </message>
+    <message>
+        <source>成交量须在0到2^53之间</source>
+        <translation>the volume must be between 0 and 2^53</translation>
+    </message>
+    <message>
+        <source>与第%llu行是同一分钟，价格却不同</source>
+        <translation>the same minute as line %llu but with other prices</translation>
+    </message>
+    <message>
+        <source>无法载入%s：第%llu行不能读作一分钟数据（%s）。未写入任何数据。</source>
+        <translation>Cannot load %s: line %llu cannot be read as one-minute data (%s). Nothing was written.</translation>
+    </message>
+    <message>
+        <source>没有逗号、分号或制表符分隔的列</source>
+        <translation>no columns separated by commas, semicolons or tabs</translation>
+    </message>
+    <message>
+        <source>标题行缺少日期、开盘、最高、最低或收盘列</source>
+        <translation>the header row lacks a date, open, high, low or close column</translation>
+    </message>
+</context>
+<context>
+    <name>CTrainerBar</name>
+    <message>
+        <source>当前K线的时间(UTC)和开高低收</source>
+        <translation>Time (UTC) and open, high, low, close of the current bar</translation>
+    </message>
+    <message>
+        <source>自动播放的速度 (+ 加快, - 减慢)</source>
+        <translation>Auto-play speed (+ faster, - slower)</translation>
+    </message>
+    <message>
+        <source>%1 根/秒</source>
+        <translation>%1 bars/s</translation>
+    </message>
+</context>
+<context>
+    <name>CTrainingRun</name>
+    <message>
+        <source>部分平仓的手数应是0.01到90之间最多两位小数的手数，并小于订单的手数(%s)</source>
+        <translation>The lots to close must be between 0.01 and 90 with at most two decimals, and fewer than the order&apos;s lots (%s)</translation>
+    </message>
+    <message>
+        <source>部分平仓的手数应是0.1到90之间最多一位小数的手数，并小于订单的手数(%s)</source>
+        <translation>The lots to close must be between 0.1 and 90 with at most one decimal, and fewer than the order&apos;s lots (%s)</translation>
+    </message>
+    <message>
+        <source>按%s%%的风险，到止损的亏损连0.1手也超过了，订单没有下</source>
+        <translation>At %s%% risk, even 0.1 lots would lose more than that at the stop loss; no order was placed</translation>
+    </message>
+    <message>
+        <source>挂单的有效期应在现在之后</source>
+        <translation>The pending order&apos;s expiry must be after now</translation>
+    </message>
+</context>
+<context>
+    <name>ClockBars</name>
+    <message>
+        <source>无法创建文件 %s（%s）</source>
+        <translation>Cannot create file %s (%s)</translation>
+    </message>
+    <message>
+        <source>读取文件出错 %s（%s）</source>
+        <translation>Error reading file %s (%s)</translation>
+    </message>
+    <message>
+        <source>写入文件出错（%s）</source>
+        <translation>Error writing the files (%s)</translation>
+    </message>
+    <message>
+        <source>无法替换文件 %s（%s）</source>
+        <translation>Cannot replace file %s (%s)</translation>
+    </message>
+</context>
+<context>
+    <name>FirstStart</name>
+    <message>
+        <source>还没有载入任何货币的历史数据。
+可以载入一个一分钟历史数据文件，或者生成一份示例历史（EURUSD，约一年的一分钟K线）开始训练。</source>
+        <translation>No pair&apos;s history has been imported yet.
+Import a file of one-minute bars, or create a sample history (EURUSD, about a year of one-minute bars) to start training.</translation>
+    </message>
+    <message>
+        <source>载入历史数据...</source>
+        <translation>Import history...</translation>
+    </message>
+    <message>
+        <source>生成示例历史</source>
+        <translation>Create sample history</translation>
+    </message>
+    <message>
+        <source>以后再说</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>无法生成示例历史 %s（%s）。</source>
+        <translation>Cannot create the sample history %s (%s).</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryFile</name>
+    <message>
+        <source>它是一个文件夹</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>无法打开（%s）</source>
+        <translation>it cannot be opened (%s)</translation>
+    </message>
+    <message>
+        <source>它不是普通文件（设备、管道或套接字）</source>
+        <translation>it is not a regular file (a device, pipe or socket)</translation>
+    </message>
+    <message>
+        <source>文件只有%llu字节，文件头需要%u字节</source>
+        <translation>the file has only %llu bytes; the header needs %u</translation>
+    </message>
+    <message>
+        <source>无法使用%s的%s周期文件 %s：%s。请重新载入这个货币的历史数据。</source>
+        <translation>Cannot use the %s %s file %s: %s. Please load this pair&apos;s history again.</translation>
+    </message>
+</context>
+<context>
+    <name>IndicatePropertyData</name>
+    <message>
+        <source>实线</source>
+        <translation>Solid</translation>
+    </message>
+    <message>
+        <source>虚线</source>
+        <translation>Dash</translation>
+    </message>
+    <message>
+        <source>点线</source>
+        <translation>Dot</translation>
+    </message>
+    <message>
+        <source>虚点线</source>
+        <translation>Dash dot</translation>
+    </message>
+    <message>
+        <source>虚双点线</source>
+        <translation>Dash dot dot</translation>
+    </message>
+    <message>
+        <source>无线</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>颜色%d</source>
+        <translation>Color %d</translation>
+    </message>
+    <message>
+        <source>线条形状%d</source>
+        <translation>Style %d</translation>
+    </message>
+    <message>
+        <source>线条粗细%d</source>
+        <translation>Width %d</translation>
+    </message>
+    <message>
+        <source>偏差</source>
+        <translation>Deviations</translation>
+    </message>
+</context>
+<context>
+    <name>LotSize</name>
+    <message>
+        <source>手数必须在%g到%g之间,最多两位小数!</source>
+        <translation>Lots must be between %g and %g, with at most two decimals!</translation>
+    </message>
+    <message>
+        <source>手数必须在%g到%g之间,最多一位小数!</source>
+        <translation>Lots must be between %g and %g, with at most one decimal!</translation>
+    </message>
+</context>
+<context>
+    <name>OnlineParse</name>
+    <message>
+        <source>目前软件版本为V%d.0, 最新版本为V%d.0</source>
+        <translation>This version is V%d.0, the latest version is V%d.0</translation>
+    </message>
+</context>
+<context>
+    <name>OrderTable</name>
+    <message>
+        <source>开仓时间(UTC)</source>
+        <translation>Open time (UTC)</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>手数</source>
+        <translation>Lots</translation>
+    </message>
+    <message>
+        <source>货币</source>
+        <translation>Pair</translation>
+    </message>
+    <message>
+        <source>开仓价</source>
+        <translation>Open price</translation>
+    </message>
+    <message>
+        <source>止损</source>
+        <translation>S/L</translation>
+    </message>
+    <message>
+        <source>止盈</source>
+        <translation>T/P</translation>
+    </message>
+    <message>
+        <source>现价</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>浮动盈亏</source>
+        <translation>Open P/L</translation>
+    </message>
+</context>
+<context>
+    <name>PendingRules</name>
+    <message>
+        <source>挂单价格应大于0</source>
+        <translation>The pending order&apos;s price must be above 0</translation>
+    </message>
+    <message>
+        <source>Buy Limit 的价格应低于现在的买价</source>
+        <translation>A Buy Limit&apos;s price must be below the current ask</translation>
+    </message>
+    <message>
+        <source>Sell Limit 的价格应高于现在的卖价</source>
+        <translation>A Sell Limit&apos;s price must be above the current bid</translation>
+    </message>
+    <message>
+        <source>Buy Stop 的价格应高于现在的买价</source>
+        <translation>A Buy Stop&apos;s price must be above the current ask</translation>
+    </message>
+    <message>
+        <source>Sell Stop 的价格应低于现在的卖价</source>
+        <translation>A Sell Stop&apos;s price must be below the current bid</translation>
+    </message>
+</context>
+<context>
+    <name>ReadOut</name>
+    <message>
+        <source>%s %s  开 %s  高 %s  低 %s  收 %s</source>
+        <translation>%s %s  O %s  H %s  L %s  C %s</translation>
+    </message>
+</context>
+<context>
+    <name>RunCheck</name>
+    <message>
+        <source>…（共%zu字节）</source>
+        <translation>… (%zu bytes in all)</translation>
+    </message>
+    <message>
+        <source>应为大于0的有限数</source>
+        <translation>it must be a finite number above 0</translation>
+    </message>
+    <message>
+        <source>应为0（没有）或大于0的有限数</source>
+        <translation>it must be 0 (none) or a finite number above 0</translation>
+    </message>
+    <message>
+        <source>应为绝对值不超过10^15的有限数</source>
+        <translation>it must be a finite number no larger than 10^15 in absolute value</translation>
+    </message>
+    <message>
+        <source>已载入的货币没有一分钟数据</source>
+        <translation>the loaded pairs have no one-minute data</translation>
+    </message>
+    <message>
+        <source>应在已载入历史数据的时间之内（%s 至 %s）</source>
+        <translation>it must lie within the loaded history (%s to %s)</translation>
+    </message>
+    <message>
+        <source>应在0到%lld之间</source>
+        <translation>it must be from 0 to %lld</translation>
+    </message>
+    <message>
+        <source>当前K线的时间</source>
+        <translation>the current bar&apos;s time</translation>
+    </message>
+    <message>
+        <source>当前K线的开盘价</source>
+        <translation>the current bar&apos;s open</translation>
+    </message>
+    <message>
+        <source>当前K线的最低价</source>
+        <translation>the current bar&apos;s low</translation>
+    </message>
+    <message>
+        <source>当前K线的最高价</source>
+        <translation>the current bar&apos;s high</translation>
+    </message>
+    <message>
+        <source>当前K线的收盘价</source>
+        <translation>the current bar&apos;s close</translation>
+    </message>
+    <message>
+        <source>当前K线的成交量</source>
+        <translation>the current bar&apos;s volume</translation>
+    </message>
+    <message>
+        <source>应为不小于0的有限数</source>
+        <translation>it must be a finite number of 0 or more</translation>
+    </message>
+    <message>
+        <source>订单的货币</source>
+        <translation>an order&apos;s pair</translation>
+    </message>
+    <message>
+        <source>订单的开仓时间</source>
+        <translation>an order&apos;s open time</translation>
+    </message>
+    <message>
+        <source>持仓订单的平仓时间</source>
+        <translation>an open order&apos;s close time</translation>
+    </message>
+    <message>
+        <source>持仓订单应为0</source>
+        <translation>it must be 0 for an open order</translation>
+    </message>
+    <message>
+        <source>订单的平仓时间</source>
+        <translation>an order&apos;s close time</translation>
+    </message>
+    <message>
+        <source>订单的开仓价</source>
+        <translation>an order&apos;s open price</translation>
+    </message>
+    <message>
+        <source>持仓订单的平仓价</source>
+        <translation>an open order&apos;s close price</translation>
+    </message>
+    <message>
+        <source>订单的平仓价</source>
+        <translation>an order&apos;s close price</translation>
+    </message>
+    <message>
+        <source>订单的现价</source>
+        <translation>an order&apos;s current price</translation>
+    </message>
+    <message>
+        <source>订单的手数</source>
+        <translation>an order&apos;s lots</translation>
+    </message>
+    <message>
+        <source>订单的盈亏</source>
+        <translation>an order&apos;s profit</translation>
+    </message>
+    <message>
+        <source>订单的止损价</source>
+        <translation>an order&apos;s stop loss</translation>
+    </message>
+    <message>
+        <source>订单的止盈价</source>
+        <translation>an order&apos;s take profit</translation>
+    </message>
+    <message>
+        <source>订单的方向</source>
+        <translation>an order&apos;s direction</translation>
+    </message>
+    <message>
+        <source>应为1（买）或-1（卖）</source>
+        <translation>it must be 1 (buy) or -1 (sell)</translation>
+    </message>
+    <message>
+        <source>持仓订单的平仓方式</source>
+        <translation>an open order&apos;s close reason</translation>
+    </message>
+    <message>
+        <source>应为可作文件夹名的货币名称（可显示的文字，不含/和\，不是.或..）</source>
+        <translation>it must be a pair name usable as a folder name (printable text without / and \, not . or ..)</translation>
+    </message>
+    <message>
+        <source>应在%g到%g之间，最多两位小数</source>
+        <translation>it must be from %g to %g, with at most two decimals</translation>
+    </message>
+    <message>
+        <source>应在%g到%g之间，最多一位小数</source>
+        <translation>it must be from %g to %g, with at most one decimal</translation>
+    </message>
+    <message>
+        <source>挂单的货币</source>
+        <translation>a pending order&apos;s pair</translation>
+    </message>
+    <message>
+        <source>挂单的手数</source>
+        <translation>a pending order&apos;s lots</translation>
+    </message>
+    <message>
+        <source>挂单的价格</source>
+        <translation>a pending order&apos;s price</translation>
+    </message>
+    <message>
+        <source>挂单的止损价</source>
+        <translation>a pending order&apos;s stop loss</translation>
+    </message>
+    <message>
+        <source>挂单的止盈价</source>
+        <translation>a pending order&apos;s take profit</translation>
+    </message>
+    <message>
+        <source>挂单的时间</source>
+        <translation>a pending order&apos;s time</translation>
+    </message>
+    <message>
+        <source>这种指标应有%zu个</source>
+        <translation>it must be %zu for this kind of indicator</translation>
+    </message>
+    <message>
+        <source>指标的副图标志</source>
+        <translation>an indicator&apos;s own-pane flag</translation>
+    </message>
+    <message>
+        <source>这种指标应为%d</source>
+        <translation>it must be %d for this kind of indicator</translation>
+    </message>
+    <message>
+        <source>指标的参数个数</source>
+        <translation>an indicator&apos;s parameter count</translation>
+    </message>
+    <message>
+        <source>指标的选项个数</source>
+        <translation>an indicator&apos;s option count</translation>
+    </message>
+    <message>
+        <source>指标的实数参数个数</source>
+        <translation>an indicator&apos;s real parameter count</translation>
+    </message>
+    <message>
+        <source>指标的实数参数</source>
+        <translation>an indicator&apos;s real parameter</translation>
+    </message>
+    <message>
+        <source>应为有限数</source>
+        <translation>it must be a finite number</translation>
+    </message>
+    <message>
+        <source>指标的颜色个数</source>
+        <translation>an indicator&apos;s colour count</translation>
+    </message>
+    <message>
+        <source>指标的线型个数</source>
+        <translation>an indicator&apos;s line style count</translation>
+    </message>
+    <message>
+        <source>指标的线宽个数</source>
+        <translation>an indicator&apos;s line width count</translation>
+    </message>
+    <message>
+        <source>画线的锚点个数</source>
+        <translation>a drawing&apos;s anchor count</translation>
+    </message>
+    <message>
+        <source>应不超过3个</source>
+        <translation>it must be 3 at most</translation>
+    </message>
+    <message>
+        <source>文字标注的文字</source>
+        <translation>a text note&apos;s text</translation>
+    </message>
+    <message>
+        <source>应不超过512字节且不含控制字符</source>
+        <translation>it must be at most 512 bytes without control characters</translation>
+    </message>
+    <message>
+        <source>画线的控制点个数</source>
+        <translation>a drawing&apos;s handle count</translation>
+    </message>
+    <message>
+        <source>画线锚点的价格</source>
+        <translation>a drawing anchor&apos;s price</translation>
+    </message>
+    <message>
+        <source>画线控制点的价格</source>
+        <translation>a drawing handle&apos;s price</translation>
+    </message>
+    <message>
+        <source>画线的颜色</source>
+        <translation>a drawing&apos;s colour</translation>
+    </message>
+    <message>
+        <source>应为0到16777215之间的RGB颜色</source>
+        <translation>it must be an RGB colour from 0 to 16777215</translation>
+    </message>
+    <message>
+        <source>画线的线型</source>
+        <translation>a drawing&apos;s line style</translation>
+    </message>
+    <message>
+        <source>应在0到5之间</source>
+        <translation>it must be from 0 to 5</translation>
+    </message>
+    <message>
+        <source>画线的线宽</source>
+        <translation>a drawing&apos;s line width</translation>
+    </message>
+    <message>
+        <source>货币</source>
+        <translation>the pair</translation>
+    </message>
+    <message>
+        <source>光标</source>
+        <translation>the cursor</translation>
+    </message>
+    <message>
+        <source>应在-1到%lld之间（%s周期最多%lld根K线）</source>
+        <translation>it must be from -1 to %lld (the %s period has at most %lld bars)</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>the clock</translation>
+    </message>
+    <message>
+        <source>应在-1到%lld之间（一分钟数据最多%lld条）</source>
+        <translation>it must be from -1 to %lld (the one-minute data has at most %lld records)</translation>
+    </message>
+    <message>
+        <source>持仓盈亏合计</source>
+        <translation>the open orders&apos; total profit</translation>
+    </message>
+    <message>
+        <source>平仓盈亏合计</source>
+        <translation>the closed orders&apos; total profit</translation>
+    </message>
+    <message>
+        <source>总金额</source>
+        <translation>the total money</translation>
+    </message>
+    <message>
+        <source>总盈亏</source>
+        <translation>the total profit</translation>
+    </message>
+    <message>
+        <source>浮动盈亏</source>
+        <translation>the floating profit</translation>
+    </message>
+    <message>
+        <source>盈利率</source>
+        <translation>the profit rate</translation>
+    </message>
+    <message>
+        <source>资金曲线的余额</source>
+        <translation>the balance curve&apos;s balance</translation>
+    </message>
+    <message>
+        <source>资金曲线的点</source>
+        <translation>a balance curve point</translation>
+    </message>
+    <message>
+        <source>订单列表的行</source>
+        <translation>an order list row</translation>
+    </message>
+    <message>
+        <source>应不超过%zu字节</source>
+        <translation>it must be at most %zu bytes</translation>
+    </message>
+    <message>
+        <source>应为不含控制字符的文字</source>
+        <translation>it must be text without control characters</translation>
+    </message>
+    <message>
+        <source>下一单的止损价</source>
+        <translation>the next order&apos;s stop loss</translation>
+    </message>
+    <message>
+        <source>下一单的止盈价</source>
+        <translation>the next order&apos;s take profit</translation>
+    </message>
+    <message>
+        <source>图表共同的时钟</source>
+        <translation>the charts&apos; common clock</translation>
+    </message>
+    <message>
+        <source>图表的货币</source>
+        <translation>a chart&apos;s pair</translation>
+    </message>
+    <message>
+        <source>挂单的撤销时间</source>
+        <translation>a pending order&apos;s removal time</translation>
+    </message>
+    <message>
+        <source>订单的风险金额</source>
+        <translation>an order&apos;s money at risk</translation>
+    </message>
+    <message>
+        <source>订单的佣金</source>
+        <translation>an order&apos;s commission</translation>
+    </message>
+    <message>
+        <source>每手佣金</source>
+        <translation>the commission per lot</translation>
+    </message>
+    <message>
+        <source>训练文件 %s 第%d行的%s（%s）不合规：%s，训练没有改变。</source>
+        <translation>Training file %s, line %d: %s (%s) is invalid; %s. The training is unchanged.</translation>
+    </message>
+</context>
+<context>
+    <name>RunHistory</name>
+    <message>
+        <source>货币</source>
+        <translation>Pair</translation>
+    </message>
+    <message>
+        <source>回放到(UTC)</source>
+        <translation>Replayed to (UTC)</translation>
+    </message>
+    <message>
+        <source>交易数</source>
+        <translation>Trades</translation>
+    </message>
+    <message>
+        <source>净盈亏</source>
+        <translation>Net profit</translation>
+    </message>
+    <message>
+        <source>保存时间</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>（无法读取）</source>
+        <translation>(unreadable)</translation>
+    </message>
+    <message>
+        <source>未开始</source>
+        <translation>Not started</translation>
+    </message>
+</context>
+<context>
+    <name>ShapePainter</name>
+    <message>
+        <source>%+d 点  %+.2f%%  %lld 根</source>
+        <translation>%+d points  %+.2f%%  %lld bars</translation>
+    </message>
+    <message>
+        <source>止损 %d 点 %.2f</source>
+        <translation>Stop loss %d points %.2f</translation>
+    </message>
+    <message>
+        <source>目标 %d 点 %.2f  %s</source>
+        <translation>Target %d points %.2f  %s</translation>
+    </message>
+    <message>
+        <source>多 %.1f 手</source>
+        <translation>Long %.1f lots</translation>
+    </message>
+    <message>
+        <source>空 %.1f 手</source>
+        <translation>Short %.1f lots</translation>
+    </message>
+</context>
+<context>
+    <name>SourceCheck</name>
+    <message>
+        <source>无法载入%s：这是401版的历史数据文件（每条记录60字节）；只能载入400版、每条记录44字节的一分钟数据。未写入任何数据。</source>
+        <translation>Cannot load %s: this is a version 401 history file (60 bytes per record); only version 400 one-minute data with 44-byte records can be loaded. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>无法载入%s：文件无法打开（%s）。</source>
+        <translation>Cannot load %s: the file cannot be opened (%s).</translation>
+    </message>
+    <message>
+        <source>无法载入%s：它不是普通文件（而是命名管道、设备或文件夹）。未写入任何数据。</source>
+        <translation>Cannot load %s: it is not a regular file (but a named pipe, device or folder). Nothing was written.</translation>
+    </message>
+    <message>
+        <source>无法载入%s：文件头不完整（文件只有%llu字节，文件头需要148字节）。未写入任何数据。</source>
+        <translation>Cannot load %s: the file header is incomplete (the file has only %llu bytes; the header needs 148). Nothing was written.</translation>
+    </message>
+    <message>
+        <source>无法载入%s：文件头中的货币名称&quot;%s&quot;不能用作文件夹名（为空、为&quot;.&quot;或&quot;..&quot;，或含有/、\、控制字符等非文字字节）。未写入任何数据。</source>
+        <translation>Cannot load %s: the pair name &quot;%s&quot; in the file header cannot be a folder name (it is empty, &quot;.&quot; or &quot;..&quot;, or holds /, \, control characters or other bytes that are not text). Nothing was written.</translation>
+    </message>
+    <message>
+        <source>无法载入%s：文件头之后没有一条完整的记录（文件共%llu字节，每条记录44字节）。未写入任何数据。</source>
+        <translation>Cannot load %s: no complete record follows the file header (the file has %llu bytes; a record has 44). Nothing was written.</translation>
+    </message>
+    <message>
+        <source>第%llu根K线</source>
+        <translation>bar %llu</translation>
+    </message>
+    <message>
+        <source>从文件第%llu字节起</source>
+        <translation>from byte %llu of the file</translation>
+    </message>
+    <message>
+        <source>无法载入%s：第%llu条记录（%s）不是一分钟数据：%s。未写入任何数据。</source>
+        <translation>Cannot load %s: record %llu (%s) is not one-minute data: %s. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>开盘价</source>
+        <translation>the open</translation>
+    </message>
+    <message>
+        <source>最低价</source>
+        <translation>the low</translation>
+    </message>
+    <message>
+        <source>最高价</source>
+        <translation>the high</translation>
+    </message>
+    <message>
+        <source>收盘价</source>
+        <translation>the close</translation>
+    </message>
+    <message>
+        <source>%s为%g，不是大于0的有限数</source>
+        <translation>%s is %g, not a finite number above 0</translation>
+    </message>
+    <message>
+        <source>最低价%g高于最高价%g</source>
+        <translation>the low %g is above the high %g</translation>
+    </message>
+    <message>
+        <source>时间为%d，不大于0</source>
+        <translation>the time is %d, not above 0</translation>
+    </message>
+    <message>
+        <source>时间%d早于上一条记录的时间%d</source>
+        <translation>the time %d is before the previous record&apos;s time %d</translation>
+    </message>
+</context>
+<context>
+    <name>SourceFormats</name>
+    <message>
+        <source>无法载入%s：文件是UTF-16编码的文本，请先另存为UTF-8编码再载入。未写入任何数据。</source>
+        <translation>Cannot load %s: the file is UTF-16 text; save it as UTF-8 first, then load it. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>无法载入%s：无法从文件名得出货币名称，请给出货币名称（最多12个字节）。未写入任何数据。</source>
+        <translation>Cannot load %s: the pair cannot be told from the file name; please give the pair name (at most 12 bytes). Nothing was written.</translation>
+    </message>
+    <message>
+        <source>无法载入%s：文件中没有一行一分钟数据。未写入任何数据。</source>
+        <translation>Cannot load %s: the file has no line of one-minute data. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>有%llu行与上一行完全相同（同一分钟的重复数据），已跳过。</source>
+        <translation>%llu lines were exactly the same as the line before (the same minute twice) and were skipped.</translation>
+    </message>
+</context>
+<context>
+    <name>StopRules</name>
+    <message>
+        <source>止损和止盈价格不能为负数!</source>
+        <translation>Stop loss and take profit cannot be negative!</translation>
+    </message>
+    <message>
+        <source>买单的止损价格必须低于当前价格!</source>
+        <translation>A buy order&apos;s stop loss must be below the current price!</translation>
+    </message>
+    <message>
+        <source>卖单的止损价格必须高于当前价格!</source>
+        <translation>A sell order&apos;s stop loss must be above the current price!</translation>
+    </message>
+    <message>
+        <source>买单的止盈价格必须高于当前价格!</source>
+        <translation>A buy order&apos;s take profit must be above the current price!</translation>
+    </message>
+    <message>
+        <source>卖单的止盈价格必须低于当前价格!</source>
+        <translation>A sell order&apos;s take profit must be below the current price!</translation>
+    </message>
+</context>
+<context>
+    <name>TrainerCommands</name>
+    <message>
+        <source>诚实</source>
+        <translation>Honest</translation>
+    </message>
+    <message>
+        <source>诚实回放：图表、指标和订单只用已回放的分钟，不显示未来价格</source>
+        <translation>Honest replay: charts, indicators and orders use only the minutes replayed, no future prices</translation>
+    </message>
+    <message>
+        <source>后退</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>后退一步，撤销这一步之后的交易 (←, Backspace)</source>
+        <translation>Step back, undoing the trades after that step (←, Backspace)</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>自动播放/暂停 (P)</source>
+        <translation>Auto-play/pause (P)</translation>
+    </message>
+    <message>
+        <source>慢</source>
+        <translation>Slower</translation>
+    </message>
+    <message>
+        <source>减慢播放速度 (-)</source>
+        <translation>Slow down the replay (-)</translation>
+    </message>
+    <message>
+        <source>快</source>
+        <translation>Faster</translation>
+    </message>
+    <message>
+        <source>加快播放速度 (+)</source>
+        <translation>Speed up the replay (+)</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Go to</translation>
+    </message>
+    <message>
+        <source>跳到日期和时间 (G)</source>
+        <translation>Go to a date and time (G)</translation>
+    </message>
+    <message>
+        <source>十字</source>
+        <translation>Cross</translation>
+    </message>
+    <message>
+        <source>十字光标和时间轴 (X)</source>
+        <translation>Crosshair and time axis (X)</translation>
+    </message>
+    <message>
+        <source>图表</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>图表布局：一个、左右两个、2×2四个，轮流切换</source>
+        <translation>Chart layout: one, two side by side, four in 2×2, in turn</translation>
+    </message>
+</context>
+<context>
+    <name>TrainerHelp</name>
+    <message>
+        <source>&lt;训练功能&gt;</source>
+        <translation>&lt;Training&gt;</translation>
+    </message>
+    <message>
+        <source>右上角的第二个工具栏和下面的快捷键:</source>
+        <translation>The second toolbar at the top right, and these keys:</translation>
+    </message>
+    <message>
+        <source>自动播放/暂停	- &apos;P&apos;</source>
+        <translation>Auto-play/pause	- &apos;P&apos;</translation>
+    </message>
+    <message>
+        <source>加快/减慢	- &apos;+&apos; / &apos;-&apos; (每秒1到50根K线)</source>
+        <translation>Faster/slower	- &apos;+&apos; / &apos;-&apos; (1 to 50 bars a second)</translation>
+    </message>
+    <message>
+        <source>跳到日期	- &apos;G&apos; (UTC时间 YYYY-MM-DD HH:MM)</source>
+        <translation>Go to date	- &apos;G&apos; (UTC time YYYY-MM-DD HH:MM)</translation>
+    </message>
+    <message>
+        <source>十字光标和时间轴	- &apos;X&apos;</source>
+        <translation>Crosshair and time axis	- &apos;X&apos;</translation>
+    </message>
+    <message>
+        <source>放大/缩小	- 鼠标滚轮</source>
+        <translation>Zoom in/out	- mouse wheel</translation>
+    </message>
+    <message>
+        <source>图表上方显示当前K线的时间(UTC)和开高低收。</source>
+        <translation>Above the chart: the current bar&apos;s time (UTC) and its open, high, low and close.</translation>
+    </message>
+    <message>
+        <source>&lt;交易台&gt;</source>
+        <translation>&lt;Trading desk&gt;</translation>
+    </message>
+    <message>
+        <source>图表上方右侧的一栏:</source>
+        <translation>The bar above the chart on the right:</translation>
+    </message>
+    <message>
+        <source>止损/止盈	- 下一张订单的价格,留空为无</source>
+        <translation>Stop loss/Take profit	- prices for the next order, empty for none</translation>
+    </message>
+    <message>
+        <source>日志	- &apos;J&apos; (交易日志和统计,可导出CSV)</source>
+        <translation>Journal	- &apos;J&apos; (trade journal and statistics, can be exported as CSV)</translation>
+    </message>
+    <message>
+        <source>训练	- 保存训练、继续训练、继续上次训练、点差</source>
+        <translation>Training	- Save training, Resume training, Resume last training, Spread</translation>
+    </message>
+    <message>
+        <source>手数框中按回车只确认手数,不会关闭程序。</source>
+        <translation>Enter in the lots box only confirms the lots; it does not close the program.</translation>
+    </message>
+    <message>
+        <source>画线:双击选中线条,右键菜单可删除线条或设置颜色、线型和线宽。</source>
+        <translation>Drawings: double-click a line to select it; the right-click menu deletes it or sets its color, style and width.</translation>
+    </message>
+    <message>
+        <source>后退一步	- &apos;←&apos; 或 &apos;Backspace&apos;
+        (撤销上一根K线以及之后的买卖、平仓和重新训练)</source>
+        <translation>Step back	- &apos;←&apos; or &apos;Backspace&apos;
+        (undoes the last bar and the buys, sells, closes and restarts after it)</translation>
+    </message>
+    <message>
+        <source>诚实回放(工具栏按钮&apos;诚实&apos;):图表、指标和订单只用已经回放的分钟,
+    切换周期不会移动回放时间,不会显示未来的价格。</source>
+        <translation>Honest replay (toolbar button &apos;Honest&apos;): charts, indicators and orders use only the minutes
+    replayed so far; changing the period neither moves the replay time nor shows future prices.</translation>
+    </message>
+    <message>
+        <source>改单	- 把止损止盈设到订单列表中选中的订单上
+        (也可以用指针工具拖动图表上的止损止盈线)</source>
+        <translation>Modify	- sets the stop loss and take profit on the order selected in the order list
+        (or drag the stop loss and take profit lines on the chart with the pointer tool)</translation>
+    </message>
+    <message>
+        <source>每次关闭程序和重新训练前都会自动保存训练,保留最近10次;
+    &apos;继续上次训练&apos;列出它们,选一个继续。</source>
+        <translation>The training is saved automatically before the program closes and before each restart; the last 10 are kept.
+    &apos;Resume last training&apos; lists them; choose one to go on with.</translation>
+    </message>
+</context>
 </TS>

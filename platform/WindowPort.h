@@ -100,6 +100,13 @@ public:
     // when cancelled, nullopt when it is not answered now (a script answers
     // it later, see AnswerNoteText in window/ShapeOrders.h).
     virtual std::optional<std::string> AskNoteText() { return std::nullopt; }
+    // A modal question with a button for each of `choices`; the index of the
+    // one pressed, nullopt when closed without one. Without a dialog none is
+    // pressed.
+    virtual std::optional<int> AskChoice(const std::string& /*text*/,
+                                         const std::vector<std::string>& /*choices*/) {
+        return std::nullopt;
+    }
     // The journal window, shown (a script has none).
     virtual void ShowJournal() {}
     // Paints what changed at once, while the window's thread is busy (a

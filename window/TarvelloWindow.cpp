@@ -13,6 +13,8 @@
 #include "desk/StopLines.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
+#include "platform/UserFolders.h"
 #include "platform/Version.h"
 #include "window/HelpText.h"
 #include "window/HistoryScan.h"
@@ -35,7 +37,7 @@ CTarvelloWindow::CTarvelloWindow(CWindowPort& port, std::string programFolder,
       m_run(AsFolder(std::move(historyFolder))),
       m_port(port),
       m_pSettings(std::make_unique<CSettings>(CSettings::DefaultPath(m_strProgramFolder))),
-      m_online(port, *m_pSettings, m_strProgramFolder) {
+      m_online(port, *m_pSettings, ProgramFilesFolder(m_strProgramFolder)) {
     // The run replays whatever pair the currency box has selected.
     m_comboCurrency.SetOnChange([this] { SyncPair(); });
 }
@@ -46,7 +48,7 @@ CTarvelloWindow::~CTarvelloWindow() {
 }
 
 void CTarvelloWindow::OnInitDialog() {
-    m_strBackgroundFile = m_strProgramFolder + "background.JPG";
+    m_strBackgroundFile = ProgramFilesFolder(m_strProgramFolder) + "background.JPG";
     if (HistoryFolder().empty()) m_run.SetHistoryFolder(DefaultHistoryFolder(m_strProgramFolder));
     m_strStartupError = PrepareHistoryFolder(HistoryFolder());
     if (!m_strStartupError.empty()) m_port.MessageBox(m_strStartupError);
@@ -114,12 +116,15 @@ void CTarvelloWindow::SyncPair() {
 }
 
 void CTarvelloWindow::OnLoadHistory() {
-    auto path = m_port.ChooseOpenFile(kImportFilter, "*.hst");
-    if (!path) return;
-    m_strImportFile = *path;
+    auto path = m_port.ChooseOpenFile(Tr("CTarvelloWindow", kImportFilter), "*.hst");
+    if (path) ImportHistoryFile(*path);
+}
+
+void CTarvelloWindow::ImportHistoryFile(const std::string& file) {
+    m_strImportFile = file;
     if (m_pImportThread.IsSet()) return;  // an import is running: ignored silently
     // A file of bars in text names its pair only in its file name.
-    std::optional<std::string> symbol = ImportSymbolFor(*path, m_port);
+    std::optional<std::string> symbol = ImportSymbolFor(file, m_port);
     if (!symbol) return;
     m_strProgress.clear();
     // The worker gets its own copies: a later Load may store a new path while
@@ -129,7 +134,7 @@ void CTarvelloWindow::OnLoadHistory() {
          dayStart = m_run.DayStart()](std::stop_token stop, CWorkerGate& gate) {
             ImportThread(source, symbol, history, dayStart, stop, gate);
         });
-    m_port.ShowWaitBox(kImportWaitText);
+    m_port.ShowWaitBox(Tr("CTarvelloWindow", kImportWaitText));
 }
 
 void CTarvelloWindow::ImportThread(const std::string& source, const std::string& symbol,
@@ -193,8 +198,9 @@ std::string ImportSummary(const std::string& historyFolder, const std::string& s
     if (count == 0 || !ReadBar(first, 0, historyFolder, symbol, period::M1) ||
         !ReadBar(last, static_cast<int>(count - 1), historyFolder, symbol, period::M1))
         return "";
-    return FormatString("已载入%s：%u根一分钟K线，从%s到%s(UTC)。", symbol.c_str(), count,
-                        FormatBarTime(first.time).c_str(), FormatBarTime(last.time).c_str());
+    return FormatString(Tr("CTarvelloWindow", "已载入%s：%u根一分钟K线，从%s到%s(UTC)。").c_str(),
+                        symbol.c_str(), count, FormatBarTime(first.time).c_str(),
+                        FormatBarTime(last.time).c_str());
 }
 
 void CTarvelloWindow::OnOK() {
@@ -348,7 +354,8 @@ void CTarvelloWindow::PaintChart(Canvas& client) {
     client.SetFont(font);
     client.SetBkOpaque(false);
     client.SetTextColor(RGB(0, 128, 128));
-    client.TextOut(m_layout.nClientWidth - 120, m_layout.ptChartOrigin.y, "广告位");
+    client.TextOut(m_layout.nClientWidth - 120, m_layout.ptChartOrigin.y,
+                   Tr("CTarvelloWindow", "广告位"));
     client.SetFont(FontDesc{});
     m_online.PaintVersionNotice(client, m_layout.ptChartOrigin);
 }

@@ -59,6 +59,7 @@ public:
 
     // --- commands ---
     void OnLoadHistory();
+    void ImportHistoryFile(const std::string& file);  // as after a file is chosen
     void OnOK();
     void OnCancel();
     // Stops every running worker and clears its slot: waits for each, but

@@ -61,6 +61,13 @@ public:
                              : CWindowPort::ChooseRow(title, columns, rows);
     }
 
+    std::optional<int> AskChoice(const std::string& text,
+                                 const std::vector<std::string>& choices) override {
+        m_arrQuestions.push_back(text);
+        m_arrChoices = choices;
+        return m_choice;
+    }
+
     // Runs the queued hand-offs on the calling thread; returns how many ran.
     int Drain();
 
@@ -79,6 +86,9 @@ public:
     std::function<std::optional<int>(const std::vector<std::vector<std::string>>&)> m_onChooseRow;
     std::function<bool(LineSettings&)> m_onLineProperty;  // answers the line dialog
     int m_nLineDialogs = 0;
+    std::vector<std::string> m_arrQuestions;  // AskChoice's texts, its last buttons
+    std::vector<std::string> m_arrChoices;
+    std::optional<int> m_choice;  // the button pressed
 
 private:
     std::mutex m_mutex;
