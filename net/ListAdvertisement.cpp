@@ -31,6 +31,9 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
 // Through a temporary of this process and thread, renamed over `path`.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
     static std::atomic<unsigned> counter{0};
+    // An installed program's data folder is made by its first download.
+    if (const auto slash = path.rfind('/'); slash != std::string::npos && slash > 0)
+        files::CreateFolderPath(path.substr(0, slash));
     const std::string tmp =
         path + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     FILE* f = std::fopen(tmp.c_str(), "wb");

@@ -3,7 +3,8 @@
 #include <map>
 #include <string>
 
-// The user's settings: one `tarvello.ini` beside the program, in sections of
+// The user's settings: one `tarvello.ini` beside the program (or in the user's
+// configuration folder for an installed program), in sections of
 // `key=value` lines. An environment variable overrides a key for tests and
 // scripted runs: `TARVELLO_` followed by the key in upper case with an
 // underscore before each inner capital (ServerUrl -> TARVELLO_SERVER_URL).
@@ -12,7 +13,9 @@ public:
     // Reads `path` when it exists; a missing or unreadable file gives defaults.
     explicit CSettings(std::string path);
 
-    // The default file: $TARVELLO_INI when set, else "tarvello.ini" in `folder`.
+    // The default file: $TARVELLO_INI when set; else for an installed program
+    // (IsInstalledProgram) "$XDG_CONFIG_HOME/tarvello/tarvello.ini"; else
+    // "tarvello.ini" in `folder`.
     static std::string DefaultPath(const std::string& folder);
     static std::string EnvName(const std::string& key);
 

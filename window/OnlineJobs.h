@@ -7,6 +7,7 @@
 #include "net/ListAdvertisement.h"
 #include "platform/Canvas.h"
 #include "platform/Settings.h"
+#include "platform/Translate.h"
 #include "platform/WindowPort.h"
 #include "window/WorkerSlot.h"
 
@@ -17,11 +18,13 @@
 // touches nothing of the user interface.
 class COnlineJobs {
 public:
-    static constexpr const char* kOfflineText = "网络没连接上，目前您处于断网状态！";
+    // Marked for translation; said through Tr("CTarvelloWindow", kOfflineText).
+    static constexpr const char* kOfflineText =
+        TrNoop("CTarvelloWindow", "网络没连接上，目前您处于断网状态！");
     static constexpr Color kNoticeColor = RGB(230, 10, 220);
 
     // The addresses come from `settings`; the advertisement file is
-    // downloaded beside the program in `programFolder` (ending in "/").
+    // downloaded into `programFolder` (ending in "/"): ProgramFilesFolder().
     COnlineJobs(CWindowPort& port, CSettings& settings, std::string programFolder)
         : m_port(port), m_settings(settings), m_strProgramFolder(std::move(programFolder)) {}
 

@@ -6,6 +6,8 @@
 #include "data/HistoryFile.h"
 #include "data/HistoryLocation.h"
 #include "platform/Files.h"
+#include "platform/Settings.h"
+#include "platform/UserFolders.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -64,6 +66,56 @@ TEST(HistoryLocation, UserDataFolder) {
     }
     ScopedEnv xdg("XDG_DATA_HOME", nullptr);
     EXPECT_EQ(UserDataFolder(), "/home/trainee/.local/share/tarvello/");
+}
+
+TEST(HistoryLocation, AnInstalledProgramWritesOnlyInTheUsersFolders) {
+    TempDir dir;
+    for (const char* f : {"usr", "usr/bin", "usr/share", "usr/share/tarvello", "copy", "home"})
+        ASSERT_TRUE(files::CreateFolder(dir / f)) << f;
+    ScopedEnv home("HOME", (dir / "home").c_str());
+    ScopedEnv ini("TARVELLO_INI", nullptr);
+    ScopedEnv noData("XDG_DATA_HOME", nullptr);
+    ScopedEnv noConfig("XDG_CONFIG_HOME", nullptr);
+    const std::string data = dir / "data/tarvello/", config = dir / "config/tarvello/";
+    const std::string homeData = dir / "home/.local/share/tarvello/";
+    const std::string homeConfig = dir / "home/.config/tarvello/";
+    const std::optional<std::string> unset;
+    struct Case {
+        std::string program;
+        std::optional<std::string> xdgData, xdgConfig;
+        bool installed;
+        std::string settings, files, history;
+    } cases[] = {
+        // usr/bin/ is writable here, as it is for root: still the user's folders.
+        {dir / "usr/bin/", dir / "data", dir / "config", true, config + "tarvello.ini", data,
+         data + "history/"},
+        {dir / "usr/bin", unset, unset, true, homeConfig + "tarvello.ini", homeData,
+         homeData + "history/"},
+        {dir / "usr/bin/", "rel/data", "rel/config", true, homeConfig + "tarvello.ini", homeData,
+         homeData + "history/"},
+        // A copy of a build has no share/tarvello: everything beside the program.
+        {dir / "copy/", dir / "data", dir / "config", false, dir / "copy/tarvello.ini",
+         dir / "copy/", dir / "copy/history/"},
+        {dir / "copy/", unset, unset, false, dir / "copy/tarvello.ini", dir / "copy/",
+         dir / "copy/history/"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv xdgData("XDG_DATA_HOME", c.xdgData ? c.xdgData->c_str() : nullptr);
+        ScopedEnv xdgConfig("XDG_CONFIG_HOME", c.xdgConfig ? c.xdgConfig->c_str() : nullptr);
+        SCOPED_TRACE(c.program + " XDG_DATA_HOME=" + c.xdgData.value_or("(unset)"));
+        EXPECT_EQ(IsInstalledProgram(c.program), c.installed);
+        EXPECT_EQ(CSettings::DefaultPath(c.program), c.settings);
+        EXPECT_EQ(ProgramFilesFolder(c.program), c.files);
+        EXPECT_EQ(DefaultHistoryFolder(c.program), c.history);
+    }
+
+    // The first save makes the configuration folder; $TARVELLO_INI still wins.
+    CSettings settings(CSettings::DefaultPath(dir / "usr/bin/"));
+    settings.SetString("General", "Language", "en");
+    ASSERT_TRUE(settings.Save());
+    EXPECT_EQ(ReadFileBytes(homeConfig + "tarvello.ini"), "[General]\nLanguage=en\n\n");
+    ScopedEnv other("TARVELLO_INI", (dir / "other.ini").c_str());
+    EXPECT_EQ(CSettings::DefaultPath(dir / "usr/bin/"), dir / "other.ini");
 }
 
 TEST(HistoryLocation, TheBuiltProgramKeepsItsHistoryOutOfTheBuildTree) {
