@@ -21,8 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "app/Catalogue.h"
 #include "app/QtCanvas.h"
 #include "bench/BenchTiming.h"
+#include "data/HistoryFile.h"
 #include "data/NativeImport.h"
 #include "data/Period.h"
 #include "data/SampleHistory.h"
@@ -85,8 +87,15 @@ int main(int argc, char** argv) {
                 BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors, d.styles, d.widths));
         }
     };
-    for (int config = 0; config < 5; ++config) {
+    for (int config = 0; config < 6; ++config) {
         const bool withIndicators = config >= 1, withLines = config == 2, four = config == 3;
+        // The seven indicators again, with every text looked up in the
+        // English catalogue (the read-out, the captions, the order rows).
+        const bool english = config == 5;
+        if (english && !InstallLanguage(Language::English, GetProgramFolder() + "..")) {
+            std::fprintf(stderr, "the English catalogue is not built\n");
+            return 1;
+        }
         // The seven and the six further kinds on one chart: eight panes of
         // their own, more than the window lets a trainee add, so added to
         // the chart directly.
@@ -143,7 +152,7 @@ int main(int argc, char** argv) {
             }
         }
         if (withIndicators && !four) {
-            if (!withLines) std::printf("Recompute over 300 bars, median of 20:\n");
+            if (config == 1) std::printf("Recompute over 300 bars, median of 20:\n");
             for (int type = 0; type < kindCount; ++type) {
                 IndicateDefaults d = DefaultsOf(type);
                 CIndicate ind = BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors,
@@ -157,7 +166,7 @@ int main(int argc, char** argv) {
                                   static_cast<std::uint32_t>(wnd.m_run.Cursor().GetIndex()));
                     ms.push_back(Ms(Clock::now() - t0));
                 }
-                if (!withLines && (!thirteen || type >= 7))
+                if (config == 1 || (thirteen && type >= 7))
                     std::printf("  %-7s %7.3f ms\n", kinds[type], Percentile(ms, 0.5));
                 if (thirteen)
                     wnd.m_run.Chart().AddIndicate(ind);
@@ -191,7 +200,8 @@ int main(int argc, char** argv) {
         const double median = Percentile(stepMs, 0.5), p99 = Percentile(stepMs, 0.99);
         std::printf("%d next-bar steps, 300 bars, %d x %d chart area, render included, %s\n", steps,
                     kWidth, kHeight,
-                    four             ? "four charts on one clock, 7 indicators each"
+                    english          ? "one chart, 7 indicators, English texts"
+                    : four           ? "four charts on one clock, 7 indicators each"
                     : thirteen       ? "one chart, the 7 and the 6 further indicators"
                     : withLines      ? "one chart, 7 indicators, 10 drawing objects"
                     : withIndicators ? "one chart, 7 indicators"
@@ -201,6 +211,7 @@ int main(int argc, char** argv) {
                     Percentile(stepOnly, 0.5), Percentile(stepOnly, 0.99));
         std::printf("  step p99:    %7.3f ms  (goal: under 8 ms)\n", p99);
         std::printf("  step median / image copy (%.3f ms): %.1f\n", copy, median / copy);
+        if (english) RemoveLanguage();
         if (config == 1) {
             // The process's peak so far: the history, Qt and this many steps
             // with the seven indicators.
