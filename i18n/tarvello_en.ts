@@ -1121,7 +1121,7 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
     </message>
     <message>
         <source>载入历史数据...</source>
-        <translation>Import history...</translation>
+        <translation>Load history...</translation>
     </message>
     <message>
         <source>生成示例历史</source>
