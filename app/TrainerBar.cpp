@@ -135,9 +135,8 @@ void CTrainerBar::Place(int clientWidth, int textRight) {
 int CTrainerBar::ReadoutWidth() const {
     // Digits are as wide as each other; the longest period name; the minute
     // as the window adds it.
-    const QString longest = ToQString(FormatBarReadout(period::M30, BarRecord{})) +
-                            QCoreApplication::translate("CTarvelloWindow", "  至 %s")
-                                .replace(QStringLiteral("%s"), ToQString(FormatBarTime(0)));
+    const QString longest = ToQString(FormatBarReadout(period::M30, BarRecord{}) +
+                                      FormatReadoutMinute(FormatBarTime(0)));
     return m_pReadout->fontMetrics().horizontalAdvance(longest) + 4;
 }
 

@@ -3,8 +3,6 @@
 #include "platform/Files.h"
 #include "platform/UserFolders.h"
 
-std::string UserDataFolder() { return UserFolder("XDG_DATA_HOME", ".local/share"); }
-
 bool IsInBuildTree(const std::string& folder) {
     std::string dir = folder;
     while (!dir.empty() && dir.back() == '/') dir.pop_back();

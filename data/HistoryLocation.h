@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/UserFolders.h"  // UserDataFolder
+
 // Where the imported pairs live. Beside the program ("<program folder>history/")
 // when the program folder is writable, not part of a CMake build tree and not
 // an installation (IsInstalledProgram); otherwise in the user's data folder,
@@ -10,9 +12,6 @@
 
 // `programFolder` ends in "/"; so does the result.
 std::string DefaultHistoryFolder(const std::string& programFolder);
-
-// "$XDG_DATA_HOME/tarvello/" or "$HOME/.local/share/tarvello/", ending in "/".
-std::string UserDataFolder();
 
 // True when `folder` or a folder above it holds a CMakeCache.txt.
 bool IsInBuildTree(const std::string& folder);

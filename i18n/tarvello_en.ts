@@ -967,10 +967,6 @@ Loaded history will not be saved.</translation>
         <translation>That time has already been replayed!</translation>
     </message>
     <message>
-        <source>  至 %s</source>
-        <translation>  to %s</translation>
-    </message>
-    <message>
         <source>%s 在 %s 之前没有历史数据</source>
         <translation>%s has no history before %s</translation>
     </message>
@@ -1291,6 +1287,10 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
     <message>
         <source>%s %s  开 %s  高 %s  低 %s  收 %s</source>
         <translation>%s %s  O %s  H %s  L %s  C %s</translation>
+    </message>
+    <message>
+        <source>  至 %s</source>
+        <translation>  to %s</translation>
     </message>
 </context>
 <context>
@@ -1881,88 +1881,56 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
 <context>
     <name>TrainerHelp</name>
     <message>
-        <source>&lt;训练功能&gt;</source>
-        <translation>&lt;Training&gt;</translation>
-    </message>
-    <message>
-        <source>右上角的第二个工具栏和下面的快捷键:</source>
-        <translation>The second toolbar at the top right, and these keys:</translation>
-    </message>
-    <message>
-        <source>自动播放/暂停	- &apos;P&apos;</source>
-        <translation>Auto-play/pause	- &apos;P&apos;</translation>
-    </message>
-    <message>
-        <source>加快/减慢	- &apos;+&apos; / &apos;-&apos; (每秒1到50根K线)</source>
-        <translation>Faster/slower	- &apos;+&apos; / &apos;-&apos; (1 to 50 bars a second)</translation>
-    </message>
-    <message>
-        <source>跳到日期	- &apos;G&apos; (UTC时间 YYYY-MM-DD HH:MM)</source>
-        <translation>Go to date	- &apos;G&apos; (UTC time YYYY-MM-DD HH:MM)</translation>
-    </message>
-    <message>
-        <source>十字光标和时间轴	- &apos;X&apos;</source>
-        <translation>Crosshair and time axis	- &apos;X&apos;</translation>
-    </message>
-    <message>
-        <source>放大/缩小	- 鼠标滚轮</source>
-        <translation>Zoom in/out	- mouse wheel</translation>
-    </message>
-    <message>
-        <source>图表上方显示当前K线的时间(UTC)和开高低收。</source>
-        <translation>Above the chart: the current bar&apos;s time (UTC) and its open, high, low and close.</translation>
-    </message>
-    <message>
-        <source>&lt;交易台&gt;</source>
-        <translation>&lt;Trading desk&gt;</translation>
-    </message>
-    <message>
-        <source>图表上方右侧的一栏:</source>
-        <translation>The bar above the chart on the right:</translation>
-    </message>
-    <message>
-        <source>止损/止盈	- 下一张订单的价格,留空为无</source>
-        <translation>Stop loss/Take profit	- prices for the next order, empty for none</translation>
-    </message>
-    <message>
-        <source>日志	- &apos;J&apos; (交易日志和统计,可导出CSV)</source>
-        <translation>Journal	- &apos;J&apos; (trade journal and statistics, can be exported as CSV)</translation>
-    </message>
-    <message>
-        <source>训练	- 保存训练、继续训练、继续上次训练、点差</source>
-        <translation>Training	- Save training, Resume training, Resume last training, Spread</translation>
-    </message>
-    <message>
-        <source>手数框中按回车只确认手数,不会关闭程序。</source>
-        <translation>Enter in the lots box only confirms the lots; it does not close the program.</translation>
-    </message>
-    <message>
-        <source>画线:双击选中线条,右键菜单可删除线条或设置颜色、线型和线宽。</source>
-        <translation>Drawings: double-click a line to select it; the right-click menu deletes it or sets its color, style and width.</translation>
-    </message>
-    <message>
-        <source>后退一步	- &apos;←&apos; 或 &apos;Backspace&apos;
-        (撤销上一根K线以及之后的买卖、平仓和重新训练)</source>
-        <translation>Step back	- &apos;←&apos; or &apos;Backspace&apos;
-        (undoes the last bar and the buys, sells, closes and restarts after it)</translation>
-    </message>
-    <message>
-        <source>诚实回放(工具栏按钮&apos;诚实&apos;):图表、指标和订单只用已经回放的分钟,
-    切换周期不会移动回放时间,不会显示未来的价格。</source>
-        <translation>Honest replay (toolbar button &apos;Honest&apos;): charts, indicators and orders use only the minutes
-    replayed so far; changing the period neither moves the replay time nor shows future prices.</translation>
-    </message>
-    <message>
-        <source>改单	- 把止损止盈设到订单列表中选中的订单上
-        (也可以用指针工具拖动图表上的止损止盈线)</source>
-        <translation>Modify	- sets the stop loss and take profit on the order selected in the order list
-        (or drag the stop loss and take profit lines on the chart with the pointer tool)</translation>
-    </message>
-    <message>
-        <source>每次关闭程序和重新训练前都会自动保存训练,保留最近10次;
-    &apos;继续上次训练&apos;列出它们,选一个继续。</source>
-        <translation>The training is saved automatically before the program closes and before each restart; the last 10 are kept.
-    &apos;Resume last training&apos; lists them; choose one to go on with.</translation>
+        <source>&lt;训练功能&gt;
+右上角的第二个工具栏和下面的快捷键:
+     后退一步	- &apos;←&apos; 或 &apos;Backspace&apos;
+        (撤销上一根K线以及之后的买卖、平仓和重新训练)
+     自动播放/暂停	- &apos;P&apos;
+     加快/减慢	- &apos;+&apos; / &apos;-&apos; (每秒1到50根K线)
+     跳到日期	- &apos;G&apos; (UTC时间 YYYY-MM-DD HH:MM)
+     十字光标和时间轴	- &apos;X&apos;
+     放大/缩小	- 鼠标滚轮
+
+诚实回放(工具栏按钮&apos;诚实&apos;):图表、指标和订单只用已经回放的分钟,
+    切换周期不会移动回放时间,不会显示未来的价格。
+图表上方显示当前K线的时间(UTC)和开高低收。
+
+&lt;交易台&gt;
+图表上方右侧的一栏:
+     止损/止盈	- 下一张订单的价格,留空为无
+     改单	- 把止损止盈设到订单列表中选中的订单上
+        (也可以用指针工具拖动图表上的止损止盈线)
+     日志	- &apos;J&apos; (交易日志和统计,可导出CSV)
+     训练	- 保存训练、继续训练、继续上次训练、点差
+每次关闭程序和重新训练前都会自动保存训练,保留最近10次;
+    &apos;继续上次训练&apos;列出它们,选一个继续。
+手数框中按回车只确认手数,不会关闭程序。
+画线:双击选中线条,右键菜单可删除线条或设置颜色、线型和线宽。</source>
+        <translation>&lt;Training&gt;
+The second toolbar at the top right, and these keys:
+     Step back	- &apos;←&apos; or &apos;Backspace&apos;
+        (undoes the last bar and the buys, sells, closes and restarts after it)
+     Auto-play/pause	- &apos;P&apos;
+     Faster/slower	- &apos;+&apos; / &apos;-&apos; (1 to 50 bars a second)
+     Go to date	- &apos;G&apos; (UTC time YYYY-MM-DD HH:MM)
+     Crosshair and time axis	- &apos;X&apos;
+     Zoom in/out	- mouse wheel
+
+Honest replay (toolbar button &apos;Honest&apos;): charts, indicators and orders use only the minutes
+    replayed so far; changing the period neither moves the replay time nor shows future prices.
+Above the chart: the current bar&apos;s time (UTC) and its open, high, low and close.
+
+&lt;Trading desk&gt;
+The bar above the chart on the right:
+     Stop loss/Take profit	- prices for the next order, empty for none
+     Modify	- sets the stop loss and take profit on the order selected in the order list
+        (or drag the stop loss and take profit lines on the chart with the pointer tool)
+     Journal	- &apos;J&apos; (trade journal and statistics, can be exported as CSV)
+     Training	- Save training, Resume training, Resume last training, Spread
+The training is saved automatically before the program closes and before each restart; the last 10 are kept.
+    &apos;Resume last training&apos; lists them; choose one to go on with.
+Enter in the lots box only confirms the lots; it does not close the program.
+Drawings: double-click a line to select it; the right-click menu deletes it or sets its color, style and width.</translation>
     </message>
 </context>
 </TS>

@@ -27,3 +27,13 @@ std::string FormatString(const char* format, ...) {
 }
 
 std::string FormatStatDouble(double value) { return FormatString("%.*g", 15, value); }
+
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
+        out += c;
+    }
+    return out;
+}

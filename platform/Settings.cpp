@@ -41,7 +41,7 @@ CSettings::CSettings(std::string path) : m_strPath(std::move(path)) {
 
 std::string CSettings::DefaultPath(const std::string& folder) {
     if (const char* env = std::getenv("TARVELLO_INI"); env && *env) return env;
-    if (IsInstalledProgram(folder)) return UserFolder("XDG_CONFIG_HOME", ".config") + "tarvello.ini";
+    if (IsInstalledProgram(folder)) return UserConfigFolder() + "tarvello.ini";
     std::string f = folder;
     if (!f.empty() && f.back() != '/') f += '/';
     return f + "tarvello.ini";
@@ -109,9 +109,9 @@ bool CSettings::Save(std::string* error) const {
         for (const auto& [key, value] : keys) out << key << '=' << value << '\n';
         out << '\n';
     }
-    // An installed program's first save makes the user's configuration folder.
-    if (const std::string config = UserFolder("XDG_CONFIG_HOME", ".config");
-        m_strPath.rfind(config, 0) == 0)
+    // An installed program's first save makes the user's configuration folder
+    // (and no other: a file elsewhere is saved where its folder is).
+    if (const std::string config = UserConfigFolder(); m_strPath.rfind(config, 0) == 0)
         files::CreateFolderPath(config.substr(0, config.size() - 1));
     std::string tmp = m_strPath + ".part-" + std::to_string(::getpid());
     std::string text = out.str();

@@ -14,12 +14,6 @@ std::string AsFolder(std::string folder) {
     return folder;
 }
 
-}  // namespace
-
-bool IsInstalledProgram(const std::string& programFolder) {
-    return !programFolder.empty() && files::IsFolder(AsFolder(programFolder) + "../share/tarvello");
-}
-
 std::string UserFolder(const char* xdgVariable, const char* belowHome) {
     const char* xdg = std::getenv(xdgVariable);
     if (xdg && xdg[0] == '/') return AsFolder(xdg) + "tarvello/";
@@ -34,7 +28,21 @@ std::string UserFolder(const char* xdgVariable, const char* belowHome) {
     return AsFolder(home) + belowHome + "/tarvello/";
 }
 
+}  // namespace
+
+std::string UserDataFolder() {
+    return UserFolder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string UserConfigFolder() {
+    return UserFolder("XDG_CONFIG_HOME", ".config");
+}
+
+bool IsInstalledProgram(const std::string& programFolder) {
+    return !programFolder.empty() && files::IsFolder(AsFolder(programFolder) + "../share/tarvello");
+}
+
 std::string ProgramFilesFolder(const std::string& programFolder) {
-    if (IsInstalledProgram(programFolder)) return UserFolder("XDG_DATA_HOME", ".local/share");
+    if (IsInstalledProgram(programFolder)) return UserDataFolder();
     return AsFolder(programFolder);
 }

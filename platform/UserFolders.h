@@ -14,10 +14,12 @@
 // A build tree never has it.
 bool IsInstalledProgram(const std::string& programFolder);
 
-// "$<xdgVariable>/tarvello/" when the variable holds an absolute path (relative
-// values are ignored, as the base-directory rules say), otherwise
-// "$HOME/<belowHome>/tarvello/"; "/" ends the result.
-std::string UserFolder(const char* xdgVariable, const char* belowHome);
+// "$XDG_DATA_HOME/tarvello/" and "$XDG_CONFIG_HOME/tarvello/" when the
+// variable holds an absolute path (relative values are ignored, as the
+// base-directory rules say), otherwise "$HOME/.local/share/tarvello/" and
+// "$HOME/.config/tarvello/"; "/" ends the result.
+std::string UserDataFolder();
+std::string UserConfigFolder();
 
 // The folder of the program's own files (the downloaded list, the background
 // picture): `programFolder` itself, or the user's data folder for an installed

@@ -13,3 +13,7 @@ std::string FormatBarReadout(int period, const BarRecord& bar, bool hideDate) {
                         CKbar::PriceText(bar.open).c_str(), CKbar::PriceText(bar.high).c_str(),
                         CKbar::PriceText(bar.low).c_str(), CKbar::PriceText(bar.close).c_str());
 }
+
+std::string FormatReadoutMinute(const std::string& time) {
+    return FormatString(Tr("ReadOut", "  至 %s").c_str(), time.c_str());
+}

@@ -8,3 +8,7 @@
 // labels them, e.g. "H4 2026-01-05 04:00  开 1.23456  高 1.23500  低 1.23400  收 1.23450".
 // With hideDate the date is masked.
 std::string FormatBarReadout(int period, const BarRecord& bar, bool hideDate = false);
+
+// What the read-out adds while the bar shown is still forming: the replay
+// clock's minute, "  至 2026-01-05 04:37".
+std::string FormatReadoutMinute(const std::string& time);

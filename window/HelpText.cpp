@@ -1,10 +1,10 @@
 #include "window/HelpText.h"
 
+#include "platform/Format.h"
 #include "platform/Translate.h"
 
 std::string BuildHelpText() {
-    // One page for the translators, written with plain line breaks; the help
-    // box takes CRLF.
+    // One page for the translators, written with plain line breaks.
     const std::string page =
         Tr("CTarvelloWindow",
            "<软件帮助>\n"
@@ -20,10 +20,5 @@ std::string BuildHelpText() {
            "\n"
            "注：本软件采用多线工作方式,若被杀毒软件或者防火墙拦截\n"
            "    要允许本软件运行!");
-    std::string help;
-    for (char c : page) {
-        if (c == '\n') help += '\r';
-        help += c;
-    }
-    return help;
+    return WithCrLf(page);
 }

@@ -159,8 +159,7 @@ std::string CTarvelloWindow::GetReadoutText() const {
     if (chart.Bars().empty()) return "";
     std::string text = FormatBarReadout(m_run.Cursor().GetPeriod(), chart.Bars().back(), IsBlind());
     if (const std::optional<BarRecord> minute = m_run.ClockMinute())
-        text +=
-            FormatString(Tr("CTarvelloWindow", "  至 %s").c_str(), ShownTime(minute->time).c_str());
+        text += FormatReadoutMinute(ShownTime(minute->time));
     return text;
 }
 
