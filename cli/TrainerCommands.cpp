@@ -4,9 +4,10 @@
 #include <ostream>
 
 #include "cli/Arguments.h"
+#include "data/BarTime.h"
 #include "data/HistoryFile.h"
 #include "data/Period.h"
-#include "data/BarTime.h"
+#include "platform/Translate.h"
 #include "window/TarvelloWindow.h"
 
 bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
@@ -140,6 +141,8 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
         return true;
     }
     if (cmd == "print" && a.size() == 2 && a[1] == "readout") {
+        // The same line in every language, as the trainer's own texts read.
+        const CTextsAsWritten asWritten;
         out << window.GetReadoutText() << "\n";
         return true;
     }

@@ -6,10 +6,18 @@
 
 namespace {
 std::atomic<TranslateHook> g_hook{nullptr};
+thread_local int t_asWritten = 0;
 }  // namespace
 
+CTextsAsWritten::CTextsAsWritten() {
+    ++t_asWritten;
+}
+CTextsAsWritten::~CTextsAsWritten() {
+    --t_asWritten;
+}
+
 std::string Tr(const char* context, const char* source) {
-    if (TranslateHook hook = g_hook.load(std::memory_order_acquire)) {
+    if (TranslateHook hook = g_hook.load(std::memory_order_acquire); hook && t_asWritten == 0) {
         std::string text = hook(context, source);
         if (!text.empty()) return text;
     }

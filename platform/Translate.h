@@ -12,6 +12,17 @@
 // the context and the source must be string literals at the call.
 std::string Tr(const char* context, const char* source);
 
+// While one lives, Tr on this thread gives every text as written. For output
+// that other tools read (a session's prints), which must not change with the
+// language.
+class CTextsAsWritten {
+public:
+    CTextsAsWritten();
+    ~CTextsAsWritten();
+    CTextsAsWritten(const CTextsAsWritten&) = delete;
+    CTextsAsWritten& operator=(const CTextsAsWritten&) = delete;
+};
+
 // Marks a text in a table that is looked up later with Tr(context, text).
 #define TrNoop(context, source) source
 

@@ -315,20 +315,35 @@ TEST(CliLanguage, MessagesInTheLanguageAsked) {
         {"zh", "无法载入" + cut +
                    "：文件头不完整（文件只有10字节，文件头需要148字节）。未写入任何数据。"},
     };
-    for (const auto& c : cases) {
-        const std::string command = std::string("'") + TARVELLO_CLI_PATH + "' --lang " + c.lang +
-                                    " import '" + cut + "' --history '" + (dir / "h") + "' 2>&1";
+    // What the command printed (`input` on its standard input), and its exit status.
+    auto run = [](const std::string& lang, const std::string& rest, const std::string& input = "") {
+        const std::string command = (input.empty() ? "" : "printf '" + input + "' | ") + "'" +
+                                    TARVELLO_CLI_PATH + "' --lang " + lang + " " + rest + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
         std::string said;
         char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
             said.append(buffer, n);
-        const int status = ::pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.lang;
+        const int status = pipe ? ::pclose(pipe) : -1;
+        return std::pair{said, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    };
+    const std::string history = dir / "h";
+    for (const auto& c : cases) {
+        const auto [said, code] = run(c.lang, "import '" + cut + "' --history '" + history + "'");
+        EXPECT_EQ(code, 1) << c.lang;
         EXPECT_NE(said.find("tarvello-cli import: " + c.message + "\n"), std::string::npos)
             << c.lang << ": " << said;
     }
+
+    // A session's prints are what other tools read: the same in every language.
+    const std::string sample = dir / "EURUSD.hst";
+    ASSERT_EQ(run("en", "sample '" + sample + "' --bars 2000").second, 0);
+    ASSERT_EQ(run("en", "import '" + sample + "' --history '" + history + "'").second, 0);
+    const std::string script = "next\\nprint readout\\nprint stats\\n";
+    const auto zh = run("zh", "session --history '" + history + "'", script);
+    const auto en = run("en", "session --history '" + history + "'", script);
+    EXPECT_NE(zh.first.find("  开 "), std::string::npos) << zh.first;
+    EXPECT_EQ(en.first, zh.first);
 }
 
 }  // namespace

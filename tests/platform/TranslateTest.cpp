@@ -68,6 +68,11 @@ TEST(TranslateTest, WithoutACatalogueATextStaysAsWritten) {
     });
     EXPECT_EQ(Tr("Test", "确定"), "OK");
     EXPECT_EQ(Tr("Test", "取消"), "取消");
+    {
+        const CTextsAsWritten asWritten;
+        EXPECT_EQ(Tr("Test", "确定"), "确定");
+    }
+    EXPECT_EQ(Tr("Test", "确定"), "OK");
     SetTranslateHook(nullptr);
 }
 
