@@ -1916,8 +1916,8 @@ The second toolbar at the top right, and these keys:
      Crosshair and time axis	- &apos;X&apos;
      Zoom in/out	- mouse wheel
 
-Honest replay (toolbar button &apos;Honest&apos;): charts, indicators and orders use only the minutes
-    replayed so far; changing the period neither moves the replay time nor shows future prices.
+Honest replay (toolbar button &apos;Honest&apos;): charts, indicators and orders use only the minutes replayed so far;
+    changing the period neither moves the replay time nor shows future prices.
 Above the chart: the current bar&apos;s time (UTC) and its open, high, low and close.
 
 &lt;Trading desk&gt;
