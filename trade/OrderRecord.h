@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 // One simulated order, always handled by value. A new record is all zeros
 // before its fields are set.
 struct OrderRecord {
-    char szSymbol[12] = {};
+    // The pair's whole name: a name cut short would match no pair, and the
+    // order would never be valued or stopped again.
+    std::string strSymbol;
     std::int32_t nOpenTime = 0;
     std::int32_t nCloseTime = 0;  // 0 while open
     double fOpenPrice = 0.0;
@@ -38,11 +39,7 @@ struct OrderRecord {
     double StopLoss() const { return fReserved1; }
     double TakeProfit() const { return fReserved2; }
 
-    // Stores at most 11 bytes and the terminator.
-    void SetSymbol(const std::string& symbol) {
-        std::memset(szSymbol, 0, sizeof szSymbol);
-        std::memcpy(szSymbol, symbol.data(), std::min(symbol.size(), sizeof szSymbol - 1));
-    }
+    void SetSymbol(const std::string& symbol) { strSymbol = symbol; }
     bool operator==(const OrderRecord&) const = default;
-    std::string Symbol() const { return std::string(szSymbol, strnlen(szSymbol, sizeof szSymbol)); }
+    std::string Symbol() const { return strSymbol; }
 };
