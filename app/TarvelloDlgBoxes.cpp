@@ -16,13 +16,16 @@
 #include "app/QtText.h"
 #include "app/TarvelloDlg.h"
 #include "app/TrainerBar.h"
+#include "chart/NoteText.h"
 
 void CTarvelloDlg::ShowHelp(const std::string& text) {
     m_pDlgHelp->SetHelp(text);
     ShowHelpDialog();
 }
 
-void CTarvelloDlg::ShowHelpDialog() { m_pDlgHelp->exec(); }
+void CTarvelloDlg::ShowHelpDialog() {
+    m_pDlgHelp->exec();
+}
 
 QStringList CTarvelloDlg::ToQtFilters(const std::string& filter) {
     const QStringList parts = ToQString(filter).split(QLatin1Char('|'));
@@ -114,12 +117,12 @@ std::optional<std::string> CTarvelloDlg::AskDateTime(const std::string& initial)
 }
 
 std::optional<std::string> CTarvelloDlg::AskText(const std::string& title,
-                                                const std::string& prompt,
-                                                const std::string& initial) {
+                                                 const std::string& prompt,
+                                                 const std::string& initial) {
     bool ok = false;
-    QString text = QInputDialog::getText(this, QString::fromStdString(title),
-                                         QString::fromStdString(prompt), QLineEdit::Normal,
-                                         QString::fromStdString(initial), &ok);
+    QString text =
+        QInputDialog::getText(this, QString::fromStdString(title), QString::fromStdString(prompt),
+                              QLineEdit::Normal, QString::fromStdString(initial), &ok);
     if (!ok) return std::nullopt;
     return text.trimmed().toStdString();
 }
@@ -136,10 +139,9 @@ std::optional<std::string> CTarvelloDlg::AskNoteText() {
     bool ok = false;
     const QString text = QInputDialog::getText(this, tr("文字标注"), tr("标注的文字："),
                                                QLineEdit::Normal, QString(), &ok);
-    // One line of plain text; cancelled or empty, no note.
-    QString line = text.simplified();
-    line.truncate(200);
-    return ok ? line.toStdString() : std::string();
+    // One line of plain text, as long as a saved run keeps; cancelled or
+    // empty, no note.
+    return ok ? FitNoteText(text.toStdString()) : std::string();
 }
 
 std::optional<int> CTarvelloDlg::AskChoice(const std::string& text,

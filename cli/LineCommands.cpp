@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 
+#include "chart/NoteText.h"
 #include "cli/Arguments.h"
 #include "platform/Format.h"
 #include "window/Commands.h"
@@ -94,7 +95,8 @@ bool RunLineCommand(CTarvelloWindow& window, CHeadlessPort& port, const std::vec
     }
     if (cmd == "mouse") {
         int x = 0, y = 0;
-        if (a.size() != 4 || !ParseRange(a[2], -1000000, 1000000, &x) || !ParseRange(a[3], -1000000, 1000000, &y)) {
+        if (a.size() != 4 || !ParseRange(a[2], -1000000, 1000000, &x) ||
+            !ParseRange(a[3], -1000000, 1000000, &y)) {
             *error = "mouse takes down, move, up, dblclick or right and a client point X Y";
             return true;
         }
@@ -119,6 +121,9 @@ bool RunLineCommand(CTarvelloWindow& window, CHeadlessPort& port, const std::vec
         for (std::size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
         if (text.empty())
             *error = "text takes the text of the note";
+        else if (!NoteTextFault(text).empty())
+            *error = FormatString("text takes one line of at most %zu printable characters",
+                                  kMaxNoteChars);
         else if (!AnswerNoteText(window, text))
             *error = "no text note waits for its text";
         return true;

@@ -14,10 +14,6 @@
 #include "platform/Format.h"
 #include "platform/Translate.h"
 
-namespace {
-
-// Length of the UTF-8 sequence of a printable character at `s`, 0 when there
-// is none.
 std::size_t PrintableCharAt(const std::string& s, std::size_t i) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) return (c >= 0x20 && c != 0x7F) ? 1 : 0;
@@ -36,8 +32,6 @@ std::size_t PrintableCharAt(const std::string& s, std::size_t i) {
         return 0;
     return n;
 }
-
-}  // namespace
 
 // Files of 44-byte records have been written with 401 in the version field
 // (by earlier versions of this program's sample writer among others), so the

@@ -48,12 +48,16 @@ bool LooksLike60ByteRecords(const unsigned char* data, std::size_t got, std::uin
 bool IsUsableSymbol(const std::string& symbol);
 // The symbol as it can be shown in a message: other bytes as \xNN.
 std::string PrintableSymbol(const std::string& symbol);
+// The length of the UTF-8 sequence of a printable character at s[i], 0 when
+// there is none (a control character, a broken or overlong sequence).
+std::size_t PrintableCharAt(const std::string& s, std::size_t i);
 
 // Where the records checked came from, to point the user at a bad one.
 enum class RecordSource {
     kHistory,    // the file's own 44-byte records: the byte they start at
     kHistory60,  // converted from 60-byte records: the byte they start at
-    kTextLines,  // converted from lines of text: the how-many-th bar (blank lines and a header not counted)
+    kTextLines,  // converted from lines of text: the how-many-th bar (blank lines and a header not
+                 // counted)
 };
 
 // What the user is told about a source that fails the check.

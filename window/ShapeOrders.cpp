@@ -1,5 +1,6 @@
 #include "window/ShapeOrders.h"
 
+#include "chart/NoteText.h"
 #include "desk/RiskSize.h"
 #include "trade/LotSize.h"
 #include "window/TarvelloWindow.h"
@@ -11,11 +12,13 @@ bool AnswerNoteText(CTarvelloWindow& window, const std::string& text) {
     if (k < 0 || k >= static_cast<int>(lines.size()) || lines[k].GetLineType() != kLineText)
         return false;
     window.m_mouse.nTextNote = -1;
-    if (text.empty()) {
+    // Kept as a saved run keeps it.
+    const std::string fitted = FitNoteText(text);
+    if (fitted.empty()) {
         // Cancelled: no note.
         lines.erase(lines.begin() + k);
     } else {
-        lines[static_cast<std::size_t>(k)].m_strText = text;
+        lines[static_cast<std::size_t>(k)].m_strText = fitted;
     }
     window.RedrawChart();
     return true;
