@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "chart/Line.h"
+#include "chart/NoteText.h"
+#include "data/BarTime.h"
+#include "data/ClockBars.h"
 #include "data/HistoryFile.h"
 #include "data/SourceCheck.h"
 #include "indicators/IndicateDefaults.h"
@@ -12,7 +15,6 @@
 #include "platform/Translate.h"
 #include "trade/LotSize.h"
 #include "trainer/ReplayClock.h"
-#include "data/BarTime.h"
 
 namespace {
 
@@ -27,7 +29,11 @@ std::string Num(double v) {
 }
 
 std::string Shown(const std::string& text) {
-    std::string shown = PrintableSymbol(text.substr(0, kShownValueBytes));
+    // Cut where a character starts, not inside one.
+    std::size_t cut = std::min(text.size(), kShownValueBytes);
+    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    std::string shown = PrintableSymbol(text.substr(0, cut));
     if (text.size() > kShownValueBytes)
         shown += FormatString(Tr("RunCheck", "…（共%zu字节）").c_str(), text.size());
     return shown;
@@ -76,8 +82,13 @@ public:
                 FormatString(Tr("RunCheck", "应在0到%lld之间").c_str(), hi));
     }
 
-    void CurrentBar(const BarRecord& b) {
-        Time(Tr("RunCheck", "当前K线的时间"), b.time);
+    // `earliest`: where the bar that holds the first minute may begin.
+    void CurrentBar(const BarRecord& b, std::int64_t earliest) {
+        // A true-time bar that holds the history's first minute begins
+        // before it.
+        const bool holdsFirst = m_bounds.nFirstTime <= m_bounds.nLastTime &&
+                                b.time < m_bounds.nFirstTime && b.time >= earliest;
+        if (!holdsFirst) Time(Tr("RunCheck", "当前K线的时间"), b.time);
         Price(Tr("RunCheck", "当前K线的开盘价"), b.open);
         Price(Tr("RunCheck", "当前K线的最低价"), b.low);
         Price(Tr("RunCheck", "当前K线的最高价"), b.high);
@@ -107,9 +118,53 @@ public:
         Level(Tr("RunCheck", "订单的止盈价"), o.fReserved2);
         Require(o.nDirection == 1 || o.nDirection == -1, Tr("RunCheck", "订单的方向"),
                 FormatString("%d", o.nDirection), Tr("RunCheck", "应为1（买）或-1（卖）"));
-        if (open)
+        if (open) {
             Require(o.nCloseReason == 0, Tr("RunCheck", "持仓订单的平仓方式"),
                     FormatString("%d", o.nCloseReason), Tr("RunCheck", "持仓订单应为0"));
+            Imported(Tr("RunCheck", "订单的货币"), o.Symbol());
+            // The stop closes the order once the price reaches it, so an
+            // open order's stop lies beyond the price it was last valued at
+            // (a trailing stop follows a minute's extreme, which may lie
+            // past the close the order was valued at).
+            const double sl = o.StopLoss(), tp = o.TakeProfit();
+            if (sl > 0 && o.nTrailPoints == 0 && ValuedAtOwnPair(o))
+                Require(o.nDirection > 0 ? sl < o.fCurPrice : sl > o.fCurPrice,
+                        Tr("RunCheck", "订单的止损价"), Num(sl),
+                        FormatString((o.nDirection > 0 ? Tr("RunCheck", "买单应低于现价%s")
+                                                       : Tr("RunCheck", "卖单应高于现价%s"))
+                                         .c_str(),
+                                     Num(o.fCurPrice).c_str()));
+            Sides(Tr("RunCheck", "订单的止盈价"), o.nDirection, sl, tp);
+        } else {
+            Require(std::isfinite(o.fCommission) && o.fCommission >= 0,
+                    Tr("RunCheck", "订单的佣金"), Num(o.fCommission),
+                    Tr("RunCheck", "应为不小于0的有限数"));
+        }
+    }
+
+    // A target lies on the other side of the stop: above it for a Buy.
+    void Sides(const std::string& field, int direction, double sl, double tp) {
+        if (sl > 0 && tp > 0)
+            Require(direction > 0 ? tp > sl : tp < sl, field, Num(tp),
+                    FormatString((direction > 0 ? Tr("RunCheck", "买单应高于止损价%s")
+                                                : Tr("RunCheck", "卖单应低于止损价%s"))
+                                     .c_str(),
+                                 Num(sl).c_str()));
+    }
+
+    // With one chart every open order is valued at the shown pair's bars,
+    // whatever its own pair: its price then says nothing of its stop.
+    bool ValuedAtOwnPair(const OrderRecord& o) const {
+        return m_bStopsPlayed && (!m_strOneChartPair || o.Symbol() == *m_strOneChartPair);
+    }
+    void SetStopsPlayed(bool played) { m_bStopsPlayed = played; }
+    void SetOneChartPair(const std::string* pair) { m_strOneChartPair = pair; }
+
+    void Imported(const std::string& field, const std::string& symbol) {
+        const std::vector<std::string>& pairs = m_bounds.arrPairs;
+        if (pairs.empty()) return;
+        Require(std::find(pairs.begin(), pairs.end(), symbol) != pairs.end(), field, Shown(symbol),
+                Tr("RunCheck", "应为已载入的货币"));
     }
 
     void Symbol(const std::string& field, const std::string& symbol) {
@@ -148,6 +203,19 @@ public:
         Level(Tr("RunCheck", "挂单的止损价"), p.fStopLoss);
         Level(Tr("RunCheck", "挂单的止盈价"), p.fTakeProfit);
         Time(Tr("RunCheck", "挂单的时间"), p.nPlacedTime);
+        if (p.fStopLoss > 0)
+            Require(p.Direction() > 0 ? p.fStopLoss < p.fPrice : p.fStopLoss > p.fPrice,
+                    Tr("RunCheck", "挂单的止损价"), Num(p.fStopLoss),
+                    FormatString((p.Direction() > 0 ? Tr("RunCheck", "买单应低于挂单价%s")
+                                                    : Tr("RunCheck", "卖单应高于挂单价%s"))
+                                     .c_str(),
+                                 Num(p.fPrice).c_str()));
+        Sides(Tr("RunCheck", "挂单的止盈价"), p.Direction(), p.fStopLoss, p.fTakeProfit);
+        if (p.nExpiry != -1)
+            Require(p.nExpiry > p.nPlacedTime, Tr("RunCheck", "挂单的有效期"),
+                    FormatString("%lld", static_cast<long long>(p.nExpiry)),
+                    FormatString(Tr("RunCheck", "应为-1（撤销前有效）或下单时间%s之后").c_str(),
+                                 FormatBarTime(p.nPlacedTime).c_str()));
     }
 
     void Indicator(const CRunState::Indicator& ind) {
@@ -177,10 +245,8 @@ public:
         Require(line.arrAnchor.size() <= 3, Tr("RunCheck", "画线的锚点个数"),
                 FormatString("%zu", line.arrAnchor.size()), Tr("RunCheck", "应不超过3个"));
         // A text note's text: what the text dialog takes.
-        bool plain = line.strText.size() <= 512;
-        for (unsigned char c : line.strText) plain = plain && (c >= 0x20 && c != 0x7F);
-        Require(plain, Tr("RunCheck", "文字标注的文字"), line.strText.substr(0, 40),
-                Tr("RunCheck", "应不超过512字节且不含控制字符"));
+        const std::string fault = NoteTextFault(line.strText);
+        Require(fault.empty(), Tr("RunCheck", "文字标注的文字"), Shown(line.strText), fault);
         Require(line.arrHandle.size() <= 3, Tr("RunCheck", "画线的控制点个数"),
                 FormatString("%zu", line.arrHandle.size()), Tr("RunCheck", "应不超过3个"));
         for (const BarPoint& p : line.arrAnchor)
@@ -204,6 +270,8 @@ public:
 private:
     const CRunBounds& m_bounds;
     const bool m_bExactLots;
+    const std::string* m_strOneChartPair = nullptr;
+    bool m_bStopsPlayed = false;
     int m_line = 0;
     std::optional<RunFault> m_fault;
 };
@@ -218,6 +286,11 @@ bool IsRowText(const std::string& row) {
 
 std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds, int version) {
     Checker c(bounds, version >= 3);
+    // In the classic replay a change of period moves the bars shown, and the
+    // orders are valued there without their stops being played: only the
+    // clock's replay keeps a stop beyond the price.
+    c.SetStopsPlayed(run.bHonest || !run.arrMoreCharts.empty());
+    if (run.arrMoreCharts.empty()) c.SetOneChartPair(&run.strSymbol);
     c.NextLine();  // the version
     c.NextLine();
     c.Symbol(Tr("RunCheck", "货币"), run.strSymbol);
@@ -244,10 +317,18 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
               FormatString(Tr("RunCheck", "应在-1到%lld之间（一分钟数据最多%lld条）").c_str(),
                            lastClock, minutes));
 
-    c.NextLine();  // the spread, bounded as read
+    c.NextLine();                    // the spread, bounded as read
     if (version >= 3) c.NextLine();  // the exact switch, the same
     c.NextLine();
-    if (run.bHasLastBar) c.CurrentBar(run.lastBar);
+    // A true-time bar begins at its interval's start, which may lie before
+    // the history's first minute: at most at the start of the month that
+    // holds it (a day start moves a day's bars by less than a day). The
+    // current bar may be one appended in true time before the replay left
+    // it, so this holds whatever the switch says now.
+    const std::int64_t earliest = std::min(ClockBarStart(bounds.nFirstTime, period::W1, 0),
+                                           ClockBarStart(bounds.nFirstTime, period::MN, 0)) -
+                                  86400;
+    if (run.bHasLastBar) c.CurrentBar(run.lastBar, earliest);
 
     c.NextLine();
     for (const OrderRecord& o : run.account.arrOpenOrders) {
@@ -301,6 +382,7 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
         for (const PendingOrder& p : run.account.arrPending) {
             c.NextLine();
             c.Pending(p);
+            c.Imported(Tr("RunCheck", "挂单的货币"), p.strSymbol);
         }
         c.NextLine();
         for (const RemovedPending& r : run.account.arrRemoved) {
@@ -319,6 +401,8 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
         }
         c.NextLine();
         c.Money(Tr("RunCheck", "每手佣金"), run.fCommission);
+        c.Require(run.fCommission >= 0, Tr("RunCheck", "每手佣金"), Num(run.fCommission),
+                  Tr("RunCheck", "应为不小于0的有限数"));
     }
     return c.Fault();
 }
@@ -333,6 +417,7 @@ std::string RunFaultMessage(const std::string& path, const RunFault& fault) {
 CRunBounds MeasureRunBounds(const std::string& historyFolder,
                             const std::vector<std::string>& pairs) {
     CRunBounds bounds;
+    bounds.arrPairs = pairs;
     for (const std::string& pair : pairs) {
         for (int p = 0; p < period::kCount; ++p)
             bounds.arrBars[static_cast<std::size_t>(p)] = std::max<long long>(

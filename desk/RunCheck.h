@@ -17,6 +17,9 @@ struct CRunBounds {
     // The span of the imported pairs' one-minute records (first > last: none).
     std::int32_t nFirstTime = 1;
     std::int32_t nLastTime = 0;
+    // The imported pairs, which open and entry orders must be of (none
+    // given: not checked).
+    std::vector<std::string> arrPairs;
 };
 
 // The largest amount of money a run may hold in any one figure: far beyond
@@ -25,16 +28,6 @@ struct CRunBounds {
 constexpr double kMaxRunMoney = 1e15;
 // The longest row of the order list a run may hold.
 constexpr std::size_t kMaxRunRowBytes = 512;
-
-// The first value of a decoded run that breaks a rule the program keeps
-// when it makes a run: its line in the file, the field, the value as read
-// and the rule.
-struct RunFault {
-    int nLine = 0;
-    std::string strField;
-    std::string strValue;
-    std::string strRule;
-};
 
 // `version`: the file's, which decides its lines and the lot sizes it may
 // hold (one decimal before exact profits came, two since: a run that had

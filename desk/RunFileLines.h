@@ -5,6 +5,7 @@
 // same bits.
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +67,18 @@ private:
     std::string m_line;
 };
 
+// A number that reads as one but lies outside what its place allows: the
+// line, the line's first word, the number's place after it (from 1), the
+// word and the bounds.
+struct RangeFault {
+    int nLine = 0;
+    std::string strKey;
+    std::size_t nPlace = 0;
+    std::string strValue;
+    long long nLow = 0;
+    long long nHigh = 0;
+};
+
 class Reader {
 public:
     explicit Reader(const std::string& body) : m_in(body) {}
@@ -73,6 +86,7 @@ public:
     bool Line(const char* key) {
         std::string line;
         if (!std::getline(m_in, line)) return false;
+        ++m_line;
         m_words.clear();
         m_next = 0;
         std::istringstream words(line);
@@ -85,7 +99,11 @@ public:
         char* end = nullptr;
         errno = 0;
         const long long x = std::strtoll(w.c_str(), &end, 10);
-        if (w.empty() || *end || errno || x < lo || x > hi) return false;
+        if (w.empty() || *end) return false;
+        if (errno || x < lo || x > hi) {
+            if (!m_range) m_range = RangeFault{m_line, m_words[0], m_next - 1, w, lo, hi};
+            return false;
+        }
         *v = x;
         return true;
     }
@@ -105,6 +123,8 @@ public:
     }
     bool Text(std::string* t) { return m_next < m_words.size() && Unescape(m_words[m_next++], t); }
     bool Done() const { return m_next == m_words.size(); }
+    // The first number read out of its bounds, if one was.
+    const std::optional<RangeFault>& Range() const { return m_range; }
     bool AtEnd() {
         std::string line;
         return !std::getline(m_in, line);
@@ -114,6 +134,8 @@ private:
     std::istringstream m_in;
     std::vector<std::string> m_words;
     std::size_t m_next = 0;
+    int m_line = 0;
+    std::optional<RangeFault> m_range;
 };
 
 }  // namespace run_file

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "data/SourceCheck.h"
 #include "desk/RunFileLines.h"
 #include "platform/Format.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -187,6 +189,15 @@ bool GetPending(Reader& r, PendingOrder* p) {
     return ok;
 }
 
+RunFault RangeFaultOf(const run_file::RangeFault& range) {
+    return RunFault{
+        range.nLine,
+        FormatString(Tr("RunCheck", "“%s”行的第%zu个值").c_str(), range.strKey.c_str(),
+                     range.nPlace),
+        PrintableSymbol(range.strValue.substr(0, 40)),
+        FormatString(Tr("RunCheck", "应在%lld到%lld之间").c_str(), range.nLow, range.nHigh)};
+}
+
 }  // namespace
 
 std::string RunChecksumLine(const std::string& body) {
@@ -204,8 +215,11 @@ std::string EncodeRun(const CRunState& run) {
     for (const OrderRecord& o : run.account.HstOrders())
         costs = costs || o.nCloseReason == OrderRecord::kByPartial || o.fRisk != 0.0 ||
                 o.fCommission != 0.0;
-    const bool entries =
-        trails || costs || !run.account.arrPending.empty() || !run.account.arrRemoved.empty();
+    // The honest clock's time is kept on the charts line, from version 5 also
+    // for one chart.
+    const bool clockTime = run.bHonest && run.nClockTime != -1;
+    const bool entries = trails || costs || clockTime || !run.account.arrPending.empty() ||
+                         !run.account.arrRemoved.empty();
     // Drawing objects after the four lines came with version 6.
     bool shapes = false;
     auto hasShapes = [&shapes](const std::vector<CRunState::Drawing>& lines) {
@@ -280,7 +294,7 @@ std::string EncodeRun(const CRunState& run) {
     return body + RunChecksumLine(body);
 }
 
-RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version) {
+RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, RunFault* fault) {
     // The version first: a newer file may be laid out differently throughout.
     const std::size_t firstEnd = bytes.find('\n');
     {
@@ -389,6 +403,10 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version) {
     }
     // Nothing may follow but the checksum.
     ok = ok && r.AtEnd();
+    if (!ok && r.Range()) {
+        if (fault) *fault = RangeFaultOf(*r.Range());
+        return RunFileError::kOutOfRange;
+    }
     if (!ok) return RunFileError::kDamaged;
     *out = std::move(run);
     return RunFileError::kNone;

@@ -23,8 +23,20 @@ std::string EncodeRun(const CRunState& run);
 // The closing line EncodeRun puts after `body`: "end <checksum>\n".
 std::string RunChecksumLine(const std::string& body);
 
-enum class RunFileError { kNone, kNotARun, kNewer, kDamaged };
+// A value of a run that breaks a rule the program keeps when it makes a
+// run: its line in the file, the field, the value as read and the rule.
+struct RunFault {
+    int nLine = 0;
+    std::string strField;
+    std::string strValue;
+    std::string strRule;
+};
+
+// kOutOfRange: a whole file with a number outside what its place allows
+// (*fault says which).
+enum class RunFileError { kNone, kNotARun, kNewer, kDamaged, kOutOfRange };
 // Reads what EncodeRun wrote, of this version or an earlier one; *version
 // holds the version the file gave (also a newer one's). On failure nothing
 // useful is in *run.
-RunFileError DecodeRun(const std::string& bytes, CRunState* run, int* version);
+RunFileError DecodeRun(const std::string& bytes, CRunState* run, int* version,
+                       RunFault* fault = nullptr);

@@ -7,6 +7,7 @@
 #include "data/HistoryFile.h"
 #include "data/HistoryHeader.h"
 #include "data/Period.h"
+#include "platform/Format.h"
 #include "platform/Translate.h"
 #include "trade/Order.h"
 
@@ -30,6 +31,12 @@ std::optional<StopHit> StopHitIn(const OrderRecord& order, const BarRecord& minu
 
 StopFault StopFaultOf(int direction, double price, double stopLoss, double takeProfit) {
     if (stopLoss < 0.0 || takeProfit < 0.0) return StopFault::kNegative;
+    // No market moves tenfold while an order is open; a level past that is
+    // a typing slip, and its risk would pass any sum an account can hold.
+    const auto far = [price](double level) {
+        return level != 0.0 && !(level >= price / kLevelRange && level <= price * kLevelRange);
+    };
+    if (far(stopLoss) || far(takeProfit)) return StopFault::kFar;
     const bool buy = direction > 0;
     if (stopLoss > 0.0 && (buy ? stopLoss >= price : stopLoss <= price))
         return buy ? StopFault::kBuyStop : StopFault::kSellStop;
@@ -50,6 +57,10 @@ std::string StopFaultMessage(StopFault fault) {
             return Tr("StopRules", "买单的止盈价格必须高于当前价格!");
         case StopFault::kSellTarget:
             return Tr("StopRules", "卖单的止盈价格必须低于当前价格!");
+        case StopFault::kFar:
+            return FormatString(
+                Tr("StopRules", "止损和止盈价格应在当前价格的%g分之一到%g倍之间!").c_str(),
+                kLevelRange, kLevelRange);
         default:
             return "";
     }

@@ -31,8 +31,10 @@ inline bool HasStops(const OrderRecord& order) {
 
 // Whether the levels fit an order of `direction` valued at `price`: a Buy's
 // stop lies below the price and its target above, a Sell's the other way
-// round; 0.0 is no level.
-enum class StopFault { kNone, kNegative, kBuyStop, kSellStop, kBuyTarget, kSellTarget };
+// round; 0.0 is no level. A level must also lie within kLevelRange times
+// the price either way (kFar).
+enum class StopFault { kNone, kNegative, kBuyStop, kSellStop, kBuyTarget, kSellTarget, kFar };
+constexpr double kLevelRange = 10.0;
 StopFault StopFaultOf(int direction, double price, double stopLoss, double takeProfit);
 // What the trainee is told of a fault; "" for none.
 std::string StopFaultMessage(StopFault fault);

@@ -1072,6 +1072,10 @@ Loaded history will not be saved.</translation>
 <context>
     <name>CTrainingRun</name>
     <message>
+        <source>挂单的有效期应不晚于%s（历史数据的最后时刻）</source>
+        <translation>The expiry must be no later than %s (the last time a history holds)</translation>
+    </message>
+    <message>
         <source>部分平仓的手数应是0.01到90之间最多两位小数的手数，并小于订单的手数(%s)</source>
         <translation>The lots to close must be between 0.01 and 90 with at most two decimals, and fewer than the order&apos;s lots (%s)</translation>
     </message>
@@ -1157,6 +1161,10 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
     <message>
         <source>无法使用%s的%s周期文件 %s：%s。请重新载入这个货币的历史数据。</source>
         <translation>Cannot use the %s %s file %s: %s. Please load this pair&apos;s history again.</translation>
+    </message>
+    <message>
+        <source>无法使用%s的%s诚实回放文件 %s：%s。重新选择这个货币会重建它。</source>
+        <translation>Cannot use the %s %s honest-replay file %s: %s. Choosing this pair again rebuilds it.</translation>
     </message>
 </context>
 <context>
@@ -1295,6 +1303,50 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
 </context>
 <context>
     <name>RunCheck</name>
+    <message>
+        <source>“%s”行的第%zu个值</source>
+        <translation>the line “%s”, value %zu</translation>
+    </message>
+    <message>
+        <source>应在%lld到%lld之间</source>
+        <translation>it must be from %lld to %lld</translation>
+    </message>
+    <message>
+        <source>买单应低于现价%s</source>
+        <translation>a Buy&apos;s must lie below its price %s</translation>
+    </message>
+    <message>
+        <source>卖单应高于现价%s</source>
+        <translation>a Sell&apos;s must lie above its price %s</translation>
+    </message>
+    <message>
+        <source>买单应高于止损价%s</source>
+        <translation>a Buy&apos;s must lie above its stop %s</translation>
+    </message>
+    <message>
+        <source>卖单应低于止损价%s</source>
+        <translation>a Sell&apos;s must lie below its stop %s</translation>
+    </message>
+    <message>
+        <source>应为已载入的货币</source>
+        <translation>it must be a loaded pair</translation>
+    </message>
+    <message>
+        <source>买单应低于挂单价%s</source>
+        <translation>a Buy&apos;s must lie below the entry price %s</translation>
+    </message>
+    <message>
+        <source>卖单应高于挂单价%s</source>
+        <translation>a Sell&apos;s must lie above the entry price %s</translation>
+    </message>
+    <message>
+        <source>挂单的有效期</source>
+        <translation>the entry order&apos;s expiry</translation>
+    </message>
+    <message>
+        <source>应为-1（撤销前有效）或下单时间%s之后</source>
+        <translation>it must be -1 (until cancelled) or after the placing time %s</translation>
+    </message>
     <message>
         <source>…（共%zu字节）</source>
         <translation>… (%zu bytes in all)</translation>
@@ -1506,10 +1558,6 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
     <message>
         <source>文字标注的文字</source>
         <translation>a text note&apos;s text</translation>
-    </message>
-    <message>
-        <source>应不超过512字节且不含控制字符</source>
-        <translation>it must be at most 512 bytes without control characters</translation>
     </message>
     <message>
         <source>画线的控制点个数</source>
@@ -1791,6 +1839,10 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
 <context>
     <name>StopRules</name>
     <message>
+        <source>止损和止盈价格应在当前价格的%g分之一到%g倍之间!</source>
+        <translation>Stop-loss and take-profit prices must lie between 1/%g and %g times the current price!</translation>
+    </message>
+    <message>
         <source>止损和止盈价格不能为负数!</source>
         <translation>Stop loss and take profit cannot be negative!</translation>
     </message>
@@ -1931,6 +1983,17 @@ The training is saved automatically before the program closes and before each re
     &apos;Resume last training&apos; lists them; choose one to go on with.
 Enter in the lots box only confirms the lots; it does not close the program.
 Drawings: double-click a line to select it; the right-click menu deletes it or sets its color, style and width.</translation>
+    </message>
+</context>
+<context>
+    <name>NoteText</name>
+    <message>
+        <source>应为不含控制字符的UTF-8文字</source>
+        <translation>it must be UTF-8 text without control characters</translation>
+    </message>
+    <message>
+        <source>应不超过%zu个字符</source>
+        <translation>it must be at most %zu characters</translation>
     </message>
 </context>
 </TS>

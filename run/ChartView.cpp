@@ -225,10 +225,15 @@ void CChartView::Follow(const ChartClock& clock) {
 void CChartView::ChangePeriod(int per, const ChartClock& clock, CAccount* marking) {
     const int from = FilePeriod(m_cursor.GetPeriod(), clock);
     // In true time the cursor is the bar that holds the clock.
-    if (clock.bTrueTime)
+    if (clock.bTrueTime) {
         m_cursor.Init(CursorOfClock(per, clock), per);
-    else
+    } else {
         m_cursor.ChangePeriod(per);
+        // Rescaled from the end of a history, the cursor can land past the
+        // longer period's last bar: it stays on that bar.
+        const long long last = static_cast<long long>(m_pair.Count(per)) - 1;
+        if (last >= 0 && m_cursor.GetIndex() > last) m_cursor.Init(static_cast<int>(last), per);
+    }
     Reload(clock, marking);
     RescaleLines(from, per, clock);
 }

@@ -101,7 +101,9 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
         const bool severalCharts = charts > 1;
         std::int64_t time = -1;
         CPairHistory firstPair(m_strFolder, s.strSymbol);
-        if (severalCharts) {
+        // The clock's own time where the file keeps it: after a change of
+        // pair it may lie past the pair's last minute.
+        if (severalCharts || (s.bHonest && s.nClockTime != -1)) {
             time = s.nClockTime;
         } else if (s.bHonest && s.nClock >= 0) {
             BarRecord minute;

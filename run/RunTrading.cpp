@@ -2,8 +2,10 @@
 // stops and targets reached by the minutes a move passes, and the
 // indicators fitted to the chart.
 #include <algorithm>
+#include <limits>
 #include <vector>
 
+#include "data/BarTime.h"
 #include "data/Period.h"
 #include "desk/RiskSize.h"
 #include "platform/Format.h"
@@ -38,7 +40,8 @@ CTrainingRun::TradeOutcome CTrainingRun::Open(int direction, double lots) {
     order.fOpenPrice = order.fCurPrice = book.FillPrice(direction, bar.close);
     const double sl = m_desk.m_fNextStopLoss, tp = m_desk.m_fNextTakeProfit;
     if (sl > 0.0 || tp > 0.0) {
-        const StopFault fault = StopFaultOf(direction, book.ValuePrice(direction, bar.close), sl, tp);
+        const StopFault fault =
+            StopFaultOf(direction, book.ValuePrice(direction, bar.close), sl, tp);
         if (fault != StopFault::kNone) return {TradeStatus::kBadLevels, fault};
         if (TradeOutcome sized = SizeOrder(direction, 0.0, &order.fOrderSize);
             sized.status != TradeStatus::kDone)
@@ -154,6 +157,13 @@ CTrainingRun::TradeOutcome CTrainingRun::Place(PendingType type, double lots, do
     if (expiry >= 0 && expiry <= bar.time)
         return {TradeStatus::kBadPrice, StopFault::kNone,
                 Tr("CTrainingRun", "挂单的有效期应在现在之后")};
+    // A bar's time ends in 2038; an expiry past it could never be reached.
+    constexpr std::int64_t kLastTime = std::numeric_limits<std::int32_t>::max();
+    if (expiry > kLastTime)
+        return {
+            TradeStatus::kBadPrice, StopFault::kNone,
+            FormatString(Tr("CTrainingRun", "挂单的有效期应不晚于%s（历史数据的最后时刻）").c_str(),
+                         FormatBarTime(static_cast<std::int32_t>(kLastTime)).c_str())};
     PendingOrder order;
     order.type = type;
     order.strSymbol = Symbol();
@@ -214,7 +224,13 @@ CTrainingRun::TradeOutcome CTrainingRun::MovePending(int k, double price) {
 }
 
 bool CTrainingRun::Cancel(int k) {
-    return m_account.Remove(k, RemovedPending::kCancelled, TradeBar().time);
+    const std::vector<PendingOrder>& pending = m_account.Pending();
+    if (k < 0 || k >= static_cast<int>(pending.size())) return false;
+    // Cancelled at the clock: the shown pair may have no bar there (another
+    // chart's pair, or a history that starts later).
+    std::int64_t time = Chart().HasLastBar() ? std::int64_t{TradeBar().time} : m_clock.Time();
+    time = std::max<std::int64_t>(time, pending[static_cast<std::size_t>(k)].nPlacedTime);
+    return m_account.Remove(k, RemovedPending::kCancelled, static_cast<std::int32_t>(time));
 }
 
 CTrainingRun::TradeOutcome CTrainingRun::SetTrail(int row, int points) {

@@ -36,7 +36,8 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
     }
     CRunState run;
     int version = 0;
-    switch (DecodeRun(*bytes, &run, &version)) {
+    RunFault range;
+    switch (DecodeRun(*bytes, &run, &version, &range)) {
         case RunFileError::kNone:
             break;
         case RunFileError::kNotARun:
@@ -55,17 +56,15 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
                 Tr("CTarvelloWindow", "训练文件 %s 已损坏或不完整，训练没有改变。").c_str(),
                 path.c_str()));
             return false;
+        case RunFileError::kOutOfRange:
+            m_port.MessageBox(RunFaultMessage(path, range));
+            return false;
     }
     // A fitting checksum says the file is whole, not that its values are
     // ones this program makes.
     std::vector<std::string> pairs;
     for (int i = 0; i < m_comboCurrency.GetCount(); ++i)
         pairs.push_back(m_comboCurrency.GetLBText(i));
-    if (const std::optional<RunFault> fault =
-            CheckRun(run, MeasureRunBounds(HistoryFolder(), pairs), version)) {
-        m_port.MessageBox(RunFaultMessage(path, *fault));
-        return false;
-    }
     // Every chart's pair must be there, the first one's first.
     std::vector<std::string> needed{run.strSymbol};
     for (const CRunState::Chart& chart : run.arrMoreCharts) needed.push_back(chart.strSymbol);
@@ -76,6 +75,11 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
                             "训练文件 %s 的货币 %s 没有载入，请先载入它的历史数据，训练没有改变。")
                              .c_str(),
                          path.c_str(), symbol.c_str()));
+        return false;
+    }
+    if (const std::optional<RunFault> fault =
+            CheckRun(run, MeasureRunBounds(HistoryFolder(), pairs), version)) {
+        m_port.MessageBox(RunFaultMessage(path, *fault));
         return false;
     }
     ApplyRun(run);

@@ -291,6 +291,27 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
     const auto drawn = [](LineSettings pen) {
         return Edit([pen](CRunState& r) { AddLine(r, pen); });
     };
+    // A text note with `text` added.
+    const auto noted = [](std::string text) {
+        return Edit([text](CRunState& r) {
+            CRunState::Drawing note;
+            note.nType = kLineText;
+            note.arrAnchor = {{3, 1.2}};
+            note.settings = CLine::DefaultSettings(kLineText);
+            note.strText = text;
+            r.arrLines.push_back(note);
+        });
+    };
+    // A Buy Limit under the current bar, as the program places one.
+    static const auto pend = [](const CRunState& r) {
+        PendingOrder p;
+        p.type = PendingType::kBuyLimit;
+        p.strSymbol = "EURUSD";
+        p.fLots = 1.0;
+        p.fPrice = r.lastBar.close - 0.005;
+        p.nPlacedTime = r.lastBar.time;
+        return p;
+    };
     const Case cases[] = {
         {"第9行的订单的手数（-5）",
          [](CRunState& r) { r.account.arrOpenOrders[0].fOrderSize = -5; }},
@@ -355,6 +376,46 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
         {"第19行的画线的线宽（-1）", drawn({RGB(1, 2, 3), 0, -1})},
         {"第19行的画线的线宽（6）", drawn({RGB(1, 2, 3), 0, 6})},
         {"第19行的画线的颜色（16777216）", drawn({0x1000000, 0, 1})},
+        // Levels on the wrong side: a Buy's stop above its price would
+        // "stop out" at a profit (in the true-time replay, which plays every
+        // minute against the stops).
+        {"第9行的订单的止损价（",
+         [](CRunState& r) {
+             r.bHonest = true;
+             OrderRecord& o = r.account.arrOpenOrders[0];
+             o.fReserved1 = o.fCurPrice + 0.01;
+         }},
+        {"第9行的订单的止盈价（",
+         [](CRunState& r) {
+             OrderRecord& o = r.account.arrOpenOrders[0];
+             o.fReserved1 = o.fCurPrice - 0.01;
+             o.fReserved2 = o.fCurPrice - 0.02;
+         }},
+        {"第9行的订单的货币（GBPUSD）不合规：应为已载入的货币",
+         [](CRunState& r) { r.account.arrOpenOrders[0].SetSymbol("GBPUSD"); }},
+        {"第19行的文字标注的文字（a\\x01b）", noted("a\x01"
+                                                    "b")},
+        {"第19行的文字标注的文字（\\xE6\\x88）", noted("\xE6\x88")},
+        {"第19行的文字标注的文字（", noted(std::string(513, 'x'))},
+        {"第26行的每手佣金（-1）", [](CRunState& r) { r.fCommission = -1; }},
+        {"第22行的挂单的有效期（",
+         [](CRunState& r) {
+             PendingOrder p = pend(r);
+             p.nExpiry = p.nPlacedTime - 60;
+             r.account.arrPending.push_back(p);
+         }},
+        {"第22行的挂单的止损价（",
+         [](CRunState& r) {
+             PendingOrder p = pend(r);
+             p.fStopLoss = p.fPrice + 0.01;
+             r.account.arrPending.push_back(p);
+         }},
+        {"第22行的挂单的货币（GBPUSD）",
+         [](CRunState& r) {
+             PendingOrder p = pend(r);
+             p.strSymbol = "GBPUSD";
+             r.account.arrPending.push_back(p);
+         }},
     };
     const std::string start = "symbol EURUSD\nnext 5\nsell\n";
     const std::string untouched = RunScript(History(), start + kPrints);
