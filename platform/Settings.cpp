@@ -1,18 +1,22 @@
 #include "platform/Settings.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "platform/Files.h"
 #include "platform/UserFolders.h"
 
 namespace {
+
+using Sections = std::map<std::string, std::map<std::string, std::string>>;
 
 std::string Trim(const std::string& s) {
     size_t b = 0, e = s.size();
@@ -21,10 +25,9 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-}  // namespace
-
-CSettings::CSettings(std::string path) : m_strPath(std::move(path)) {
-    std::ifstream in(m_strPath);
+Sections ParseSections(const std::string& text) {
+    Sections sections;
+    std::istringstream in(text);
     std::string line, section;
     while (std::getline(in, line)) {
         std::string t = Trim(line);
@@ -35,8 +38,69 @@ CSettings::CSettings(std::string path) : m_strPath(std::move(path)) {
         }
         size_t eq = t.find('=');
         if (eq == std::string::npos) continue;
-        m_mapSections[section][Trim(t.substr(0, eq))] = Trim(t.substr(eq + 1));
+        sections[section][Trim(t.substr(0, eq))] = Trim(t.substr(eq + 1));
     }
+    return sections;
+}
+
+// The whole file; a missing file is an empty one. False (errno in *err) when
+// it exists but cannot be read: a save must not merge into nothing then.
+bool ReadText(const std::string& path, std::string* text, int* err) {
+    text->clear();
+    files::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        *err = errno;
+        return errno == ENOENT;
+    }
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = files::ReadUpTo(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            *err = errno;
+            return false;
+        }
+        text->append(buffer, static_cast<size_t>(n));
+        if (static_cast<size_t>(n) < sizeof buffer) return true;
+    }
+}
+
+std::string FormatSections(const Sections& sections) {
+    std::ostringstream out;
+    for (const auto& [section, keys] : sections) {
+        out << '[' << section << "]\n";
+        for (const auto& [key, value] : keys) out << key << '=' << value << '\n';
+        out << '\n';
+    }
+    return out.str();
+}
+
+// Through a temporary of this process beside `path`, renamed over it.
+bool WriteThroughRename(const std::string& path, const std::string& text, int* err) {
+    static std::atomic<unsigned> counter{0};
+    const std::string tmp =
+        path + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    files::UniqueFd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+        *err = errno;
+        return false;
+    }
+    bool ok = files::WriteAll(fd.get(), text.data(), text.size());
+    if (!ok) *err = errno;
+    if (!fd.Close(ok ? err : nullptr)) ok = false;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+        *err = errno;
+        ok = false;
+    }
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+}  // namespace
+
+CSettings::CSettings(std::string path) : m_strPath(std::move(path)) {
+    std::string text;
+    int err = 0;
+    if (ReadText(m_strPath, &text, &err)) m_mapSections = ParseSections(text);
 }
 
 std::string CSettings::DefaultPath(const std::string& folder) {
@@ -92,6 +156,7 @@ bool CSettings::GetBool(const std::string& section, const std::string& key, bool
 void CSettings::SetString(const std::string& section, const std::string& key,
                           const std::string& value) {
     m_mapSections[section][key] = value;
+    m_setChanged.emplace(section, key);
 }
 
 void CSettings::SetInt(const std::string& section, const std::string& key, int value) {
@@ -102,27 +167,30 @@ void CSettings::SetBool(const std::string& section, const std::string& key, bool
     SetString(section, key, value ? "1" : "0");
 }
 
-bool CSettings::Save(std::string* error) const {
-    std::ostringstream out;
-    for (const auto& [section, keys] : m_mapSections) {
-        out << '[' << section << "]\n";
-        for (const auto& [key, value] : keys) out << key << '=' << value << '\n';
-        out << '\n';
-    }
+bool CSettings::Save(std::string* error) {
+    int err = 0;
+    auto fail = [&](int reason) {
+        if (error) *error = files::ErrorText(reason);
+        return false;
+    };
     // An installed program's first save makes the user's configuration folder
     // (and no other: a file elsewhere is saved where its folder is).
     if (const std::string config = UserConfigFolder(); m_strPath.rfind(config, 0) == 0)
         files::CreateFolderPath(config.substr(0, config.size() - 1));
-    std::string tmp = m_strPath + ".part-" + std::to_string(::getpid());
-    std::string text = out.str();
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    bool ok = f != nullptr;
-    if (ok) ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (f && std::fclose(f) != 0) ok = false;
-    if (ok && std::rename(tmp.c_str(), m_strPath.c_str()) != 0) ok = false;
-    if (!ok) {
-        if (error) *error = files::ErrorText(errno);
-        std::remove(tmp.c_str());
-    }
-    return ok;
+    // The lock is a file of its own: the settings file is replaced by each
+    // save, and a lock on a replaced file would guard nothing.
+    files::UniqueFd lock(::open((m_strPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    if (lock.get() < 0) return fail(errno);
+    while (::flock(lock.get(), LOCK_EX) != 0)
+        if (errno != EINTR) return fail(errno);
+
+    std::string text;
+    if (!ReadText(m_strPath, &text, &err)) return fail(err);
+    Sections merged = ParseSections(text);
+    for (const auto& [section, key] : m_setChanged)
+        merged[section][key] = m_mapSections[section][key];
+    if (!WriteThroughRename(m_strPath, FormatSections(merged), &err)) return fail(err);
+    m_mapSections = std::move(merged);
+    m_setChanged.clear();
+    return true;  // the lock goes with its descriptor
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 // The user's settings: one `tarvello.ini` beside the program (or in the user's
 // configuration folder for an installed program), in sections of
@@ -28,9 +30,15 @@ public:
     void SetInt(const std::string& section, const std::string& key, int value);
     void SetBool(const std::string& section, const std::string& key, bool value);
 
-    // Writes every section through a temporary and a rename, so a crash never
-    // leaves half a file. Returns false (and the reason in *error) on failure.
-    bool Save(std::string* error = nullptr) const;
+    // Writes the keys set since this object read the file or last saved it
+    // into the file as it is now, so that two programs sharing the file keep
+    // each other's keys: under an exclusive lock on "<path>.lock" it reads
+    // the file again, puts this object's changed keys over it and writes the
+    // result through a temporary and a rename (a crash never leaves half a
+    // file). Afterwards this object holds the file as written. Returns false
+    // (and the reason in *error) on failure; the changes are then kept for
+    // the next try.
+    bool Save(std::string* error = nullptr);
 
     const std::string& Path() const { return m_strPath; }
 
@@ -40,4 +48,6 @@ private:
 
     std::string m_strPath;
     std::map<std::string, std::map<std::string, std::string>> m_mapSections;
+    // Keys set since the file was read or saved: the ones a save writes.
+    std::set<std::pair<std::string, std::string>> m_setChanged;
 };
