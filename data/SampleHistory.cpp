@@ -1,12 +1,16 @@
 #include "data/SampleHistory.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -97,6 +101,35 @@ double Activity(std::int64_t t) {
     return kHour[hour];
 }
 
+// Where the bars are written and what name they end under.
+struct SampleTarget {
+    std::string finalPath;
+    std::string writePath;
+    bool direct = false;  // no temporary: the target is not a regular file
+};
+
+SampleTarget SampleTargetFor(const std::string& path) {
+    SampleTarget target;
+    target.finalPath = path;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        target.direct = true;
+        target.writePath = path;
+        return target;
+    }
+    // A link to a file keeps being a link: the file it names is replaced.
+    if (struct stat lst; ::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target.finalPath = real;
+            std::free(real);
+        }
+    }
+    static std::atomic<unsigned> counter{0};
+    target.writePath = target.finalPath + ".part-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(counter.fetch_add(1));
+    return target;
+}
+
 }  // namespace
 
 std::int64_t SampleFirstBarTime(const SampleOptions& o) {
@@ -179,7 +212,13 @@ bool WriteSampleHistory(const std::string& path, const SampleOptions& o, std::st
     header.SetPeriod(1);
     le::Store(header.bytes.data() + 84, std::int32_t{digits});
 
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // The bars go to a temporary beside the file, renamed over it once they
+    // are all written: a killed or failed run leaves no half sample under
+    // the name (an import would take it for a short history). A device or a
+    // pipe given as the target is written directly.
+    const SampleTarget target = SampleTargetFor(path);
+    int fd = ::open(target.writePath.c_str(),
+                    O_WRONLY | O_CREAT | O_CLOEXEC | (target.direct ? O_TRUNC : O_EXCL), 0666);
     if (fd < 0) {
         if (error) *error = "cannot write: " + files::ErrorText(errno);
         return false;
@@ -246,5 +285,11 @@ bool WriteSampleHistory(const std::string& path, const SampleOptions& o, std::st
         ok = false;
         if (error) *error = "cannot write: " + files::ErrorText(errno);
     }
+    if (target.direct) return ok;
+    if (ok && std::rename(target.writePath.c_str(), target.finalPath.c_str()) != 0) {
+        ok = false;
+        if (error) *error = "cannot write: " + files::ErrorText(errno);
+    }
+    if (!ok) ::unlink(target.writePath.c_str());
     return ok;
 }

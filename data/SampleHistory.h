@@ -17,6 +17,10 @@ struct SampleOptions {
 
 // Writes the file; false with a reason in *error on failure, also when the
 // last bar's time would not fit the file's 32-bit time field (past 2038).
+// The file appears whole or not at all: it is written as a temporary in the
+// same folder and renamed into place (a failed write removes the temporary,
+// and one left by a killed run never carries the file's name). An existing
+// file stays as it was until the new one replaces it.
 bool WriteSampleHistory(const std::string& path, const SampleOptions& options,
                         std::string* error);
 
