@@ -62,6 +62,10 @@ CListAdvertisementView::CListAdvertisementView(CListAdvertisement& list, QWidget
 
 void CListAdvertisementView::Mirror() {
     const QSignalBlocker blocker(this);
+    // All rows in one insertion: the view lays them out once, not per row.
+    QStringList titles;
+    titles.reserve(static_cast<qsizetype>(m_list.m_arrTitle.size()));
+    for (const std::string& title : m_list.m_arrTitle) titles.append(QString::fromStdString(title));
     clear();
-    for (const std::string& title : m_list.m_arrTitle) addItem(QString::fromStdString(title));
+    addItems(titles);
 }

@@ -14,7 +14,8 @@ class CListAdvertisementView : public QListWidget {
 public:
     CListAdvertisementView(CListAdvertisement& list, QWidget* parent);
 
-    // Rebuilds the rows from the list's titles.
+    // Rebuilds the rows from the list's titles, all in one insertion. The
+    // list calls it once per change, and once for a whole downloaded file.
     void Mirror();
 
 private:

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "net/OnlineParse.h"
 #include "platform/Files.h"
@@ -65,6 +66,7 @@ void CListAdvertisement::GetItem(int index, std::string& title, std::string& lin
 
 void CListAdvertisement::AddItem(const std::string& title, const std::string& link, int32_t value,
                                  int32_t expiry) {
+    if (m_arrTitle.size() >= kMaxAdvertisementItems) return;
     m_arrTitle.push_back(title);
     m_arrLink.push_back(link);
     m_arrValue.push_back(value);
@@ -77,6 +79,25 @@ void CListAdvertisement::ClearItems() {
     m_arrLink.clear();
     m_arrValue.clear();
     m_arrExpiry.clear();
+    RowsChanged();
+}
+
+void CListAdvertisement::SetItems(std::vector<AdvertisementItem> items) {
+    if (items.size() > kMaxAdvertisementItems) items.resize(kMaxAdvertisementItems);
+    m_arrTitle.clear();
+    m_arrLink.clear();
+    m_arrValue.clear();
+    m_arrExpiry.clear();
+    m_arrTitle.reserve(items.size());
+    m_arrLink.reserve(items.size());
+    m_arrValue.reserve(items.size());
+    m_arrExpiry.reserve(items.size());
+    for (AdvertisementItem& item : items) {
+        m_arrTitle.push_back(std::move(item.m_strTitle));
+        m_arrLink.push_back(std::move(item.m_strLink));
+        m_arrValue.push_back(item.m_nValue);
+        m_arrExpiry.push_back(item.m_nExpiry);
+    }
     RowsChanged();
 }
 
@@ -93,11 +114,7 @@ std::string CListAdvertisement::HttpGetText(const std::string& address) {
 bool CListAdvertisement::LoadFromFile() {
     std::string bytes;
     if (!ReadWholeFile(m_strLocalFile, &bytes)) return false;
-    const std::vector<AdvertisementItem> items =
-        ParseAdvertisementFile(bytes, static_cast<int64_t>(std::time(nullptr)));
-    ClearItems();
-    for (const AdvertisementItem& item : items)
-        AddItem(item.m_strTitle, item.m_strLink, item.m_nValue, item.m_nExpiry);
+    SetItems(ParseAdvertisementFile(bytes, static_cast<int64_t>(std::time(nullptr))));
     return true;
 }
 
@@ -116,6 +133,16 @@ bool CListAdvertisement::DownloadToFile(const std::string& url, const std::strin
 void CListAdvertisement::LoadAndRemoveLocalCopy() {
     LoadFromFile();
     std::remove(m_strLocalFile.c_str());
+}
+
+bool CListAdvertisement::ReadAndRemoveLocalCopy(const std::string& localFile,
+                                                std::vector<AdvertisementItem>* items) {
+    items->clear();
+    std::string bytes;
+    const bool read = ReadWholeFile(localFile, &bytes);
+    if (read) *items = ParseAdvertisementFile(bytes, static_cast<int64_t>(std::time(nullptr)));
+    std::remove(localFile.c_str());
+    return read;
 }
 
 void CListAdvertisement::Refresh() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "net/HttpGetText.h"
+#include "net/OnlineParse.h"
 #include "platform/Canvas.h"
 
 // The advertisement list (control 1037): the items of the server's file,
@@ -14,9 +15,10 @@
 // DrawItem and mirrors its rows.
 //
 // Threads: the arrays are read and written on the user-interface thread
-// only. The download job calls the static DownloadToFile on copies of the
-// two paths and hands over to the user-interface thread, which loads the
-// local copy (LoadAndRemoveLocalCopy).
+// only. The download job calls the static DownloadToFile and
+// ReadAndRemoveLocalCopy on copies of the two paths and hands the parsed
+// items over to the user-interface thread, which puts them in at once
+// (SetItems). At most kMaxAdvertisementItems are kept.
 class CListAdvertisement {
 public:
     static constexpr int kItemHeight = 35;
@@ -38,10 +40,15 @@ public:
 
     // Title and link of item `index`; both "" when there is no such item.
     virtual void GetItem(int index, std::string& title, std::string& link) const;
-    // Appends to the four arrays, then the title as a new row.
+    // Appends to the four arrays, then the title as a new row; nothing once
+    // the list holds kMaxAdvertisementItems.
     virtual void AddItem(const std::string& title, const std::string& link, int32_t value,
                          int32_t expiry);
     virtual void ClearItems();
+    // Puts `items` (the first kMaxAdvertisementItems of them) in place of the
+    // list's, with one call of m_fnRowsChanged: a view rebuilds its rows once
+    // per file, not once per item.
+    void SetItems(std::vector<AdvertisementItem> items);
     // Hands a web link to the desktop's browser; anything else (file:,
     // javascript:, program names, control bytes) is refused without a word.
     // True when the link was handed over.
@@ -64,6 +71,11 @@ public:
     // The part of Refresh after the download: load (a copy left over from an
     // earlier run as well), then delete the local copy.
     void LoadAndRemoveLocalCopy();
+    // The same on given paths, for the download job's worker: parses the
+    // local copy into *items and deletes it, touching nothing of a list.
+    // False (*items empty) when there is no copy to read.
+    static bool ReadAndRemoveLocalCopy(const std::string& localFile,
+                                       std::vector<AdvertisementItem>* items);
 
     // The selection moved to `row` (-1: none): opens that row's link. True
     // when a link was handed to the browser.

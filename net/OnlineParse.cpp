@@ -103,13 +103,14 @@ std::string PrintableTitle(const std::string& utf8) {
 
 }  // namespace
 
-std::vector<AdvertisementItem> ParseAdvertisementFile(std::string_view bytes, int64_t now) {
+std::vector<AdvertisementItem> ParseAdvertisementFile(std::string_view bytes, int64_t now,
+                                                      size_t maxItems) {
     bytes = bytes.substr(0, bytes.find('\0'));
     std::vector<AdvertisementItem> items;
     AdvertisementItem item;
     size_t k = 0;
     size_t pos = 0;
-    while (pos < bytes.size()) {
+    while (pos < bytes.size() && items.size() < maxItems) {
         if (bytes[pos] != '[') {
             ++pos;
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,12 +39,19 @@ struct AdvertisementItem {
     int32_t m_nExpiry = 0;  // seconds since 1970, UTC
 };
 
+// The most items the advertisement list holds. A list of 35-pixel rows beside
+// the chart shows a handful; a file with tens of thousands would only cost
+// memory and time.
+constexpr size_t kMaxAdvertisementItems = 2000;
+
 // Items of the advertisement file (GBK text) whose expiry is not before `now`.
 // Fields are the texts between a "[" and the next "]", taken in groups of four
 // (title, link, value, expiry); a trailing incomplete group or an unclosed "["
 // ends the list. A zero byte ends the text. A group whose link is not plain
-// printable ASCII (IsPlainLinkText) is dropped.
-std::vector<AdvertisementItem> ParseAdvertisementFile(std::string_view bytes, int64_t now);
+// printable ASCII (IsPlainLinkText) is dropped. The first `maxItems` kept
+// items are returned; the rest of the file is not read.
+std::vector<AdvertisementItem> ParseAdvertisementFile(std::string_view bytes, int64_t now,
+                                                      size_t maxItems = kMaxAdvertisementItems);
 
 // Average glyph width of a row's title: fixed for short titles, otherwise the
 // title is squeezed to 90 % of the row. Lengths count GBK bytes.

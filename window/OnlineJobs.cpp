@@ -1,5 +1,8 @@
 #include "window/OnlineJobs.h"
 
+#include <memory>
+#include <vector>
+
 #include "net/HttpGetText.h"
 #include "net/ListAdvertisement.h"
 #include "net/OnlineAddresses.h"
@@ -63,15 +66,21 @@ void COnlineJobs::AdListThread(const std::string& url, const std::string& localF
                                CWindowPort& port, std::stop_token stop, CWorkerGate& gate) {
     CListAdvertisement::DownloadToFile(url, localFile, [&stop] { return stop.stop_requested(); });
     if (stop.stop_requested()) return;
-    gate.Pass([&] { port.PostToUi([this] { OnAdListDownloaded(); }); });
+    // Also when the download failed: a copy left over from an earlier run is
+    // shown, and deleted like a fresh one. Parsed here, so that the window
+    // only takes the finished items.
+    auto items = std::make_shared<std::vector<AdvertisementItem>>();
+    const bool loaded = CListAdvertisement::ReadAndRemoveLocalCopy(localFile, items.get());
+    if (stop.stop_requested()) return;
+    gate.Pass([&] {
+        port.PostToUi([this, loaded, items] { OnAdListDownloaded(loaded, std::move(*items)); });
+    });
 }
 
-void COnlineJobs::OnAdListDownloaded() {
+void COnlineJobs::OnAdListDownloaded(bool loaded, std::vector<AdvertisementItem> items) {
     if (!m_pAdThread.IsSet()) return;
     m_pAdThread.Clear();
-    // Also when the download failed: a copy left over from an earlier run is
-    // shown, and deleted like a fresh one.
-    m_listAdvertisement.LoadAndRemoveLocalCopy();
+    if (loaded) m_listAdvertisement.SetItems(std::move(items));
 }
 
 void COnlineJobs::VersionCheckThread(const std::string& url, CWindowPort& port,

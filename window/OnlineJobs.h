@@ -3,6 +3,7 @@
 #include <stop_token>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "net/ListAdvertisement.h"
 #include "platform/Canvas.h"
@@ -61,7 +62,8 @@ private:
                       std::stop_token stop, CWorkerGate& gate);
     void VersionCheckThread(const std::string& url, CWindowPort& port, std::stop_token stop,
                             CWorkerGate& gate);
-    void OnAdListDownloaded();
+    // On the user-interface thread: the list takes the parsed items at once.
+    void OnAdListDownloaded(bool loaded, std::vector<AdvertisementItem> items);
     void OnVersionChecked(long version);
 
     CWindowPort& m_port;
