@@ -9,8 +9,11 @@
 // for Chinese it leaves the program's texts as written and gives Qt's dialogs
 // their Chinese catalogue. Works with or without an application object (the
 // command-line tool has none). Returns false when a catalogue is missing
-// (Qt's own Chinese one included).
-bool InstallLanguage(Language language, const std::string& programFolder);
+// (Qt's own Chinese one included) or when the program's catalogue is not the
+// file the build recorded beside it (<name>.qm.sum: size and SHA-256), with
+// a line saying so in *problem. A refused catalogue is never loaded.
+bool InstallLanguage(Language language, const std::string& programFolder,
+                     std::string* problem = nullptr);
 
 // Back to the texts as written (for tests that switch languages).
 void RemoveLanguage();

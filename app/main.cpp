@@ -19,11 +19,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "tarvello: %s\n", error.c_str());
         return 2;
     }
-    if (!InstallLanguage(language, GetProgramFolder()))
-        std::fprintf(stderr,
-                     language == Language::English
-                         ? "tarvello: the English catalogue is missing; the texts stay Chinese\n"
-                         : "tarvello: Qt's Chinese catalogue is missing (qt6-translations-l10n)\n");
+    if (std::string problem; !InstallLanguage(language, GetProgramFolder(), &problem))
+        std::fprintf(stderr, "tarvello: %s\n", problem.c_str());
     theApp.InitInstance();
     return 0;
 }

@@ -10,6 +10,7 @@ set(_out ${CMAKE_BINARY_DIR}/dist)
 
 install(TARGETS tarvello tarvello-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${TARVELLO_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvello/translations)
+install(FILES ${TARVELLO_QM_RECORDS} DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvello/translations)
 install(FILES ${_dist}/tarvello.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_dist}/tarvello.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${_dist}/tarvello.svg
