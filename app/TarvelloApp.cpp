@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/AppIcon.h"
+#include "app/QuitSignals.h"
 #include "app/TarvelloDlg.h"
 #include "net/HttpGetText.h"
 #include "window/FirstStart.h"
@@ -24,6 +25,9 @@ bool CTarvelloApp::InitInstance() {
     }
 
     CTarvelloDlg dlg;
+    // A logout or `kill` closes the window as its close box does; a signal
+    // from here on waits in the pipe until the window's loop runs.
+    CQuitSignals quitSignals(dlg);
     dlg.InitDialog();
     dlg.show();
     // The window is up; the probe and the online jobs run behind it.
