@@ -192,7 +192,7 @@ bool GetPending(Reader& r, PendingOrder* p) {
 RunFault RangeFaultOf(const run_file::RangeFault& range) {
     return RunFault{
         range.nLine,
-        FormatString(Tr("RunCheck", "“%s”行的第%zu个值").c_str(), range.strKey.c_str(),
+        FormatString(Tr("RunCheck", "“%s”的第%zu个值").c_str(), range.strKey.c_str(),
                      range.nPlace),
         PrintableSymbol(range.strValue.substr(0, 40)),
         FormatString(Tr("RunCheck", "应在%lld到%lld之间").c_str(), range.nLow, range.nHigh)};

@@ -1304,7 +1304,7 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
 <context>
     <name>RunCheck</name>
     <message>
-        <source>“%s”行的第%zu个值</source>
+        <source>“%s”的第%zu个值</source>
         <translation>the line “%s”, value %zu</translation>
     </message>
     <message>

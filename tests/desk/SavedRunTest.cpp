@@ -136,6 +136,24 @@ TEST_F(SavedRunTest, BadFilesAreRefusedAndChangeNothing) {
         {"newer", newer, "来自更新的版本(版本 " + std::to_string(kRunFileVersion + 1) + ")"},
         {"not a run", "hello\n", "不是训练文件"},
         {"pair not imported", otherPair, "的货币 USDJPY 没有载入"},
+        // Numbers out of their place's range name the line, the place and
+        // the bounds.
+        {"spread out of range",
+         Rewritten(whole,
+                   [](std::string& b) { b.replace(b.find("spread 0"), 8, "spread 100001"); }),
+         "第5行的“spread”的第1个值（100001）不合规：应在0到100000之间"},
+        {"cursor past a 32-bit number",
+         Rewritten(
+             whole,
+             [](std::string& b) { b.replace(b.find("position "), 9, "position 2208988800"); }),
+         "第4行的“position”的第1个值（2208988800"},
+        {"a direction of 2",
+         Rewritten(whole,
+                   [](std::string& b) {
+                       const std::size_t eol = b.find('\n', b.find("\norder ") + 1);
+                       b.replace(eol - 4, 4, " 2 0");
+                   }),
+         "第9行的“order”的第11个值（2）不合规：应在-1到1之间"},
     };
     const std::string start = "symbol EURUSD\nnext 5\nsell\n";
     const std::string untouched = RunScript(History(), start + kPrints);
