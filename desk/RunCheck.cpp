@@ -122,23 +122,10 @@ public:
             Require(o.nCloseReason == 0, Tr("RunCheck", "持仓订单的平仓方式"),
                     FormatString("%d", o.nCloseReason), Tr("RunCheck", "持仓订单应为0"));
             Imported(Tr("RunCheck", "订单的货币"), o.Symbol());
-            // The stop closes the order once the price reaches it, so an
-            // open order's stop lies beyond the price it was last valued at
-            // (a trailing stop follows a minute's extreme, which may lie
-            // past the close the order was valued at).
-            const double sl = o.StopLoss(), tp = o.TakeProfit();
-            if (sl > 0 && o.nTrailPoints == 0 && ValuedAtOwnPair(o))
-                Require(o.nDirection > 0 ? sl < o.fCurPrice : sl > o.fCurPrice,
-                        Tr("RunCheck", "订单的止损价"), Num(sl),
-                        FormatString((o.nDirection > 0 ? Tr("RunCheck", "买单应低于现价%s")
-                                                       : Tr("RunCheck", "卖单应高于现价%s"))
-                                         .c_str(),
-                                     Num(o.fCurPrice).c_str()));
-            Sides(Tr("RunCheck", "订单的止盈价"), o.nDirection, sl, tp);
-        } else {
-            Require(std::isfinite(o.fCommission) && o.fCommission >= 0,
-                    Tr("RunCheck", "订单的佣金"), Num(o.fCommission),
-                    Tr("RunCheck", "应为不小于0的有限数"));
+            // An open order's levels are not checked against its price: the
+            // classic replay values orders at the bars a change of period
+            // shows without playing their stops, so a stop may lie past the
+            // price in a run the program made.
         }
     }
 
@@ -151,14 +138,6 @@ public:
                                      .c_str(),
                                  Num(sl).c_str()));
     }
-
-    // With one chart every open order is valued at the shown pair's bars,
-    // whatever its own pair: its price then says nothing of its stop.
-    bool ValuedAtOwnPair(const OrderRecord& o) const {
-        return m_bStopsPlayed && (!m_strOneChartPair || o.Symbol() == *m_strOneChartPair);
-    }
-    void SetStopsPlayed(bool played) { m_bStopsPlayed = played; }
-    void SetOneChartPair(const std::string* pair) { m_strOneChartPair = pair; }
 
     void Imported(const std::string& field, const std::string& symbol) {
         const std::vector<std::string>& pairs = m_bounds.arrPairs;
@@ -270,8 +249,6 @@ public:
 private:
     const CRunBounds& m_bounds;
     const bool m_bExactLots;
-    const std::string* m_strOneChartPair = nullptr;
-    bool m_bStopsPlayed = false;
     int m_line = 0;
     std::optional<RunFault> m_fault;
 };
@@ -286,11 +263,6 @@ bool IsRowText(const std::string& row) {
 
 std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds, int version) {
     Checker c(bounds, version >= 3);
-    // In the classic replay a change of period moves the bars shown, and the
-    // orders are valued there without their stops being played: only the
-    // clock's replay keeps a stop beyond the price.
-    c.SetStopsPlayed(run.bHonest || !run.arrMoreCharts.empty());
-    if (run.arrMoreCharts.empty()) c.SetOneChartPair(&run.strSymbol);
     c.NextLine();  // the version
     c.NextLine();
     c.Symbol(Tr("RunCheck", "货币"), run.strSymbol);
@@ -398,6 +370,8 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
         for (const OrderRecord& o : run.account.HstOrders()) {
             c.Money(Tr("RunCheck", "订单的风险金额"), o.fRisk);
             c.Money(Tr("RunCheck", "订单的佣金"), o.fCommission);
+            c.Require(o.fCommission >= 0, Tr("RunCheck", "订单的佣金"), Num(o.fCommission),
+                      Tr("RunCheck", "应为不小于0的有限数"));
         }
         c.NextLine();
         c.Money(Tr("RunCheck", "每手佣金"), run.fCommission);

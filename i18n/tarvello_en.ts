@@ -1312,14 +1312,6 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
         <translation>it must be from %lld to %lld</translation>
     </message>
     <message>
-        <source>买单应低于现价%s</source>
-        <translation>a Buy&apos;s must lie below its price %s</translation>
-    </message>
-    <message>
-        <source>卖单应高于现价%s</source>
-        <translation>a Sell&apos;s must lie above its price %s</translation>
-    </message>
-    <message>
         <source>买单应高于止损价%s</source>
         <translation>a Buy&apos;s must lie above its stop %s</translation>
     </message>

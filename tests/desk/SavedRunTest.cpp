@@ -394,21 +394,6 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
         {"第19行的画线的线宽（-1）", drawn({RGB(1, 2, 3), 0, -1})},
         {"第19行的画线的线宽（6）", drawn({RGB(1, 2, 3), 0, 6})},
         {"第19行的画线的颜色（16777216）", drawn({0x1000000, 0, 1})},
-        // Levels on the wrong side: a Buy's stop above its price would
-        // "stop out" at a profit (in the true-time replay, which plays every
-        // minute against the stops).
-        {"第9行的订单的止损价（",
-         [](CRunState& r) {
-             r.bHonest = true;
-             OrderRecord& o = r.account.arrOpenOrders[0];
-             o.fReserved1 = o.fCurPrice + 0.01;
-         }},
-        {"第9行的订单的止盈价（",
-         [](CRunState& r) {
-             OrderRecord& o = r.account.arrOpenOrders[0];
-             o.fReserved1 = o.fCurPrice - 0.01;
-             o.fReserved2 = o.fCurPrice - 0.02;
-         }},
         {"第9行的订单的货币（GBPUSD）不合规：应为已载入的货币",
          [](CRunState& r) { r.account.arrOpenOrders[0].SetSymbol("GBPUSD"); }},
         {"第19行的文字标注的文字（a\\x01b）", noted("a\x01"
@@ -422,10 +407,18 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
              p.nExpiry = p.nPlacedTime - 60;
              r.account.arrPending.push_back(p);
          }},
+        // An entry order's levels on the wrong side of its price.
         {"第22行的挂单的止损价（",
          [](CRunState& r) {
              PendingOrder p = pend(r);
              p.fStopLoss = p.fPrice + 0.01;
+             r.account.arrPending.push_back(p);
+         }},
+        {"第22行的挂单的止盈价（",
+         [](CRunState& r) {
+             PendingOrder p = pend(r);
+             p.fStopLoss = p.fPrice - 0.01;
+             p.fTakeProfit = p.fPrice - 0.02;
              r.account.arrPending.push_back(p);
          }},
         {"第22行的挂单的货币（GBPUSD）",
