@@ -1,16 +1,18 @@
 #include "desk/RunHistory.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 
+#include "data/BarTime.h"
 #include "desk/TextFile.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
-#include "data/BarTime.h"
 
 namespace run_history {
 
@@ -18,20 +20,77 @@ std::string PathOf(const std::string& folder, int k) {
     return k == 0 ? folder + "last-run.tvrun" : folder + FormatString("last-run.%d.tvrun", k);
 }
 
-bool Push(const std::string& folder, const std::string& bytes, std::string* error) {
+namespace {
+
+struct Slot {
+    int k = 0;
+    ino_t ino = 0;
+    dev_t dev = 0;
+};
+
+bool Fail(std::string* error) {
+    if (error) *error = files::ErrorText(errno);
+    return false;
+}
+
+}  // namespace
+
+std::string IncomingPath(const std::string& folder) {
+    return folder + "last-run.incoming.tvrun";
+}
+
+bool Push(const std::string& folder, const std::string& bytes, std::string* error,
+          const std::function<void()>& afterStep) {
+    const auto step = [&afterStep] {
+        if (afterStep) afterStep();
+    };
+    // One process rotates at a time: another instance closing in the same
+    // moment waits for this one.
+    const files::CFolderLock lock(folder);
     const std::string newest = PathOf(folder, 0);
     std::string ignored;
     if (const auto old = text_file::ReadAll(newest, &ignored); old && *old == bytes) return true;
-    // Oldest first, so that each rename finds its place free.
-    for (int k = kKept - 1; k >= 1; --k) {
-        const std::string from = PathOf(folder, k - 1);
-        if (!files::Exists(from)) continue;
-        if (std::rename(from.c_str(), PathOf(folder, k).c_str()) != 0) {
-            if (error) *error = files::ErrorText(errno);
-            return false;
+    // The new run is whole on the disk before any kept one moves.
+    const std::string incoming = IncomingPath(folder);
+    if (!text_file::WriteAtomically(incoming, bytes, error)) return false;
+    step();
+
+    // Mend what a rotation killed on its way left: a slot that is a second
+    // link of the one before it (dropped), and slots after a gap (moved up,
+    // oldest last, so that nothing is ever overwritten).
+    std::vector<Slot> slots;
+    for (int k = 0; k < kKept; ++k) {
+        struct stat st {};
+        if (::lstat(PathOf(folder, k).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (!slots.empty() && slots.back().ino == st.st_ino && slots.back().dev == st.st_dev) {
+            if (::unlink(PathOf(folder, k).c_str()) != 0) return Fail(error);
+            step();
+            continue;
         }
+        slots.push_back(Slot{k, st.st_ino, st.st_dev});
     }
-    return text_file::WriteAtomically(newest, bytes, error);
+    for (int k = 0; k < static_cast<int>(slots.size()); ++k) {
+        if (slots[static_cast<std::size_t>(k)].k == k) continue;
+        if (std::rename(PathOf(folder, slots[static_cast<std::size_t>(k)].k).c_str(),
+                        PathOf(folder, k).c_str()) != 0)
+            return Fail(error);
+        slots[static_cast<std::size_t>(k)].k = k;
+        step();
+    }
+
+    // Oldest first, each kept run linked one place down and the link renamed
+    // over the older one: every slot holds a whole run at every moment, the
+    // one just moved being in two places until the next step.
+    const std::string link = folder + "last-run.link.tvrun";
+    for (int k = std::min(static_cast<int>(slots.size()), kKept - 1); k >= 1; --k) {
+        ::unlink(link.c_str());
+        if (::link(PathOf(folder, k - 1).c_str(), link.c_str()) != 0) return Fail(error);
+        if (std::rename(link.c_str(), PathOf(folder, k).c_str()) != 0) return Fail(error);
+        step();
+    }
+    if (std::rename(incoming.c_str(), newest.c_str()) != 0) return Fail(error);
+    step();
+    return true;
 }
 
 std::vector<Entry> List(const std::string& folder) {

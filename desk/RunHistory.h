@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,16 @@ std::string PathOf(const std::string& folder, int k);
 // Saves `bytes` as the newest run, the others moving one place older and the
 // oldest of ten dropped. A run written exactly as the newest already is
 // keeps its place. False, with the reason in *error, when it cannot be
-// written.
-bool Push(const std::string& folder, const std::string& bytes, std::string* error);
+// written. Safe against other processes pushing into the same folder (they
+// take turns) and against a kill at any point: every kept run stays in a
+// slot, with no empty slot between them; only the run being pushed may be
+// lost. `afterStep` is called after each change on the disk (tests stop
+// the process there).
+bool Push(const std::string& folder, const std::string& bytes, std::string* error,
+          const std::function<void()>& afterStep = {});
+
+// Where Push puts the new run before it moves the others.
+std::string IncomingPath(const std::string& folder);
 
 // What the list of saved runs shows of one.
 struct Entry {

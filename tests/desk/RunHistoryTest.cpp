@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
 
 #include "data/NativeImport.h"
 #include "desk/RunHistory.h"
+#include "desk/TextFile.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
 #include "trainer/WalkBars.h"
@@ -14,8 +21,9 @@ protected:
     void SetUp() override {
         WriteHst(m_dir / "EURUSD.hst", "EURUSD", WalkBars(240 * 40, 5));
         files::CreateFolder(m_dir / "history");
-        ASSERT_EQ(BuildPeriodFiles(m_dir / "EURUSD.hst", m_dir.Path() + "/history/", nullptr).status,
-                  ImportResult::Status::kOk);
+        ASSERT_EQ(
+            BuildPeriodFiles(m_dir / "EURUSD.hst", m_dir.Path() + "/history/", nullptr).status,
+            ImportResult::Status::kOk);
         m_wnd = std::make_unique<CTarvelloWindow>(m_port, m_dir.Path() + "/");
         m_wnd->OnInitDialog();
         m_wnd->LayoutControls(1024, 766);
@@ -101,3 +109,115 @@ TEST_F(RunHistoryTest, EnterInTheLotBoxOnlyConfirmsTheLot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The runs in the slots, newest first, as their texts; "" for an empty slot
+// before the last full one.
+std::vector<std::string> Slots(const std::string& folder) {
+    std::vector<std::string> kept;
+    int last = -1;
+    for (int k = 0; k < run_history::kKept; ++k)
+        if (files::Exists(run_history::PathOf(folder, k))) last = k;
+    for (int k = 0; k <= last; ++k) {
+        std::string error;
+        kept.push_back(text_file::ReadAll(run_history::PathOf(folder, k), &error).value_or(""));
+    }
+    return kept;
+}
+
+void PushOrDie(const std::string& folder, const std::string& bytes,
+               const std::function<void()>& afterStep = {}) {
+    std::string error;
+    if (!run_history::Push(folder, bytes, &error, afterStep)) _exit(3);
+}
+
+}  // namespace
+
+// Many instances closing at once: they take turns, each run lands in a slot
+// of its own and no slot is left empty.
+TEST(RunRotation, ConcurrentPushesKeepEveryRun) {
+    for (const auto [processes, pushes] : {std::pair{10, 1}, std::pair{24, 2}}) {
+        TempDir dir;
+        const std::string folder = dir.Path() + "/";
+        std::vector<pid_t> children;
+        for (int p = 0; p < processes; ++p) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                for (int i = 0; i < pushes; ++i)
+                    PushOrDie(folder, "run " + std::to_string(p) + " " + std::to_string(i) + "\n");
+                _exit(0);
+            }
+            children.push_back(pid);
+        }
+        for (const pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::vector<std::string> kept = Slots(folder);
+        ASSERT_EQ(kept.size(), 10u) << processes;
+        std::set<std::string> distinct(kept.begin(), kept.end());
+        EXPECT_EQ(distinct.size(), 10u) << processes;
+        EXPECT_EQ(distinct.count(""), 0u);
+        // Ten runs saved: every one of them is kept.
+        if (processes * pushes == 10)
+            for (int p = 0; p < processes; ++p)
+                EXPECT_EQ(distinct.count("run " + std::to_string(p) + " 0\n"), 1u) << p;
+    }
+}
+
+// A kill after any step of a rotation loses no kept run and leaves no empty
+// slot; the next push mends what the killed one left, with every run it had
+// and the new one first.
+TEST(RunRotation, KillAtEveryStepLosesNoKeptRun) {
+    for (const int before : {3, 10}) {
+        for (int stopAt = 1;; ++stopAt) {
+            TempDir dir;
+            const std::string folder = dir.Path() + "/";
+            std::vector<std::string> older;  // newest first
+            for (int i = 0; i < before; ++i) {
+                const std::string run = "old " + std::to_string(i) + "\n";
+                std::string error;
+                ASSERT_TRUE(run_history::Push(folder, run, &error));
+                older.insert(older.begin(), run);
+            }
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                int steps = 0;
+                PushOrDie(folder, "killed\n", [&] {
+                    if (++steps == stopAt) _exit(9);
+                });
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status));
+            const bool finished = WEXITSTATUS(status) == 0;
+
+            std::vector<std::string> kept = Slots(folder);
+            for (const std::string& run : kept) EXPECT_NE(run, "") << stopAt;
+            // Every run that a whole push keeps is still in a slot (the
+            // oldest of ten drops as the rotation begins).
+            const std::size_t keep = std::min<std::size_t>(older.size(), 9);
+            for (std::size_t i = 0; i < keep; ++i)
+                EXPECT_NE(std::find(kept.begin(), kept.end(), older[i]), kept.end())
+                    << "step " << stopAt << " lost " << older[i];
+
+            std::string error;
+            ASSERT_TRUE(run_history::Push(folder, "next\n", &error));
+            kept = Slots(folder);
+            ASSERT_FALSE(kept.empty());
+            EXPECT_EQ(kept[0], "next\n");
+            std::vector<std::string> rest(kept.begin() + 1, kept.end());
+            if (!rest.empty() && rest[0] == "killed\n") rest.erase(rest.begin());
+            const std::size_t expect = std::min<std::size_t>(older.size(), rest.size());
+            ASSERT_GE(rest.size(), std::min<std::size_t>(older.size(), 8)) << stopAt;
+            for (std::size_t i = 0; i < expect; ++i) EXPECT_EQ(rest[i], older[i]) << stopAt;
+            EXPECT_FALSE(files::Exists(run_history::IncomingPath(folder)));
+            if (finished) break;
+        }
+    }
+}
