@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "data/BarTime.h"
+#include "data/ClockSet.h"
 #include "data/Endian.h"
 #include "data/HistoryFile.h"
 #include "data/ImportGeneration.h"
@@ -203,28 +204,39 @@ void CClockCascade::Flush() {
 
 bool HasClockBars(const std::string& historyFolder, const std::string& symbol,
                   int dayStartMinutes) {
-    for (int k = period::M5; k < period::kCount; ++k)
-        if (!files::Exists(PeriodFilePath(historyFolder, symbol, period::Clock(k, dayStartMinutes))))
-            return false;
+    const std::string stamp = ClockSetStamp(PeriodFilePath(historyFolder, symbol, period::M1));
+    if (stamp.empty()) return false;
+    for (int k = period::M5; k < period::kCount; ++k) {
+        const auto length =
+            files::Length(ClockBarPath(historyFolder, symbol, k, dayStartMinutes, stamp));
+        if (!length || *length < HistoryHeader::kSize) return false;
+    }
     return true;
 }
 
-ImportResult BuildClockBars(const std::string& historyFolder, const std::string& symbol,
-                            int dayStartMinutes, const ImportProgressFn& progress,
-                            std::stop_token stop) {
+namespace {
+
+// One build of the set from the M1 file as it is opened; `stamp` gets that
+// file's stamp.
+ImportResult BuildClockSet(const std::string& historyFolder, const std::string& symbol,
+                           int dayStartMinutes, const ImportProgressFn& progress,
+                           std::stop_token stop, std::string* stamp) {
     ImportResult result;
     result.symbol = symbol;
+    const std::string folder = historyFolder + symbol;
+    // A killed import finished first, so that the M1 file read is the one that stays.
+    RecoverSymbolFolder(folder);
     const std::string m1 = PeriodFilePath(historyFolder, symbol, period::M1);
     files::OpenedFile opened = files::OpenRegularForRead(m1);
     if (opened.result != files::OpenResult::kOk) return result;  // kCannotOpen
     files::UniqueFd source(opened.fd);
+    *stamp = ClockSetStampOf(source.get());
     HistoryHeader header;
-    if (files::ReadUpTo(source.get(), header.bytes.data(), HistoryHeader::kSize) !=
-        static_cast<ssize_t>(HistoryHeader::kSize))
+    if (stamp->empty() ||
+        files::ReadUpTo(source.get(), header.bytes.data(), HistoryHeader::kSize) !=
+            static_cast<ssize_t>(HistoryHeader::kSize))
         return result;
 
-    const std::string folder = historyFolder + symbol;
-    RecoverSymbolFolder(folder);
     const std::string id = NewImportId();
     std::vector<std::string> targets;
     std::array<files::UniqueFd, period::kCount> out;
@@ -233,7 +245,7 @@ ImportResult BuildClockBars(const std::string& historyFolder, const std::string&
         for (const std::string& t : targets) ::unlink((t + id).c_str());
     };
     for (int k = period::M5; k < period::kCount; ++k) {
-        targets.push_back(PeriodFilePath(historyFolder, symbol, period::Clock(k, dayStartMinutes)));
+        targets.push_back(ClockBarPath(historyFolder, symbol, k, dayStartMinutes, *stamp));
         const std::string path = targets.back() + id;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -297,13 +309,31 @@ ImportResult BuildClockBars(const std::string& historyFolder, const std::string&
                          installed.failedPath.c_str(), files::ErrorText(installed.error).c_str());
         return result;
     }
-    // One set at a time: another day start's files are out of date.
-    for (const auto& entry : files::ListFolder(folder)) {
-        if (!IsClockBarFileName(entry.name)) continue;
-        bool current = false;
-        for (const std::string& t : targets) current = current || t == folder + "/" + entry.name;
-        if (!current) ::unlink((folder + "/" + entry.name).c_str());
+    // The sets of other day starts stay (another window may read one);
+    // those of another M1 file go.
+    {
+        files::CFolderLock lock(folder);
+        RemoveStaleClockBars(folder);
     }
     result.status = ImportResult::Status::kOk;
+    return result;
+}
+
+}  // namespace
+
+ImportResult BuildClockBars(const std::string& historyFolder, const std::string& symbol,
+                            int dayStartMinutes, const ImportProgressFn& progress,
+                            std::stop_token stop) {
+    // An import (in another window) may replace the M1 file while its set
+    // is built, which makes that set stale at once: then it is built again
+    // from the new file.
+    ImportResult result;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::string stamp;
+        result = BuildClockSet(historyFolder, symbol, dayStartMinutes, progress, stop, &stamp);
+        if (result.status != ImportResult::Status::kOk ||
+            ClockSetStamp(PeriodFilePath(historyFolder, symbol, period::M1)) == stamp)
+            break;
+    }
     return result;
 }

@@ -22,8 +22,8 @@
 // one-minute records up to and with its last one (where the next bar's
 // minutes begin in the M1 file). An interval without minutes has no bar.
 //
-// The bars go into the pair's folder as "<symbol><period>.clockHHMM.hst",
-// in the record layout of every history file.
+// The bars go into the pair's folder as one set of eight files per day start
+// and M1 file (data/ClockSet.h), in the record layout of every history file.
 
 // The start of the bar of the true-time period `index` (M5..MN) that holds
 // time `t`.
@@ -71,12 +71,13 @@ private:
 };
 
 // Builds (or rebuilds) the true-time files of `symbol` for a day start from
-// its M1 file, through temporaries installed as one generation; the files
-// of other day starts are removed. `progress` gets the progress line every
-// so many records.
+// its M1 file, through temporaries installed as one generation; the sets of
+// other day starts built from the same M1 file stay, those of another go.
+// `progress` gets the progress line every so many records.
 ImportResult BuildClockBars(const std::string& historyFolder, const std::string& symbol,
                             int dayStartMinutes, const ImportProgressFn& progress,
                             std::stop_token stop = {});
-// Whether the pair has the true-time files of this day start.
+// Whether the pair has the true-time files of this day start, built from
+// its M1 file now on disk, each at least a header long.
 bool HasClockBars(const std::string& historyFolder, const std::string& symbol,
                   int dayStartMinutes);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "data/ClockSet.h"
 #include "data/HistoryHeader.h"
 #include "data/Period.h"
 #include "platform/Files.h"
@@ -13,20 +14,14 @@
 std::string PeriodFilePath(const std::string& historyFolder, const std::string& symbol,
                            int period) {
     const int index = period::IndexOf(period);
+    if (period::IsClock(period))
+        return CurrentClockBarPath(historyFolder, symbol, index, period::DayStartOf(period));
     const char* name = (index >= 0 && index < period::kCount) ? period::kNames[index] : "";
-    if (!period::IsClock(period)) return historyFolder + symbol + "/" + symbol + name + ".hst";
-    const int ds = period::DayStartOf(period);
-    return historyFolder + symbol + "/" + symbol + name +
-           FormatString(".clock%02d%02d.hst", ds / 60, ds % 60);
+    return historyFolder + symbol + "/" + symbol + name + ".hst";
 }
 
 bool IsClockBarFileName(const std::string& name) {
-    // "<symbol><period>.clockHHMM.hst"
-    const std::size_t at = name.rfind(".clock");
-    if (at == std::string::npos || name.size() != at + 14) return false;
-    for (std::size_t i = at + 6; i < at + 10; ++i)
-        if (name[i] < '0' || name[i] > '9') return false;
-    return name.compare(at + 10, 4, ".hst") == 0;
+    return ParseClockBarFileName(name).has_value();
 }
 
 bool ReadBar(BarRecord& bar, int index, const std::string& historyFolder, const std::string& symbol,

@@ -8,8 +8,8 @@
 // seeks, reads and closes it again, so a reader always sees what is on disk.
 
 // Path of a period file: history folder + symbol + "/" + symbol + period name + ".hst";
-// a true-time period (period::Clock) adds its day start:
-// "<symbol><period>.clockHHMM.hst". `historyFolder` ends in "/".
+// a true-time period (period::Clock) names the file of its day start in the
+// set of the M1 file now on disk (data/ClockSet.h). `historyFolder` ends in "/".
 std::string PeriodFilePath(const std::string& historyFolder, const std::string& symbol, int period);
 // Whether a file name is that of a true-time period file. The pair's nine
 // files are what lists it; these are not counted among them.

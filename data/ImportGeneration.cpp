@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "data/ClockSet.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Process.h"
@@ -130,6 +131,9 @@ void RecoverSymbolFolder(const std::string& symbolFolder) {
         // The marker goes last: until then a second recovery would do the same.
         if (!marker.empty()) ::unlink(marker.c_str());
     }
+    // True-time sets of another M1 file than the one now installed (an
+    // import killed before it removed them) are never read; they go.
+    RemoveStaleClockBars(symbolFolder);
 }
 
 void RecoverInterruptedImports(const std::string& historyFolder) {

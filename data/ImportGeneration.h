@@ -23,7 +23,8 @@
 // and before the next import of the pair) looks at the imports whose process
 // is gone: with a marker it finishes the renames (the new generation), without
 // one it puts the old files back and removes the temporaries (the old
-// generation). Either way the pair ends with one complete generation.
+// generation). Either way the pair ends with one complete generation, and
+// the true-time sets built from another M1 file are removed (data/ClockSet.h).
 
 struct ImportTemporary {
     enum class Kind { kTemporary, kBackup, kCommit };

@@ -10,6 +10,7 @@
 
 #include "data/BarRecord.h"
 #include "data/ClockBars.h"
+#include "data/ClockSet.h"
 #include "data/ClockWorker.h"
 #include "data/Endian.h"
 #include "data/HistoryFile.h"
@@ -39,6 +40,10 @@ class TemporaryFiles {
 public:
     ~TemporaryFiles() { RemoveAll(); }
     void Add(std::string path) { m_paths.push_back(std::move(path)); }
+    // A temporary renamed.
+    void Renamed(const std::string& from, const std::string& to) {
+        std::replace(m_paths.begin(), m_paths.end(), from, to);
+    }
     // Installed: no longer ours to remove.
     void ForgetAll() { m_paths.clear(); }
     void RemoveAll() {
@@ -125,7 +130,8 @@ struct CImportPass::State {
     CreatedFolders created;
     std::string symbolFolder;
     std::string id;
-    // The nine period files, then the eight true-time ones.
+    // The nine period files, then the eight true-time ones (named without
+    // their set's stamp until the M1 file is complete).
     std::vector<std::string> targets;
     TemporaryFiles temps;
     std::array<UniqueFd, period::kCount> out;
@@ -200,7 +206,7 @@ bool CImportPass::Open(const HistoryHeader& header, const CSourceCheck& check) {
     }
     std::array<int, period::kCount> clockFds{};
     for (int k = period::M5; k < period::kCount; ++k) {
-        if (!create(PeriodFilePath(s.historyFolder, symbol, period::Clock(k, s.dayStart)), O_WRONLY,
+        if (!create(ClockBarPath(s.historyFolder, symbol, k, s.dayStart, ""), O_WRONLY,
                     s.clockOut[k]))
             return false;
         clockFds[k] = s.clockOut[k].get();
@@ -305,10 +311,10 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
     bool writeOk = cascade.Ok();
     std::string writeFile = writeOk ? "" : s.targets[cascade.FailedPeriod()];
     int err = writeOk ? 0 : cascade.Error();
+    // The true-time targets follow the nine: period k at 8 + k.
     if (writeOk && !s.clock->Ok()) {
         writeOk = false;
-        writeFile = PeriodFilePath(s.historyFolder, s.result.symbol,
-                                   period::Clock(s.clock->FailedPeriod(), s.dayStart));
+        writeFile = s.targets[period::kCount - 1 + s.clock->FailedPeriod()];
         err = s.clock->Error();
     }
     for (int k = 0; k < period::kCount; ++k) {
@@ -328,8 +334,7 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
         int closeErr = 0;
         if (!s.clockOut[k].Close(&closeErr) && writeOk) {
             writeOk = false;
-            writeFile =
-                PeriodFilePath(s.historyFolder, s.result.symbol, period::Clock(k, s.dayStart));
+            writeFile = s.targets[period::kCount - 1 + k];
             err = closeErr;
         }
     }
@@ -361,18 +366,33 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
         return RejectedImport(result, s.sourcePath, fault);
     }
 
+    // The true-time files take the names of the new M1 file's set (a
+    // rename keeps what its stamp is made of). Before the marker: a kill
+    // on the way leaves temporaries that recovery removes.
+    const std::string m1Temporary = s.targets[period::M1] + s.id;
+    const std::string stamp = ClockSetStamp(m1Temporary);
+    if (stamp.empty())
+        return Failure(result, Tr("CImportPass", "写入文件出错"), s.targets[period::M1], errno);
+    for (int k = period::M5; k < period::kCount; ++k) {
+        std::string& target = s.targets[period::kCount - 1 + k];
+        const std::string named =
+            ClockBarPath(s.historyFolder, result.symbol, k, s.dayStart, stamp);
+        if (::rename((target + s.id).c_str(), (named + s.id).c_str()) != 0)
+            return Failure(result, Tr("CImportPass", "无法创建文件"), named + s.id, errno);
+        s.temps.Renamed(target + s.id, named + s.id);
+        target = named;
+    }
+
     InstallOutcome installed = InstallGeneration(s.symbolFolder, result.symbol, s.id, s.targets);
     s.temps.ForgetAll();  // installed, or removed by the install's undo
     if (!installed.ok)
         return Failure(result, Tr("CImportPass", "无法替换文件"), installed.failedPath,
                        installed.error);
     s.created.Keep();
-    // One true-time set at a time: another day start's files are out of date.
-    for (const auto& entry : files::ListFolder(s.symbolFolder)) {
-        const std::string path = s.symbolFolder + "/" + entry.name;
-        if (IsClockBarFileName(entry.name) &&
-            std::find(s.targets.begin(), s.targets.end(), path) == s.targets.end())
-            ::unlink(path.c_str());
+    // The sets built from the M1 file this one replaced go, of every day start.
+    {
+        files::CFolderLock lock(s.symbolFolder);
+        RemoveStaleClockBars(s.symbolFolder);
     }
     result.status = ImportResult::Status::kOk;
     return result;

@@ -87,7 +87,8 @@ std::vector<BarRecord> MinutesWithGaps(unsigned seed) {
 // its volume tells where the next bar's minutes begin; no interval with
 // minutes lacks its bar. Built at import and again from M1 for other day
 // starts (the days built from H4, H1, M30, M5 bars or from the minutes), each
-// set taking the place of the one before.
+// set beside the ones before: all are of the same minutes, and another window
+// may be reading one.
 TEST(ClockBars, EveryBarHoldsTheMinutesOfItsInterval) {
     TempDir dir;
     const std::vector<BarRecord> minutes = MinutesWithGaps(7);
@@ -100,6 +101,7 @@ TEST(ClockBars, EveryBarHoldsTheMinutesOfItsInterval) {
     // The pair still lists by its nine files.
     EXPECT_EQ(ListPairs(history), std::vector<std::string>{"EURUSD"});
     std::vector<std::string> progress;
+    std::size_t sets = 1;
     for (int ds : {22 * 60, 17 * 60, 0, 22 * 60 + 30, 9 * 60 + 5, 21 * 60 + 59}) {
         SCOPED_TRACE("day start " + std::to_string(ds));
         if (ds != 22 * 60) {
@@ -108,8 +110,9 @@ TEST(ClockBars, EveryBarHoldsTheMinutesOfItsInterval) {
                           .status,
                       ImportResult::Status::kOk);
             EXPECT_FALSE(progress.empty());
-            EXPECT_FALSE(HasClockBars(history, "EURUSD", 22 * 60));
-            EXPECT_EQ(files::ListFolder(history + "EURUSD").size(), 17u);
+            ++sets;
+            EXPECT_TRUE(HasClockBars(history, "EURUSD", 22 * 60));
+            EXPECT_EQ(files::ListFolder(history + "EURUSD").size(), 9 + 8 * sets);
         }
         for (int k = period::M5; k < period::kCount; ++k) {
             SCOPED_TRACE(period::kNames[k]);

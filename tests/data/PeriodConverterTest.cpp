@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "data/ClockSet.h"
 #include "data/HistoryFile.h"
 #include "data/ImportGeneration.h"
 #include "data/Period.h"
@@ -208,6 +209,23 @@ protected:
             EXPECT_EQ(Period(per), m_old[per]) << period::kNames[per];
         EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), kPairFiles);
     }
+    // The entries other than true-time files; those left must have been
+    // built from the M1 file now there (where a test writes period files by
+    // hand, the import's own set is stale).
+    std::size_t EntriesBesideTrueTimeSets() {
+        const std::string folder = History() + "GBPUSD";
+        const std::string stamp = ClockSetStamp(PeriodFilePath(History(), "GBPUSD", period::M1));
+        std::size_t count = 0;
+        for (const std::string& name : EntriesOf(folder)) {
+            const auto parsed = ParseClockBarFileName(name);
+            if (!parsed) {
+                ++count;
+            } else {
+                EXPECT_EQ(parsed->stamp, stamp) << "a stale true-time file: " << name;
+            }
+        }
+        return count;
+    }
     std::vector<std::string> m_old;
 };
 
@@ -323,7 +341,8 @@ TEST_F(ReimportTest, KilledAtAnyMomentLeavesOneGeneration) {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         RecoverSymbolFolder(History() + "GBPUSD");
-        ASSERT_EQ(EntriesOf(History() + "GBPUSD").size(), kPairFiles) << "attempt " << attempt;
+        ASSERT_EQ(EntriesBesideTrueTimeSets(), std::size_t{period::kCount})
+            << "attempt " << attempt;
         // One letter per period: O old, N new, ? neither.
         std::string gens;
         for (int per = 0; per < period::kCount; ++per) {
@@ -376,7 +395,7 @@ protected:
     void ExpectGeneration(const std::vector<std::string>& gen, const std::string& what) {
         for (int per = 0; per < period::kCount; ++per)
             EXPECT_TRUE(Period(per) == gen[per]) << what << " " << period::kNames[per];
-        EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), kPairFiles) << what;
+        EXPECT_EQ(EntriesBesideTrueTimeSets(), std::size_t{period::kCount}) << what;
     }
     std::vector<std::string> m_new;
 };
@@ -426,7 +445,7 @@ TEST_F(InterruptedInstallTest, EarlierVersionsAndLiveImports) {
         WriteFileBytes(Target(per) + reused, "left by a dead process");
     }
     RecoverSymbolFolder(History() + "GBPUSD");
-    EXPECT_EQ(EntriesOf(History() + "GBPUSD").size(), kPairFiles + 9);  // the live temporaries
+    EXPECT_EQ(EntriesBesideTrueTimeSets(), period::kCount + 9u);  // the live temporaries
     EXPECT_TRUE(files::Exists(Target(period::H4) + live));
     EXPECT_FALSE(files::Exists(Target(period::H4) + reused));
     for (int per = 0; per < period::kCount; ++per) ::unlink((Target(per) + live).c_str());

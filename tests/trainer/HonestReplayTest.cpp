@@ -273,14 +273,15 @@ TEST_F(HonestReplayTest, SwitchedOffThePeriodRuleRescalesTheCursor) {
 }
 
 // A pair imported for another day start gets the true-time files of the
-// remembered one when the window opens with the honest replay on.
+// remembered one when the window opens with the honest replay on; those of
+// the import's day start stay beside them.
 TEST_F(HonestReplayTest, TheRememberedDayStartIsBuiltOnOpening) {
     Import(WalkBars(5000, 1));
     WriteFileBytes(m_dir / "tarvello.ini", "[Trainer]\nHonestReplay=1\nDayStart=22:00\n");
     auto wnd = Start();
     EXPECT_EQ(wnd->m_run.DayStart(), 22 * 60);
     EXPECT_TRUE(HasClockBars(History(), "GBPUSD", 22 * 60));
-    EXPECT_FALSE(HasClockBars(History(), "GBPUSD", 0));
+    EXPECT_TRUE(HasClockBars(History(), "GBPUSD", 0));
     wnd->OnPeriod(period::D1);
     wnd->OnNextBar();
     ExpectHonestChart(*wnd, "D1 from 22:00");
