@@ -30,7 +30,8 @@ unsigned GetBarCount(const std::string& historyFolder, const std::string& symbol
 // long periods).
 std::string PeriodFileFault(const std::string& historyFolder, const std::string& symbol,
                             int period);
-// The message naming that file and its fault; "" when it can be read.
+// The message naming that file and its fault; "" when it can be read. Also
+// for a true-time period.
 std::string PeriodFileFaultMessage(const std::string& historyFolder, const std::string& symbol,
                                    int period);
 

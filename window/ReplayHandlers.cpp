@@ -2,6 +2,7 @@
 // period, the zoom and the chart type. The run does the work; this file
 // turns what came of it into the window's messages and repaints.
 #include "data/HistoryFile.h"
+#include "data/Period.h"
 #include "platform/Translate.h"
 #include "window/TarvelloWindow.h"
 
@@ -47,7 +48,13 @@ void CTarvelloWindow::ReportStep(StepResult result) {
 
 bool CTarvelloWindow::ReportPeriodFile(const std::string& symbol, int period) {
     if (symbol.empty()) return false;
-    const std::string message = PeriodFileFaultMessage(HistoryFolder(), symbol, period);
+    // The file the replay reads the period from; in true time that is built
+    // from the minutes, whose fault is then the one to name.
+    const int file = m_run.FilePeriod(period);
+    std::string message;
+    if (period::IsClock(file))
+        message = PeriodFileFaultMessage(HistoryFolder(), symbol, period::M1);
+    if (message.empty()) message = PeriodFileFaultMessage(HistoryFolder(), symbol, file);
     if (!message.empty()) m_port.MessageBox(message);
     return !message.empty();
 }
