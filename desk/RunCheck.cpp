@@ -43,7 +43,18 @@ std::string Shown(const std::string& text) {
 // first value that breaks a rule.
 class Checker {
 public:
-    Checker(const CRunBounds& bounds, bool exactLots) : m_bounds(bounds), m_bExactLots(exactLots) {}
+    Checker(const CRunBounds& bounds, bool exactLots) : m_bounds(bounds), m_bExactLots(exactLots) {
+        // Times the program records are bars' starts and minutes. A
+        // true-time bar begins at its interval's start, which may lie before
+        // the history's first minute: at most at the start of the week or
+        // month that holds it (a day start moves a day's bars by less than
+        // a day). Orders opened at such a bar, also in the classic replay
+        // when it keeps the bar last appended, carry its time.
+        if (bounds.nFirstTime <= bounds.nLastTime)
+            m_nEarliest = std::min(ClockBarStart(bounds.nFirstTime, period::W1, 0),
+                                   ClockBarStart(bounds.nFirstTime, period::MN, 0)) -
+                          86400;
+    }
 
     void NextLine() { ++m_line; }
     const std::optional<RunFault>& Fault() const { return m_fault; }
@@ -72,7 +83,7 @@ public:
             Fail(field, FormatString("%d", t), Tr("RunCheck", "已载入的货币没有一分钟数据"));
             return;
         }
-        Require(t >= m_bounds.nFirstTime && t <= m_bounds.nLastTime, field, FormatString("%d", t),
+        Require(t >= m_nEarliest && t <= m_bounds.nLastTime, field, FormatString("%d", t),
                 FormatString(Tr("RunCheck", "应在已载入历史数据的时间之内（%s 至 %s）").c_str(),
                              FormatBarTime(m_bounds.nFirstTime).c_str(),
                              FormatBarTime(m_bounds.nLastTime).c_str()));
@@ -82,13 +93,8 @@ public:
                 FormatString(Tr("RunCheck", "应在0到%lld之间").c_str(), hi));
     }
 
-    // `earliest`: where the bar that holds the first minute may begin.
-    void CurrentBar(const BarRecord& b, std::int64_t earliest) {
-        // A true-time bar that holds the history's first minute begins
-        // before it.
-        const bool holdsFirst = m_bounds.nFirstTime <= m_bounds.nLastTime &&
-                                b.time < m_bounds.nFirstTime && b.time >= earliest;
-        if (!holdsFirst) Time(Tr("RunCheck", "当前K线的时间"), b.time);
+    void CurrentBar(const BarRecord& b) {
+        Time(Tr("RunCheck", "当前K线的时间"), b.time);
         Price(Tr("RunCheck", "当前K线的开盘价"), b.open);
         Price(Tr("RunCheck", "当前K线的最低价"), b.low);
         Price(Tr("RunCheck", "当前K线的最高价"), b.high);
@@ -249,6 +255,7 @@ public:
 private:
     const CRunBounds& m_bounds;
     const bool m_bExactLots;
+    std::int64_t m_nEarliest = 0;
     int m_line = 0;
     std::optional<RunFault> m_fault;
 };
@@ -292,15 +299,7 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
     c.NextLine();                    // the spread, bounded as read
     if (version >= 3) c.NextLine();  // the exact switch, the same
     c.NextLine();
-    // A true-time bar begins at its interval's start, which may lie before
-    // the history's first minute: at most at the start of the month that
-    // holds it (a day start moves a day's bars by less than a day). The
-    // current bar may be one appended in true time before the replay left
-    // it, so this holds whatever the switch says now.
-    const std::int64_t earliest = std::min(ClockBarStart(bounds.nFirstTime, period::W1, 0),
-                                           ClockBarStart(bounds.nFirstTime, period::MN, 0)) -
-                                  86400;
-    if (run.bHasLastBar) c.CurrentBar(run.lastBar, earliest);
+    if (run.bHasLastBar) c.CurrentBar(run.lastBar);
 
     c.NextLine();
     for (const OrderRecord& o : run.account.arrOpenOrders) {
