@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/QtText.h"
+#include "app/TarvelloDlg.h"
 #include "data/BarTime.h"
 #include "trade/LotSize.h"
 #include "trade/Order.h"
@@ -61,6 +62,9 @@ COrderEntry::COrderEntry(QWidget* window, const QFont& font, QWidget* lots, CTar
         m_pExpiry->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 6);
     m_pExpiry->setToolTip(
         tr("挂单的有效期 (UTC, YYYY-MM-DD HH:MM)：到时未成交就撤掉；空着则一直有效"));
+    // A date is typed with '-' and a blank, which are the replay's keys
+    // elsewhere: while it has the focus, this field keeps every key typed.
+    m_pExpiry->setProperty(kKeepsTypedKeys, true);
     grid->addWidget(m_pExpiry, 2, 0, 1, 2);
 
     m_pPlace = new QPushButton(tr("挂单"), panel);

@@ -79,7 +79,9 @@ CTarvelloDlg::~CTarvelloDlg() {
     while (auto* child = findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
 }
 
-void CTarvelloDlg::PopupMenu(QMenu* menu, const QPoint& globalPos) { menu->exec(globalPos); }
+void CTarvelloDlg::PopupMenu(QMenu* menu, const QPoint& globalPos) {
+    menu->exec(globalPos);
+}
 
 bool CTarvelloDlg::IsBalanceCurveVisible() const {
     return m_pBalanceCurvDlg && m_pBalanceCurvDlg->isVisible();
@@ -114,10 +116,14 @@ namespace {
 // by name; 0 for a key the table has no code for.
 int KeyCodeOf(int qtKey) {
     switch (qtKey) {
-        case Qt::Key_Left: return kKeyLeft;
-        case Qt::Key_Backspace: return kKeyBackspace;
-        case Qt::Key_Delete: return kKeyDelete;
-        default: return qtKey > 0 && qtKey < 0x7F ? qtKey : 0;
+        case Qt::Key_Left:
+            return kKeyLeft;
+        case Qt::Key_Backspace:
+            return kKeyBackspace;
+        case Qt::Key_Delete:
+            return kKeyDelete;
+        default:
+            return qtKey > 0 && qtKey < 0x7F ? qtKey : 0;
     }
 }
 
@@ -148,6 +154,7 @@ bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
     // Letters with or without Shift.
     const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (mods != Qt::NoModifier) return QDialog::eventFilter(watched, event);
+    if (widget->property(kKeepsTypedKeys).toBool()) return QDialog::eventFilter(watched, event);
     if (binding->bEditingKey) {
         // A typed lot size or pair name keeps its editing keys.
         QWidget* focus = QApplication::focusWidget();

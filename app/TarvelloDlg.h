@@ -10,6 +10,10 @@
 #include "platform/WindowPort.h"
 #include "window/TarvelloWindow.h"
 
+// A widget property: a text field with it set keeps every key typed while
+// it has the focus, also the keys the window binds to the replay.
+inline constexpr char kKeepsTypedKeys[] = "tarvelloKeepsTypedKeys";
+
 class CBalanceCurvDlg;
 class CDeskBar;
 class COrderListMenu;

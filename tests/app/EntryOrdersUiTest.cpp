@@ -68,6 +68,7 @@ class TestEntryOrdersUi : public QObject {
 private slots:
     void aBuyLimitFromTheStripDraggedFilledAndTrailed();
     void theRowsMenuTheRemovedOrdersAndRiskSizing();
+    void anExpiryIsTypedWithTheReplaysKeys();
 };
 
 // A Buy Limit typed in the strip, with a stop: a row after the open ones and
@@ -244,3 +245,33 @@ void TestEntryOrdersUi::theRowsMenuTheRemovedOrdersAndRiskSizing() {
 
 TARVELLO_OFFSCREEN_TEST_MAIN(TestEntryOrdersUi)
 #include "EntryOrdersUiTest.moc"
+
+// A date is typed with '-' and a blank, the replay's keys elsewhere: in the
+// expiry field they are text, and a date past what a history holds is
+// refused when placed.
+void TestEntryOrdersUi::anExpiryIsTypedWithTheReplaysKeys() {
+    ProgramFolder folder;
+    QVERIFY(folder.ImportSample(240 * 200));
+    auto dlg = Start(folder);
+    CTarvelloWindow& logic = dlg->Logic();
+    for (int i = 0; i < 5; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
+    const int cursor = logic.m_run.Cursor().GetIndex();
+    COrderEntry* entry = dlg->DeskBar()->Entry();
+    entry->TypeBox()->setCurrentIndex(1);
+    emit entry->TypeBox()->activated(1);
+    entry->Price()->setText(QString::fromStdString(
+        FormatString("%.4f", Points(logic.m_run.Chart().GetLastBar().close - 0.0050))));
+    entry->Expiry()->setFocus();
+    QTest::keyClicks(entry->Expiry(), QStringLiteral("2040-01-01 00:00"));
+    QCOMPARE(entry->Expiry()->text(), QStringLiteral("2040-01-01 00:00"));
+    QCOMPARE(logic.m_run.Cursor().GetIndex(), cursor);  // no step, no speed change
+    QTest::mouseClick(entry->PlaceButton(), Qt::LeftButton);
+    QVERIFY(!dlg->m_messages.isEmpty());
+    QVERIFY2(dlg->m_messages.back().contains(QStringLiteral("2038-01-19 03:14")),
+             qPrintable(dlg->m_messages.back()));
+    QVERIFY(logic.m_run.Account().Pending().empty());
+    // The keys are the replay's again once the field lets go of the focus.
+    dlg->setFocus();
+    QTest::keyClick(dlg.get(), Qt::Key_Space);
+    QCOMPARE(logic.m_run.Cursor().GetIndex(), cursor + 1);
+}
