@@ -189,20 +189,8 @@ TEST_F(ClockSetTest, ARe_importKilledAtAnyMomentLeavesSetsOfOneGeneration) {
 // Every bar on the chart is the aggregation of the minutes of its interval
 // up to the clock.
 void ExpectChartOfMinutes(const CTrainingRun& run, const std::vector<BarRecord>& minutes) {
-    const int per = run.Cursor().GetPeriod();
-    std::map<std::int64_t, BarRecord> expected;
-    for (const BarRecord& m : minutes) {
-        if (m.time > run.ClockTime()) break;
-        const std::int64_t start = ClockBarStart(m.time, per, run.DayStart());
-        auto [it, fresh] = expected.try_emplace(start, m);
-        if (fresh) {
-            it->second.time = static_cast<std::int32_t>(start);
-        } else {
-            it->second.low = std::min(it->second.low, m.low);
-            it->second.high = std::max(it->second.high, m.high);
-            it->second.close = m.close;
-        }
-    }
+    const std::map<std::int64_t, BarRecord> expected =
+        TrueTimeBarsOf(minutes, run.ClockTime(), run.Cursor().GetPeriod(), run.DayStart());
     const auto& bars = run.Chart().Bars();
     ASSERT_FALSE(bars.empty());
     for (const BarRecord& bar : bars) {

@@ -84,23 +84,9 @@ protected:
     void ExpectTrueTimeChartOf(const CTrainingRun& run, const std::string& where, int k) {
         SCOPED_TRACE(where);
         const CChartView& view = run.View(k);
-        const int per = view.Cursor().GetPeriod();
-        const std::int64_t clock = run.ClockTime();
-        std::map<std::int64_t, BarRecord> expected;
-        std::int64_t newest = -1;
-        for (const BarRecord& m : m_minutes[view.Symbol()]) {
-            if (m.time > clock) break;
-            const std::int64_t start = ClockBarStart(m.time, per, run.DayStart());
-            newest = start;
-            auto [it, fresh] = expected.try_emplace(start, m);
-            if (fresh) {
-                it->second.time = static_cast<std::int32_t>(start);
-            } else {
-                it->second.low = std::min(it->second.low, m.low);
-                it->second.high = std::max(it->second.high, m.high);
-                it->second.close = m.close;
-            }
-        }
+        const std::map<std::int64_t, BarRecord> expected = TrueTimeBarsOf(
+            m_minutes[view.Symbol()], run.ClockTime(), view.Cursor().GetPeriod(), run.DayStart());
+        const std::int64_t newest = expected.empty() ? -1 : expected.rbegin()->first;
         const auto& bars = view.Chart().Bars();
         if (newest < 0) {
             EXPECT_TRUE(bars.empty());

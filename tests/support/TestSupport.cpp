@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 
 #include "cli/Session.h"
+#include "data/ClockBars.h"
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "tarvello-XXXXXX").string();
@@ -74,8 +76,7 @@ void FakePort::MessageBox(const std::string& text) {
     if (m_onMessage) m_onMessage(text);
 }
 
-std::optional<std::string> FakePort::ChooseOpenFile(const std::string& filter,
-                                                    const std::string&) {
+std::optional<std::string> FakePort::ChooseOpenFile(const std::string& filter, const std::string&) {
     m_arrFilters.push_back(filter);
     if (m_queueFiles.empty()) return std::nullopt;
     auto answer = m_queueFiles.front();
@@ -109,4 +110,25 @@ std::string RunScript(const std::string& history, const std::string& script) {
     std::ostringstream out;
     RunSession(history, in, out, ImageWriterFn{});
     return out.str();
+}
+
+std::map<std::int64_t, BarRecord> TrueTimeBarsOf(const std::vector<BarRecord>& minutes,
+                                                 std::int64_t clock, int period, int dayStart,
+                                                 const BarRecord** last) {
+    std::map<std::int64_t, BarRecord> bars;
+    if (last) *last = nullptr;
+    for (const BarRecord& m : minutes) {
+        if (m.time > clock) break;
+        if (last) *last = &m;
+        const std::int64_t start = ClockBarStart(m.time, period, dayStart);
+        auto [it, fresh] = bars.try_emplace(start, m);
+        if (fresh) {
+            it->second.time = static_cast<std::int32_t>(start);
+        } else {
+            it->second.low = std::min(it->second.low, m.low);
+            it->second.high = std::max(it->second.high, m.high);
+            it->second.close = m.close;
+        }
+    }
+    return bars;
 }

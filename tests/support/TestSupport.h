@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -57,8 +59,7 @@ public:
     std::optional<int> ChooseRow(const std::string& title, const std::vector<std::string>& columns,
                                  const std::vector<std::vector<std::string>>& rows) override {
         m_arrChooserRows = rows;
-        return m_onChooseRow ? m_onChooseRow(rows)
-                             : CWindowPort::ChooseRow(title, columns, rows);
+        return m_onChooseRow ? m_onChooseRow(rows) : CWindowPort::ChooseRow(title, columns, rows);
     }
 
     std::optional<int> AskChoice(const std::string& text,
@@ -98,3 +99,11 @@ private:
 // A scripted session on the history folder `history` (ending in "/"): what
 // it printed.
 std::string RunScript(const std::string& history, const std::string& script);
+
+// The true-time bars of `period` that the one-minute records up to `clock`
+// make with the day start `dayStart` (minutes), by their start: what a chart
+// in true time must show. *last, when given, is the last record taken (null
+// when none is).
+std::map<std::int64_t, BarRecord> TrueTimeBarsOf(const std::vector<BarRecord>& minutes,
+                                                 std::int64_t clock, int period, int dayStart,
+                                                 const BarRecord** last = nullptr);

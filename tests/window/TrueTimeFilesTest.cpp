@@ -39,22 +39,9 @@ protected:
     // the open orders are valued at the clock's minute.
     void ExpectChartOf(const CTarvelloWindow& wnd, const std::vector<BarRecord>& minutes) {
         const CTrainingRun& run = wnd.m_run;
-        const int per = run.Cursor().GetPeriod();
-        std::map<std::int64_t, BarRecord> expected;
         const BarRecord* last = nullptr;
-        for (const BarRecord& m : minutes) {
-            if (m.time > run.ClockTime()) break;
-            last = &m;
-            const std::int64_t start = ClockBarStart(m.time, per, run.DayStart());
-            auto [it, fresh] = expected.try_emplace(start, m);
-            if (fresh) {
-                it->second.time = static_cast<std::int32_t>(start);
-            } else {
-                it->second.low = std::min(it->second.low, m.low);
-                it->second.high = std::max(it->second.high, m.high);
-                it->second.close = m.close;
-            }
-        }
+        const std::map<std::int64_t, BarRecord> expected = TrueTimeBarsOf(
+            minutes, run.ClockTime(), run.Cursor().GetPeriod(), run.DayStart(), &last);
         ASSERT_NE(last, nullptr);
         const auto& bars = run.Chart().Bars();
         ASSERT_FALSE(bars.empty());
