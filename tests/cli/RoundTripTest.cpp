@@ -99,7 +99,9 @@ TEST_F(RunSurvivalTest, RunsOnceRefusedLoadBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto [out, loaded] = SaveAndLoad(c.script);
-        if (*c.printed) EXPECT_NE(out.find(c.printed), std::string::npos) << out.substr(0, 600);
+        if (*c.printed) {
+            EXPECT_NE(out.find(c.printed), std::string::npos) << out.substr(0, 600);
+        }
         EXPECT_EQ(loaded, "");
     }
 }
