@@ -137,7 +137,7 @@ void PushOrDie(const std::string& folder, const std::string& bytes,
 // Many instances closing at once: they take turns, each run lands in a slot
 // of its own and no slot is left empty.
 TEST(RunRotation, ConcurrentPushesKeepEveryRun) {
-    for (const auto [processes, pushes] : {std::pair{10, 1}, std::pair{24, 2}}) {
+    for (const auto& [processes, pushes] : {std::pair{10, 1}, std::pair{24, 2}}) {
         TempDir dir;
         const std::string folder = dir.Path() + "/";
         std::vector<pid_t> children;
@@ -162,9 +162,10 @@ TEST(RunRotation, ConcurrentPushesKeepEveryRun) {
         EXPECT_EQ(distinct.size(), 10u) << processes;
         EXPECT_EQ(distinct.count(""), 0u);
         // Ten runs saved: every one of them is kept.
-        if (processes * pushes == 10)
+        if (processes * pushes == 10) {
             for (int p = 0; p < processes; ++p)
                 EXPECT_EQ(distinct.count("run " + std::to_string(p) + " 0\n"), 1u) << p;
+        }
     }
 }
 
