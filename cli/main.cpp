@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         std::cerr << "tarvello-cli: " << error << "\n";
         return 2;
     }
-    if (!InstallLanguage(language, GetProgramFolder()))
-        std::cerr << "tarvello-cli: the English catalogue is missing; messages stay Chinese\n";
+    if (std::string problem; !InstallLanguage(language, GetProgramFolder(), &problem))
+        std::cerr << "tarvello-cli: " << problem << "\n";
     return RunCli(args, std::cin, std::cout, std::cerr, WritePng);
 }
