@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
 // The pipe's writing end for the handler; -1 while no instance is installed.

@@ -5,8 +5,9 @@
 class QDialog;
 class QSocketNotifier;
 
-// SIGTERM and SIGHUP (a logout, `kill`, a session manager) end the program
-// the way closing its window does, so the run is saved first. The handler
+// SIGTERM, SIGHUP and SIGINT (a logout, `kill`, a session manager, Ctrl+C in
+// the terminal it was started from) end the program the way closing its
+// window does, so the run is saved first. The handler
 // only writes the signal's number into a pipe; a notifier on the
 // user-interface thread reads it there and closes the window: first every
 // modal box or menu above it (their event loops have to unwind before the
@@ -19,7 +20,7 @@ class CQuitSignals : public QObject {
 
 public:
     explicit CQuitSignals(QDialog& window);
-    // Gives the two signals their previous handling back.
+    // Gives the signals their previous handling back.
     ~CQuitSignals() override;
     CQuitSignals(const CQuitSignals&) = delete;
     CQuitSignals& operator=(const CQuitSignals&) = delete;

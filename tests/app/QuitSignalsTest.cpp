@@ -20,6 +20,13 @@
 
 namespace {
 
+// A program started in the background by a shell without job control
+// ignores SIGINT, and so do the programs it starts; the window keeps it so.
+bool Ignored(int signal) {
+    struct sigaction current = {};
+    return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 // What stands above the window when the signal comes.
 enum class Above { kNothing, kMessageBox, kMenu };
 
@@ -92,10 +99,12 @@ void TestQuitSignals::signalClosesTheWindowAndSavesTheRun_data() {
     QTest::newRow("SIGTERM") << SIGTERM << int(Above::kNothing);
     QTest::newRow("SIGHUP with a message box") << SIGHUP << int(Above::kMessageBox);
     QTest::newRow("SIGTERM with a menu") << SIGTERM << int(Above::kMenu);
+    QTest::newRow("SIGINT") << SIGINT << int(Above::kNothing);
 }
 
 void TestQuitSignals::signalClosesTheWindowAndSavesTheRun() {
     QFETCH(int, signal);
+    if (Ignored(signal)) QSKIP("the signal is ignored in this process");
     QFETCH(int, above);
     ProgramFolder folder;
     QVERIFY(folder.ImportSample(3000));
@@ -143,12 +152,14 @@ void TestQuitSignals::theProgramEndsNormallyOnASignal_data() {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGTERM") << SIGTERM;
     QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
 }
 
 void TestQuitSignals::theProgramEndsNormallyOnASignal() {
     // A first start: the program makes its history folder once it can take
     // the signal, then offers a history in a box of its own.
     QFETCH(int, signal);
+    if (Ignored(signal)) QSKIP("the signal is ignored in this process");
     ProgramHome home;
     QProcess program;
     QProcessEnvironment env = home.Environment();
