@@ -1,11 +1,9 @@
 #include "desk/TextFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -65,35 +63,10 @@ void RemoveStaleTemporaries(const std::string& path) {
 
 bool WriteAtomically(const std::string& path, const std::string& bytes, std::string* error) {
     RemoveStaleTemporaries(path);
-    const std::string temp = TemporaryName(path);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        *error = files::ErrorText(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            *error = files::ErrorText(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        *error = files::ErrorText(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        *error = files::ErrorText(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    int err = 0;
+    if (files::ReplaceThrough(TemporaryName(path), path, bytes, &err)) return true;
+    *error = files::ErrorText(err);
+    return false;
 }
 
 std::optional<std::string> ReadAll(const std::string& path, std::string* error) {

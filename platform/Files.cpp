@@ -185,6 +185,24 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
+bool ReplaceThrough(const std::string& temporary, const std::string& path, const std::string& bytes,
+                    int* err) {
+    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) {
+        *err = errno;
+        return false;
+    }
+    bool ok = WriteAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0;
+    if (!ok) *err = errno;
+    if (!fd.Close(ok ? err : nullptr)) ok = false;
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        *err = errno;
+        ok = false;
+    }
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
+}
+
 ssize_t ReadUpTo(int fd, void* buffer, std::size_t size) {
     auto p = static_cast<unsigned char*>(buffer);
     std::size_t got = 0;

@@ -109,6 +109,12 @@ private:
 // (errno set) on an error. Every write of a file that must be whole goes
 // through here: a full disk surfaces as an error, not as a short file.
 bool WriteAll(int fd, const void* data, std::size_t size);
+// Writes `bytes` to `temporary`, flushes it to the disk and renames it over
+// `path`, so that a crash leaves the old file or the new one, never half of
+// either; the temporary is removed on failure. False (errno in *err) on an
+// error.
+bool ReplaceThrough(const std::string& temporary, const std::string& path, const std::string& bytes,
+                    int* err);
 // Reads `size` bytes, fewer only at the end of the file; -1 (errno set) on
 // an error.
 ssize_t ReadUpTo(int fd, void* buffer, std::size_t size);

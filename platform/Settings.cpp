@@ -79,20 +79,7 @@ bool WriteThroughRename(const std::string& path, const std::string& text, int* e
     static std::atomic<unsigned> counter{0};
     const std::string tmp =
         path + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    files::UniqueFd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.get() < 0) {
-        *err = errno;
-        return false;
-    }
-    bool ok = files::WriteAll(fd.get(), text.data(), text.size());
-    if (!ok) *err = errno;
-    if (!fd.Close(ok ? err : nullptr)) ok = false;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-        *err = errno;
-        ok = false;
-    }
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    return files::ReplaceThrough(tmp, path, text, err);
 }
 
 }  // namespace
