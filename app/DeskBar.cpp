@@ -18,6 +18,8 @@
 #include "app/JournalDlg.h"
 #include "app/OrderEntry.h"
 #include "app/QtText.h"
+#include "data/BarTime.h"
+#include "data/DayStart.h"
 #include "platform/Format.h"
 #include "window/TarvelloWindow.h"
 
@@ -160,7 +162,8 @@ void CDeskBar::Update() {
     m_pSpreadAction->setText(tr("点差: %1 点...").arg(m_logic.m_run.Account().Book().GetSpread()));
     m_pBlindAction->setChecked(m_logic.IsBlind());
     m_pDayStartAction->setText(
-        tr("日线起点: %1 (UTC)...").arg(ToQString(FormatDayStart(m_logic.m_run.DayStart()))));
+        tr("日线起点: %1...").arg(ToQString(DayStartOfId(m_logic.m_run.DayStart()).Named())));
+    m_pDisplayZoneAction->setText(tr("显示时区: %1...").arg(ToQString(DisplayZone().Name())));
     m_pExactAction->setChecked(m_logic.m_run.IsExact());
     m_pCommissionAction->setText(
         tr("佣金: %1 /手...").arg(ToQString(FormatString("%.2f", m_logic.m_run.Commission()))));
@@ -208,11 +211,27 @@ void CDeskBar::AddStartEntries() {
         const std::optional<std::string> text =
             AskDayStart(FormatDayStart(m_logic.m_run.DayStart()));
         if (!text) return;
-        const int minutes = ParseDayStart(*text);
-        if (minutes < 0)
-            QMessageBox::warning(m_pWindow, tr("日线起点"), tr("时间格式应为 HH:MM (UTC)"));
+        const int id = ParseDayStart(*text);
+        if (id < 0)
+            QMessageBox::warning(
+                m_pWindow, tr("日线起点"),
+                tr("日线起点应为 HH:MM（UTC）或 HH:MM 时区，如 17:00 America/New_York"));
         else
-            m_logic.SetDayStart(minutes, true);
+            m_logic.SetDayStart(id, true);
+    });
+    m_pDisplayZoneAction = m_pRunMenu->addAction(QString());
+    m_pDisplayZoneAction->setObjectName(QStringLiteral("deskDisplayZone"));
+    connect(m_pDisplayZoneAction, &QAction::triggered, this, [this] {
+        const std::optional<std::string> text = AskDisplayZone(DisplayZone().Name());
+        if (!text) return;
+        const auto zone = CZone::Parse(*text);
+        if (!zone)
+            QMessageBox::warning(
+                m_pWindow, tr("显示时区"),
+                tr("不是时区：%1（可用 UTC、+02:00、NY+7 或 Europe/London 这样的名字）")
+                    .arg(ToQString(*text)));
+        else
+            m_logic.SetDisplayZone(*zone, true);
     });
 }
 
@@ -234,10 +253,32 @@ void CDeskBar::AddLayoutEntries() {
 
 std::optional<std::string> CDeskBar::AskDayStart(const std::string& current) {
     bool ok = false;
-    const QString text = QInputDialog::getText(
-        m_pWindow, tr("日线起点"),
-        tr("日线、周线和月线从每天这个时间(UTC, HH:MM)开始；22:00 是常用的交易日"),
-        QLineEdit::Normal, ToQString(current), &ok);
+    const QString text =
+        QInputDialog::getText(m_pWindow, tr("日线起点"),
+                              tr("日线、周线和月线从每天这个时间开始：HH:MM（UTC）或 HH:MM 时区；"
+                                 "17:00 America/New_York（纽约收盘）全年每周五根日线"),
+                              QLineEdit::Normal, ToQString(current), &ok);
+    return ok ? std::optional<std::string>(text.trimmed().toStdString()) : std::nullopt;
+}
+
+std::optional<std::string> CDeskBar::AskDisplayZone(const std::string& current) {
+    QStringList zones = {QStringLiteral("UTC"),
+                         QStringLiteral("Europe/London"),
+                         QStringLiteral("America/New_York"),
+                         QStringLiteral("NY+7"),
+                         QStringLiteral("Europe/Berlin"),
+                         QStringLiteral("Asia/Shanghai"),
+                         QStringLiteral("Asia/Tokyo"),
+                         QStringLiteral("Australia/Sydney")};
+    int at = static_cast<int>(zones.indexOf(ToQString(current)));
+    if (at < 0) {
+        zones.prepend(ToQString(current));
+        at = 0;
+    }
+    bool ok = false;
+    const QString text = QInputDialog::getItem(
+        m_pWindow, tr("显示时区"), tr("图表、读数、订单列表和交易记录的时间按这个时区显示"), zones,
+        at, true, &ok);
     return ok ? std::optional<std::string>(text.trimmed().toStdString()) : std::nullopt;
 }
 

@@ -43,6 +43,7 @@ public:
     QAction* SpreadAction() const { return m_pSpreadAction; }
     QAction* BlindAction() const { return m_pBlindAction; }
     QAction* DayStartAction() const { return m_pDayStartAction; }
+    QAction* DisplayZoneAction() const { return m_pDisplayZoneAction; }
     QAction* ExactAction() const { return m_pExactAction; }
     QPushButton* JournalButton() const { return m_pJournal; }
     QToolButton* RunButton() const { return m_pRun; }
@@ -59,6 +60,7 @@ public:
     virtual std::optional<double> AskCommission(double current);
     virtual std::optional<double> AskRiskPercent(double current);
     virtual std::optional<std::string> AskDayStart(const std::string& current);
+    virtual std::optional<std::string> AskDisplayZone(const std::string& current);
 
 private:
     void LevelsEdited();
@@ -78,6 +80,7 @@ private:
     QAction* m_pSpreadAction = nullptr;
     QAction* m_pBlindAction = nullptr;
     QAction* m_pDayStartAction = nullptr;
+    QAction* m_pDisplayZoneAction = nullptr;
     QAction* m_pExactAction = nullptr;
     QAction* m_pCommissionAction = nullptr;
     QAction* m_pRiskAction = nullptr;

@@ -312,6 +312,11 @@ void CTarvelloDlg::MirrorOrderList() {
     // An entry order's row chosen stays chosen while it is there.
     const int chosenPending = m_pListOrder->currentRow() - m_nShownOpenRows;
     m_nShownOpenRows = open;
+    // The first column names the zone its times are shown in, which can change.
+    const QString timeHeader = ToQString(order_table::Columns().front());
+    if (QTableWidgetItem* header = m_pListOrder->horizontalHeaderItem(0);
+        header && header->text() != timeHeader)
+        header->setText(timeHeader);
     m_pListOrder->setRowCount(open + static_cast<int>(pending.size()));
     auto setCells = [this](int r, const std::vector<std::string>& cells) {
         for (int c = 0; c < static_cast<int>(cells.size()); ++c) {

@@ -54,13 +54,24 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
         return true;
     }
     if (cmd == "daystart") {
-        const int minutes = a.size() == 2 ? ParseDayStart(a[1]) : -1;
-        if (minutes < 0) {
-            *error = "daystart takes HH:MM";
+        const int id = a.size() == 2 || a.size() == 3
+                           ? ParseDayStart(a.size() == 2 ? a[1] : a[1] + " " + a[2])
+                           : -1;
+        if (id < 0) {
+            *error = "daystart takes HH:MM [ZONE]";
             return true;
         }
         // A script does not change the user's setting.
-        window.SetDayStart(minutes, false);
+        window.SetDayStart(id, false);
+        return true;
+    }
+    if (cmd == "display") {
+        const auto zone = a.size() == 2 ? CZone::Parse(a[1]) : std::nullopt;
+        if (!zone) {
+            *error = "display takes a zone (UTC, +02:00, NY+7, Europe/London, ...)";
+            return true;
+        }
+        window.SetDisplayZone(*zone, false);
         return true;
     }
     if (cmd == "start") {

@@ -1,6 +1,9 @@
 #include "data/BarTime.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <mutex>
 
 #include "platform/Format.h"
 
@@ -62,8 +65,48 @@ std::string FormatBarClock(std::int32_t time) {
     return FormatString("%02d:%02d", c.hh, c.mm);
 }
 
+namespace {
+
+struct Shown {
+    std::mutex mutex;
+    CZone zone;
+};
+
+Shown& ShownZone() {
+    static Shown shown;
+    return shown;
+}
+
+}  // namespace
+
+void SetDisplayZone(const CZone& zone) {
+    Shown& shown = ShownZone();
+    std::lock_guard<std::mutex> lock(shown.mutex);
+    shown.zone = zone;
+}
+
+CZone DisplayZone() {
+    Shown& shown = ShownZone();
+    std::lock_guard<std::mutex> lock(shown.mutex);
+    return shown.zone;
+}
+
+std::int32_t ShownClock(std::int32_t time) {
+    const CZone zone = DisplayZone();
+    if (zone.IsUtc()) return time;
+    const std::int64_t local = zone.ToLocal(time);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        local, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::string ShownZoneName(std::int32_t time, bool hideDate) {
+    const CZone zone = DisplayZone();
+    return hideDate ? zone.Name() : zone.Abbreviation(time);
+}
+
 std::string ShownBarTime(std::int32_t time, bool hideDate) {
-    return hideDate ? "****-**-** " + FormatBarClock(time) : FormatBarTime(time);
+    const std::int32_t local = ShownClock(time);
+    return hideDate ? "****-**-** " + FormatBarClock(local) : FormatBarTime(local);
 }
 
 bool ParseBarTime(const std::string& date, const std::string& clock, std::int64_t* time) {

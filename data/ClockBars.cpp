@@ -10,6 +10,7 @@
 
 #include "data/BarTime.h"
 #include "data/ClockSet.h"
+#include "data/DayStart.h"
 #include "data/Endian.h"
 #include "data/HistoryFile.h"
 #include "data/ImportGeneration.h"
@@ -26,46 +27,38 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// The calendar day (days since 1970) a trading day is named for, from the
-// start of its D1 bar: the next calendar day when the day starts after noon.
-std::int64_t TradingDay(std::int64_t d1Start, int dayStartSeconds) {
-    const std::int64_t key = FloorDiv(d1Start - dayStartSeconds, 86400);
-    return key + (dayStartSeconds > 12 * 3600 ? 1 : 0);
-}
-
-// The start of the D1 bar of a trading day.
-std::int64_t TradingDayStart(std::int64_t tradingDay, int dayStartSeconds) {
-    const std::int64_t key = tradingDay - (dayStartSeconds > 12 * 3600 ? 1 : 0);
-    return key * 86400 + dayStartSeconds;
-}
-
 }  // namespace
 
-std::int64_t ClockBarStart(std::int64_t t, int index, int dayStartMinutes) {
-    const int ds = (dayStartMinutes % 1440) * 60;
+namespace {
+
+std::int64_t StartIn(const CTradingDays& days, std::int64_t t, int index) {
     if (index < period::D1) {
         const std::int64_t len = std::int64_t{period::kMinutes[index]} * 60;
         return t - (t - FloorDiv(t, len) * len);
     }
-    const std::int64_t d1 = FloorDiv(t - ds, 86400) * 86400 + ds;
-    if (index == period::D1) return d1;
-    const std::int64_t day = TradingDay(d1, ds);
-    if (index == period::W1) {
-        // 1970-01-01 was a Thursday: Mondays are the days 7k - 3.
-        const std::int64_t monday = FloorDiv(day + 3, 7) * 7 - 3;
-        return TradingDayStart(monday, ds);
-    }
-    std::int64_t y = 0;
-    int m = 0, d = 0;
-    CivilFromDays(day, &y, &m, &d);
-    return TradingDayStart(DaysFromCivil(y, m, 1), ds);
+    const std::int64_t day = days.DayOf(t);
+    if (index == period::D1) return days.DayBegin(day);
+    if (index == period::W1) return days.DayBegin(days.WeekOf(day));
+    return days.DayBegin(days.MonthOf(day));
 }
 
-CClockCascade::CClockCascade(const HistoryHeader& header, int dayStartMinutes,
+}  // namespace
+
+std::int64_t ClockBarStart(std::int64_t t, int index, int dayStartId) {
+    return StartIn(CTradingDays(DayStartOfId(dayStartId)), t, index);
+}
+
+CClockCascade::CClockCascade(const HistoryHeader& header, int dayStartId,
                              std::array<int, period::kCount> out)
-    : m_nDayStart((dayStartMinutes % 1440) * 60), m_out(out) {
+    : m_days(DayStartOfId(dayStartId)), m_out(out) {
+    // In a zone with daylight saving the days move against UTC: they are
+    // built from the minutes.
+    const CZone& zone = m_days.Start().zone;
+    const std::int64_t utcStart =
+        zone.IsFixed() ? ((m_days.Start().minutes * 60 - zone.OffsetAt(0)) % 86400 + 86400) % 86400
+                       : 1;
     for (int k = period::H4; k >= period::M5; --k)
-        if (m_nDayStart % (period::kMinutes[k] * 60) == 0) {
+        if (utcStart % (period::kMinutes[k] * 60) == 0) {
             m_nDaySource = k;
             break;
         }
@@ -134,14 +127,10 @@ void CClockCascade::Feed(const unsigned char* records, std::size_t count) {
 
 std::int64_t CClockCascade::EndOf(int index, std::int64_t start) const {
     if (index < period::D1) return start + std::int64_t{period::kMinutes[index]} * 60;
-    if (index == period::D1) return start + 86400;
-    if (index == period::W1) return start + 7 * 86400;
-    // The first trading day of the next month.
-    std::int64_t y = 0;
-    int m = 0, d = 0;
-    CivilFromDays(TradingDay(start, m_nDayStart), &y, &m, &d);
-    return TradingDayStart(m == 12 ? DaysFromCivil(y + 1, 1, 1) : DaysFromCivil(y, m + 1, 1),
-                           m_nDayStart);
+    const std::int64_t day = m_days.DayOf(start);
+    if (index == period::D1) return m_days.DayBegin(day + 1);
+    if (index == period::W1) return m_days.DayBegin(m_days.WeekOf(day) + 7);
+    return m_days.DayBegin(m_days.NextMonth(day));
 }
 
 void CClockCascade::Add(int index, const BarRecord& member) {
@@ -158,12 +147,7 @@ void CClockCascade::Add(int index, const BarRecord& member) {
         Complete(index);
     }
     a.open = true;
-    if (index < period::D1) {
-        const std::int64_t len = std::int64_t{period::kMinutes[index]} * 60;
-        a.key = t - (t - FloorDiv(t, len) * len);
-    } else {
-        a.key = ClockBarStart(t, index, m_nDayStart / 60);
-    }
+    a.key = StartIn(m_days, t, index);
     a.end = EndOf(index, a.key);
     a.bar = member;
     a.bar.time = static_cast<std::int32_t>(a.key);
@@ -202,13 +186,12 @@ void CClockCascade::Flush() {
     for (int k = period::M5; k < period::kCount; ++k) Write(k);
 }
 
-bool HasClockBars(const std::string& historyFolder, const std::string& symbol,
-                  int dayStartMinutes) {
+bool HasClockBars(const std::string& historyFolder, const std::string& symbol, int dayStartId) {
     const std::string stamp = ClockSetStamp(PeriodFilePath(historyFolder, symbol, period::M1));
     if (stamp.empty()) return false;
     for (int k = period::M5; k < period::kCount; ++k) {
         const auto length =
-            files::Length(ClockBarPath(historyFolder, symbol, k, dayStartMinutes, stamp));
+            files::Length(ClockBarPath(historyFolder, symbol, k, dayStartId, stamp));
         if (!length || *length < HistoryHeader::kSize) return false;
     }
     return true;
@@ -219,8 +202,8 @@ namespace {
 // One build of the set from the M1 file as it is opened; `stamp` gets that
 // file's stamp.
 ImportResult BuildClockSet(const std::string& historyFolder, const std::string& symbol,
-                           int dayStartMinutes, const ImportProgressFn& progress,
-                           std::stop_token stop, std::string* stamp) {
+                           int dayStartId, const ImportProgressFn& progress, std::stop_token stop,
+                           std::string* stamp) {
     ImportResult result;
     result.symbol = symbol;
     const std::string folder = historyFolder + symbol;
@@ -245,7 +228,7 @@ ImportResult BuildClockSet(const std::string& historyFolder, const std::string& 
         for (const std::string& t : targets) ::unlink((t + id).c_str());
     };
     for (int k = period::M5; k < period::kCount; ++k) {
-        targets.push_back(ClockBarPath(historyFolder, symbol, k, dayStartMinutes, *stamp));
+        targets.push_back(ClockBarPath(historyFolder, symbol, k, dayStartId, *stamp));
         const std::string path = targets.back() + id;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -260,7 +243,7 @@ ImportResult BuildClockSet(const std::string& historyFolder, const std::string& 
         out[k].Reset(fd);
         fds[k] = fd;
     }
-    CClockCascade cascade(header, dayStartMinutes, fds);
+    CClockCascade cascade(header, dayStartId, fds);
     std::vector<unsigned char> chunk(kReadRecords * BarRecord::kSize);
     std::uint64_t done = 0;
     for (;;) {
@@ -322,7 +305,7 @@ ImportResult BuildClockSet(const std::string& historyFolder, const std::string& 
 }  // namespace
 
 ImportResult BuildClockBars(const std::string& historyFolder, const std::string& symbol,
-                            int dayStartMinutes, const ImportProgressFn& progress,
+                            int dayStartId, const ImportProgressFn& progress,
                             std::stop_token stop) {
     // An import (in another window) may replace the M1 file while its set
     // is built, which makes that set stale at once: then it is built again
@@ -330,7 +313,7 @@ ImportResult BuildClockBars(const std::string& historyFolder, const std::string&
     ImportResult result;
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::string stamp;
-        result = BuildClockSet(historyFolder, symbol, dayStartMinutes, progress, stop, &stamp);
+        result = BuildClockSet(historyFolder, symbol, dayStartId, progress, stop, &stamp);
         if (result.status != ImportResult::Status::kOk ||
             ClockSetStamp(PeriodFilePath(historyFolder, symbol, period::M1)) == stamp)
             break;

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "data/BarRecord.h"
+#include "data/DayStart.h"
 #include "data/HistoryHeader.h"
 #include "data/ImportResult.h"
 #include "data/Period.h"
 
 // The true-time bars of a pair: M5 to H4 cover the UTC intervals that are
-// multiples of their length from 00:00; D1 starts at a day start (minutes
-// after 00:00 UTC); W1 at the day start of Monday's trading day (which is
-// Sunday evening when the day start is after 12:00); MN at that of the
-// month's first trading day. A day start after 12:00 opens the trading day
-// of the calendar day after it. A bar holds the minutes present in its
+// multiples of their length from 00:00; D1, W1 and MN cover the trading days,
+// weeks and months of a day start (data/DayStart.h), which may be a time in a
+// zone with daylight saving. A day start travels as its number (DayStartId).
+// A bar holds the minutes present in its
 // interval: its time is the interval's start, open the first minute's,
 // extremes over all, close the last minute's, and its volume the number of
 // one-minute records up to and with its last one (where the next bar's
@@ -27,14 +27,13 @@
 
 // The start of the bar of the true-time period `index` (M5..MN) that holds
 // time `t`.
-std::int64_t ClockBarStart(std::int64_t t, int index, int dayStartMinutes);
+std::int64_t ClockBarStart(std::int64_t t, int index, int dayStartId);
 
 class CClockCascade {
 public:
     // Writes the eight periods' files (the header with its period set,
     // then the bars) through `out`, index = period (0, M1, unused).
-    CClockCascade(const HistoryHeader& header, int dayStartMinutes,
-                  std::array<int, period::kCount> out);
+    CClockCascade(const HistoryHeader& header, int dayStartId, std::array<int, period::kCount> out);
 
     // The next one-minute records, in time order.
     void Feed(const unsigned char* records, std::size_t count);
@@ -57,7 +56,7 @@ private:
     void Complete(int index);
     void Write(int index);
 
-    int m_nDayStart;  // seconds
+    CTradingDays m_days;
     // The shortest period whose bars nest in the days (the one D1 is built
     // from), or M1 when the day start is no multiple of five minutes.
     int m_nDaySource = period::M1;
@@ -75,9 +74,8 @@ private:
 // other day starts built from the same M1 file stay, those of another go.
 // `progress` gets the progress line every so many records.
 ImportResult BuildClockBars(const std::string& historyFolder, const std::string& symbol,
-                            int dayStartMinutes, const ImportProgressFn& progress,
+                            int dayStartId, const ImportProgressFn& progress,
                             std::stop_token stop = {});
 // Whether the pair has the true-time files of this day start, built from
 // its M1 file now on disk, each at least a header long.
-bool HasClockBars(const std::string& historyFolder, const std::string& symbol,
-                  int dayStartMinutes);
+bool HasClockBars(const std::string& historyFolder, const std::string& symbol, int dayStartId);

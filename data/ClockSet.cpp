@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "data/DayStart.h"
 #include "data/Period.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -59,24 +60,30 @@ std::string ClockSetStampOf(int fd) {
 }
 
 std::string ClockBarPath(const std::string& historyFolder, const std::string& symbol, int index,
-                         int dayStartMinutes, const std::string& stamp) {
-    const int ds = dayStartMinutes % 1440;
+                         int dayStartId, const std::string& stamp) {
+    const DayStart start = DayStartOfId(dayStartId);
     const char* name = index > period::M1 && index < period::kCount ? period::kNames[index] : "";
+    std::string zone;
+    if (!start.zone.IsUtc()) {
+        zone = "@" + start.zone.Name();
+        for (char& c : zone)
+            if (c == '/') c = '~';
+    }
     return historyFolder + symbol + "/" + symbol + name +
-           FormatString(".clock%02d%02d", ds / 60, ds % 60) + (stamp.empty() ? "" : ".") + stamp +
-           ".hst";
+           FormatString(".clock%02d%02d", start.minutes / 60, start.minutes % 60) + zone +
+           (stamp.empty() ? "" : ".") + stamp + ".hst";
 }
 
 std::string CurrentClockBarPath(const std::string& historyFolder, const std::string& symbol,
-                                int index, int dayStartMinutes) {
+                                int index, int dayStartId) {
     const std::string stamp =
         ClockSetStamp(historyFolder + symbol + "/" + symbol + period::kNames[period::M1] + ".hst");
-    return ClockBarPath(historyFolder, symbol, index, dayStartMinutes,
-                        stamp.empty() ? kNoStamp : stamp);
+    return ClockBarPath(historyFolder, symbol, index, dayStartId, stamp.empty() ? kNoStamp : stamp);
 }
 
 std::optional<ClockBarName> ParseClockBarFileName(const std::string& name) {
-    // ".clockHHMM.hst" or ".clockHHMM.<stamp>.hst"
+    // ".clockHHMM[@ZONE].hst" or ".clockHHMM[@ZONE].<stamp>.hst", '/' in
+    // the zone's name written as '~'
     const std::size_t at = name.rfind(".clock");
     if (at == std::string::npos || name.size() < at + 14 || !Digits(name, at + 6, 4))
         return std::nullopt;
@@ -86,6 +93,14 @@ std::optional<ClockBarName> ParseClockBarFileName(const std::string& name) {
     ClockBarName parsed;
     parsed.dayStart = hours * 60 + minutes;
     std::size_t tail = at + 10;
+    if (tail < name.size() && name[tail] == '@') {
+        const std::size_t dot = name.find('.', tail);
+        if (dot == std::string::npos || dot == tail + 1) return std::nullopt;
+        parsed.zone = name.substr(tail + 1, dot - tail - 1);
+        for (char& c : parsed.zone)
+            if (c == '~') c = '/';
+        tail = dot;
+    }
     if (name.size() == tail + 1 + kStampDigits + 4 && name[tail] == '.' &&
         LowerHex(name, tail + 1, kStampDigits)) {
         parsed.stamp = name.substr(tail + 1, kStampDigits);

@@ -7,6 +7,10 @@
 // M1 file they were built from:
 //
 //   "<symbol><period>.clockHHMM.<stamp>.hst"
+//   "<symbol><period>.clockHHMM@<zone>.<stamp>.hst"
+//
+// the second for a day start in a zone other than UTC, each '/' of the
+// zone's name written as '~' ("clock1700@America~New_York").
 //
 // The stamp (16 hex digits) sums up the identity of that M1 file: its inode,
 // size and modification time. Every import installs a new M1 file, so the
@@ -30,14 +34,15 @@ std::string ClockSetStampOf(int fd);
 // `stamp`. Without a stamp, the name without one: that of a file still being
 // written, which no reader looks for.
 std::string ClockBarPath(const std::string& historyFolder, const std::string& symbol, int index,
-                         int dayStartMinutes, const std::string& stamp);
+                         int dayStartId, const std::string& stamp);
 // The same in the set of the pair's M1 file now on disk (a set no file has
 // when there is none).
 std::string CurrentClockBarPath(const std::string& historyFolder, const std::string& symbol,
-                                int index, int dayStartMinutes);
+                                int index, int dayStartId);
 
 struct ClockBarName {
-    int dayStart = 0;   // minutes after 00:00 UTC
+    int dayStart = 0;   // minutes after local midnight
+    std::string zone;   // "" for UTC
     std::string stamp;  // "" in an earlier version's name
 };
 // The parts of a true-time file's name; nullopt for any other name.

@@ -9,12 +9,12 @@ int FromName(const std::string& name) {
 }
 
 namespace {
-constexpr int kClockFlag = 1 << 16;
+constexpr int kClockFlag = 1 << 20;
 }
 
-int Clock(int index, int dayStartMinutes) {
+int Clock(int index, int dayStartId) {
     if (index <= M1) return index;
-    return kClockFlag | ((dayStartMinutes % 1440) << 4) | index;
+    return kClockFlag | ((dayStartId & 0xFFFF) << 4) | index;
 }
 
 bool IsClock(int filePeriod) {
@@ -26,7 +26,7 @@ int IndexOf(int filePeriod) {
 }
 
 int DayStartOf(int filePeriod) {
-    return IsClock(filePeriod) ? ((filePeriod >> 4) & 0x7FF) : 0;
+    return IsClock(filePeriod) ? ((filePeriod >> 4) & 0xFFFF) : 0;
 }
 
 }  // namespace period

@@ -22,10 +22,10 @@ int FromName(const std::string& name);
 // period (D1, W1 and MN from a day start). A file period names either: an
 // index 0..8 for the first set, or Clock(index, day start) for the second.
 // The true-time M1 is the M1 file itself.
-int Clock(int index, int dayStartMinutes);
+int Clock(int index, int dayStartId);
 bool IsClock(int filePeriod);
-// The index 0..8 of a file period, and the day start (minutes after 00:00
-// UTC) of a true-time one.
+// The index 0..8 of a file period, and the day start (its number,
+// data/DayStart.h) of a true-time one.
 int IndexOf(int filePeriod);
 int DayStartOf(int filePeriod);
 

@@ -2,6 +2,8 @@
 // jump and step back.
 #include "run/TrainingRun.h"
 
+#include "data/DayStart.h"
+
 #include <algorithm>
 
 #include "data/Period.h"
@@ -97,8 +99,8 @@ int CTrainingRun::FilePeriod(int period) const {
     return CChartView::FilePeriod(period, Clocked());
 }
 
-void CTrainingRun::SetDayStart(int minutes) {
-    const int ds = ((minutes % 1440) + 1440) % 1440;
+void CTrainingRun::SetDayStart(int id) {
+    const int ds = id >= 0 && id < kMaxDayStartIds ? id : 0;
     if (ds == m_nDayStart) return;
     m_nDayStart = ds;
     if (IsHonest()) ReloadAll();

@@ -7,8 +7,10 @@ namespace trainer_settings {
 constexpr const char* kSection = "Trainer";
 constexpr const char* kHonestReplay = "HonestReplay";
 constexpr const char* kPlaySpeed = "PlaySpeed";
-// The start of the true-time daily bars, "HH:MM" in UTC.
+// The start of the true-time daily bars, "HH:MM" (UTC) or "HH:MM ZONE".
 constexpr const char* kDayStart = "DayStart";
+// The zone times are shown in ("UTC" when missing).
+constexpr const char* kDisplayZone = "DisplayZone";
 // How many charts the chart area shows: 1, 2 or 4.
 constexpr const char* kCharts = "Charts";
 }  // namespace trainer_settings

@@ -17,6 +17,7 @@
 #include "platform/Canvas.h"
 #include "platform/Settings.h"
 #include "platform/WindowPort.h"
+#include "platform/Zone.h"
 #include "run/TrainingRun.h"
 #include "trainer/Trainer.h"
 #include "window/ComboModel.h"
@@ -28,9 +29,10 @@
 #include "window/OnlineJobs.h"
 #include "window/WorkerSlot.h"
 
-// "HH:MM" as minutes after 00:00, -1 for anything else; and back.
+// "HH:MM" or "HH:MM ZONE" as a day start's number (data/DayStart.h), -1 for
+// anything else; and back.
 int ParseDayStart(const std::string& text);
-std::string FormatDayStart(int minutes);
+std::string FormatDayStart(int id);
 
 // What an import brought: the pair, its one-minute bars, the first and last
 // time; "" when its files cannot be read.
@@ -59,7 +61,9 @@ public:
 
     // --- commands ---
     void OnLoadHistory();
-    void ImportHistoryFile(const std::string& file);  // as after a file is chosen
+    // As after a file is chosen, its times read in `zone` ("auto" or a
+    // zone's name).
+    void ImportHistoryFile(const std::string& file, const std::string& zone = "UTC");
     void OnOK();
     void OnCancel();
     // Stops every running worker and clears its slot: waits for each, but
@@ -152,7 +156,9 @@ public:
     // --- true time (window/TrueTimeHandlers.cpp) ---
     // The day start of the true-time daily bars (minutes after 00:00 UTC);
     // `remember` writes it to the settings. The files are rebuilt for it.
-    void SetDayStart(int minutes, bool remember);
+    void SetDayStart(int id, bool remember);
+    // The zone times are shown in; `remember` keeps it in the settings.
+    void SetDisplayZone(const CZone& zone, bool remember);
     // A new run from `time` (the bars before it shown as history), or from
     // a day drawn with `seed`; false (with a message) when there is none.
     bool StartAt(std::int64_t time);
@@ -374,8 +380,8 @@ private:
         return m_chartMouse;
     }
     void ImportThread(const std::string& source, const std::string& symbol,
-                      const std::string& historyFolder, int dayStart, std::stop_token stop,
-                      CWorkerGate& gate);
+                      const std::string& historyFolder, int dayStart, const std::string& zone,
+                      std::stop_token stop, CWorkerGate& gate);
     void OnImportFinished(const ImportResult& result);
     void UpdateStatistics();
     void OpenOrder(int direction);

@@ -5,6 +5,7 @@
 
 #include "data/BarTime.h"
 #include "data/ClockBars.h"
+#include "data/DayStart.h"
 #include "platform/DebugLog.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
@@ -14,31 +15,43 @@
 namespace ts = trainer_settings;
 
 int ParseDayStart(const std::string& text) {
-    std::int64_t t = 0;
-    if (!ParseBarTime("1970-01-01", text, &t)) return -1;
-    return static_cast<int>(t / 60);
+    const auto start = DayStart::Parse(text);
+    return start ? DayStartId(*start) : -1;
 }
 
-std::string FormatDayStart(int minutes) {
-    return FormatString("%02d:%02d", minutes / 60, minutes % 60);
+std::string FormatDayStart(int id) {
+    return DayStartOfId(id).Text();
 }
 
 void CTarvelloWindow::InitTrueTime() {
     const int ds = ParseDayStart(m_pSettings->GetString(ts::kSection, ts::kDayStart, "00:00"));
     m_run.SetDayStart(ds < 0 ? 0 : ds);
+    const auto zone = CZone::Parse(m_pSettings->GetString(ts::kSection, ts::kDisplayZone, "UTC"));
+    ::SetDisplayZone(zone ? *zone : CZone::Utc());
     EnsureTrueTimeBars(m_run.IsHonest());
 }
 
-void CTarvelloWindow::SetDayStart(int minutes, bool remember) {
+void CTarvelloWindow::SetDayStart(int id, bool remember) {
     if (remember) {
-        m_pSettings->SetString(ts::kSection, ts::kDayStart, FormatDayStart(minutes));
+        m_pSettings->SetString(ts::kSection, ts::kDayStart, FormatDayStart(id));
         std::string error;
         if (!m_pSettings->Save(&error)) DebugLog("trainer: settings not saved: " + error + "\n");
     }
     // The files of the new day start first, then the chart from them.
-    m_run.SetDayStart(minutes);
+    m_run.SetDayStart(id);
     EnsureChartsTrueTimeBars(m_run.IsHonest());
     m_port.StateChanged(CWindowPort::kTrainer | CWindowPort::kStatistics);
+    RedrawChart();
+}
+
+void CTarvelloWindow::SetDisplayZone(const CZone& zone, bool remember) {
+    if (remember) {
+        m_pSettings->SetString(ts::kSection, ts::kDisplayZone, zone.Name());
+        std::string error;
+        if (!m_pSettings->Save(&error)) DebugLog("trainer: settings not saved: " + error + "\n");
+    }
+    ::SetDisplayZone(zone);
+    m_port.StateChanged(CWindowPort::kTrainer | CWindowPort::kOrderList | CWindowPort::kChart);
     RedrawChart();
 }
 

@@ -253,8 +253,13 @@ TEST(ClockSetNames, TrueTimeFileNames) {
         bool clock;
         int dayStart;
         const char* stamp;
+        const char* zone = "";
     } cases[] = {
         {"GBPUSDM5.clock2200.0123456789abcdef.hst", true, 22 * 60, "0123456789abcdef"},
+        {"GBPUSDD1.clock1700@America~New_York.0123456789abcdef.hst", true, 17 * 60,
+         "0123456789abcdef", "America/New_York"},
+        {"GBPUSDW1.clock0000@NY+7.0123456789abcdef.hst", true, 0, "0123456789abcdef", "NY+7"},
+        {"GBPUSDW1.clock0000@.0123456789abcdef.hst", false, 0, ""},
         {"GBPUSD.mMN.clock0905.ffffffffffffffff.hst", true, 9 * 60 + 5, "ffffffffffffffff"},
         {"GBPUSDH4.clock0000.hst", true, 0, ""},  // an earlier version's
         {"GBPUSDM5.clock2200.0123456789abcdef.hst.part-1-2-3", false, 0, ""},
@@ -272,6 +277,7 @@ TEST(ClockSetNames, TrueTimeFileNames) {
         if (!parsed) continue;
         EXPECT_EQ(parsed->dayStart, c.dayStart);
         EXPECT_EQ(parsed->stamp, c.stamp);
+        EXPECT_EQ(parsed->zone, c.zone);
     }
 }
 

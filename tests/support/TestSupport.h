@@ -101,7 +101,7 @@ private:
 std::string RunScript(const std::string& history, const std::string& script);
 
 // The true-time bars of `period` that the one-minute records up to `clock`
-// make with the day start `dayStart` (minutes), by their start: what a chart
+// make with the day start `dayStart` (its number), by their start: what a chart
 // in true time must show. *last, when given, is the last record taken (null
 // when none is).
 std::map<std::int64_t, BarRecord> TrueTimeBarsOf(const std::vector<BarRecord>& minutes,
