@@ -2,6 +2,7 @@
 
 #include "data/HistoryFile.h"
 #include "data/ImportGeneration.h"
+#include "data/PairPoint.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
 
@@ -21,9 +22,11 @@ void CHistoryScan::Scan(const std::string& folder, CHistoryTreeItem& parent) {
 
 void CHistoryScan::Scan(const std::string& folder, CHistoryTreeItem& parent, int depth) {
     for (const auto& entry : files::ListFolder(folder)) {
-        // Temporaries of an import, and the true-time period files beside
-        // the nine, are not entries of a pair.
-        if (IsImportTemporary(entry.name) || (depth > 0 && IsClockBarFileName(entry.name))) continue;
+        // Temporaries of an import, and the true-time period files and the
+        // point file beside the nine, are not entries of a pair.
+        if (IsImportTemporary(entry.name) ||
+            (depth > 0 && (IsClockBarFileName(entry.name) || IsPointFileName(entry.name))))
+            continue;
         parent.m_arrChildren.push_back(
             CHistoryTreeItem{entry.isFolder ? entry.name : Title(entry.name), {}});
         if (!entry.isFolder || (entry.isLink && depth > 0)) continue;
