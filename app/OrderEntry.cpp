@@ -106,7 +106,8 @@ std::optional<PendingType> COrderEntry::Type() const {
 void COrderEntry::TypeChosen() {
     // A price to start from: the market's.
     if (Type() && m_pPrice->text().trimmed().isEmpty() && m_logic.m_run.Chart().HasLastBar())
-        m_pPrice->setText(ToQString(QuotePrice(m_logic.m_run.Chart().GetLastBar().close)));
+        m_pPrice->setText(ToQString(
+            QuotePrice(m_logic.m_run.Chart().GetLastBar().close, m_logic.m_run.PricePoint())));
     Update();
 }
 

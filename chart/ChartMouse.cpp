@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "trade/Order.h"
+#include "data/PairPoint.h"
 
 namespace {
 
@@ -17,12 +17,14 @@ bool IsTwoPointTool(int tool) {
 
 // A position's stop at `pt` (the end bar there), its target twice as far
 // on the other side of the entry; a click without a drag gives it 20 points
-// and 20 bars.
-void SetPositionStop(std::vector<BarPoint>& a, const BarPoint& pt) {
+// of `point` (the chart's pair's; 0: that of the entry's price level) and
+// 20 bars.
+void SetPositionStop(std::vector<BarPoint>& a, const BarPoint& pt, double point) {
     a.resize(3);
+    if (!(point > 0.0)) point = PointOfLevel(a[0].fValue);
     BarPoint stop = pt;
-    if (PriceToPoints(stop.fValue) == PriceToPoints(a[0].fValue))
-        stop = {a[0].nIndex + 20, AddPoints(a[0].fValue, -20)};
+    if (PointsOf(stop.fValue, point) == PointsOf(a[0].fValue, point))
+        stop = {a[0].nIndex + 20, AddPoints(a[0].fValue, -20, point)};
     a[1] = stop;
     a[2] = {stop.nIndex, a[0].fValue + 2 * (a[0].fValue - stop.fValue)};
 }
@@ -39,12 +41,12 @@ void Shift(BarPoint& point, std::int32_t dBar, double dPrice) {
 }
 
 // Anchor 1 of an object being drawn becomes `pt` (a position's stop).
-void SetSecondAnchor(CLine& line, const BarPoint& pt) {
+void SetSecondAnchor(CLine& line, const BarPoint& pt, double point) {
     std::vector<BarPoint> anchors;
     line.GetAnchors(anchors);
     if (anchors.empty()) anchors.push_back(pt);
     if (line.GetLineType() == kLinePosition) {
-        SetPositionStop(anchors, pt);
+        SetPositionStop(anchors, pt, point);
     } else {
         if (anchors.size() < 2) anchors.resize(2);
         anchors[1] = pt;
@@ -99,7 +101,7 @@ CChartMouse::Outcome CChartMouse::MouseMove(int x, int y) {
     if (IsTwoPointTool(m_state.nLineTool) && !lines.empty()) {
         // The second point of the object being drawn follows the mouse.
         CLine line = lines.back();
-        SetSecondAnchor(line, m_pChart->PointToBarPoint(x, y));
+        SetSecondAnchor(line, m_pChart->PointToBarPoint(x, y), m_pChart->PricePoint());
         lines.back() = line;
         out.redraw = true;
     }
@@ -197,7 +199,7 @@ CChartMouse::Outcome CChartMouse::LButtonUp(int x, int y) {
     if (pressed && IsTwoPointTool(m_state.nLineTool) && !lines.empty()) {
         CLine line = lines.back();
         const BarPoint pt = m_pChart->PointToBarPoint(x, y);
-        SetSecondAnchor(line, pt);
+        SetSecondAnchor(line, pt, m_pChart->PricePoint());
         out.redraw = true;
         if (line.GetLineType() == kLineChannel) {
             // The ray is drawn; the next click places the parallel.

@@ -7,6 +7,7 @@
 #include "chart/IndicatePainter.h"
 #include "chart/LinePainter.h"
 #include "chart/PriceLabels.h"
+#include "data/PairPoint.h"
 #include "platform/Format.h"
 #include "platform/Numeric.h"
 
@@ -25,6 +26,18 @@ CKbar::~CKbar() {
 }
 
 std::string CKbar::PriceText(double price) { return FormatString("%f", price).substr(0, 7); }
+
+std::string CKbar::PriceText(double price, double point) {
+    if (!(point > 0.0)) return PriceText(price);
+    // Cut, not rounded, as the seven characters are: the pair's usual
+    // prices read as they always did.
+    std::string text = FormatString("%f", price);
+    const std::size_t dot = text.find('.');
+    const int decimals = ::PriceDecimals(point);
+    if (dot != std::string::npos)
+        text.resize(decimals > 0 ? std::min(text.size(), dot + 1 + decimals) : dot);
+    return text;
+}
 
 void CKbar::SetIndicate(int k, const CIndicate& indicate) {
     m_arrIndicate.at(k).Assign(indicate);
@@ -208,6 +221,7 @@ void CKbar::DrawImage(Canvas& image) {
 }
 
 int CKbar::PriceDecimals() const {
+    if (m_fPoint > 0.0) return ::PriceDecimals(m_fPoint);
     if (m_arrBar.empty()) return 5;
     const std::string text = PriceText(m_arrBar.back().close);
     const auto dot = text.find('.');
@@ -234,7 +248,7 @@ void CKbar::DrawPriceGrid(Canvas& dc) {
     Rect current;
     if (labels) {
         const double close = m_arrBar.back().close;
-        current = CPriceLabels::TextRect(dc, w - m - 60, PriceToY(close) - 13, PriceText(close));
+        current = CPriceLabels::TextRect(dc, w - m - 60, PriceToY(close) - 13, PriceLabel(close));
     }
     const int step = p / 10;
     for (int i = 0; i <= 10; ++i) {
@@ -242,7 +256,7 @@ void CKbar::DrawPriceGrid(Canvas& dc) {
         dc.MoveTo(0, y);
         dc.LineTo(w - m, y);
         if (!labels) continue;
-        const std::string text = PriceText(m_fViewMax - (m_fViewMax - m_fViewMin) / 10 * i);
+        const std::string text = PriceLabel(m_fViewMax - (m_fViewMax - m_fViewMin) / 10 * i);
         if (CPriceLabels::Overlap(CPriceLabels::TextRect(dc, w - m - 60, y - 13, text), current))
             continue;
         dc.TextOut(w - m - 60, y - 13, text);
@@ -259,7 +273,7 @@ void CKbar::DrawLastPrice(Canvas& dc) {
     dc.LineTo(m_nWidth, y);
     dc.SetTextColor(RGB(255, 255, 0));
     dc.SetBkOpaque(false);
-    dc.TextOut(m_nWidth - m_nRightMargin - 60, y - 13, PriceText(close));
+    dc.TextOut(m_nWidth - m_nRightMargin - 60, y - 13, PriceLabel(close));
 }
 
 void CKbar::DrawOrders(Canvas& dc) {
@@ -275,7 +289,7 @@ void CKbar::DrawOrders(Canvas& dc) {
     int height = 0;
     for (double price : prices) {
         tops.push_back(PriceToY(price) - 13);
-        height = std::max(height, dc.GetTextExtent(PriceText(price)).cy);
+        height = std::max(height, dc.GetTextExtent(PriceLabel(price)).cy);
     }
     tops = CPriceLabels::Stack(tops, height);
 
@@ -290,7 +304,7 @@ void CKbar::DrawOrders(Canvas& dc) {
     dc.SetTextColor(RGB(255, 0, 255));
     dc.SetBkColor(RGB(0, 0, 0));
     dc.SetBkOpaque(true);
-    for (std::size_t i = 0; i < prices.size(); ++i) dc.TextOut(10, tops[i], PriceText(prices[i]));
+    for (std::size_t i = 0; i < prices.size(); ++i) dc.TextOut(10, tops[i], PriceLabel(prices[i]));
     dc.SetBkOpaque(false);
 }
 
@@ -305,8 +319,8 @@ void CKbar::DrawLines(Canvas& dc) {
     const int s = m_nBarSpacing;
     const int body = Trunc(s * 0.8);
     const long long first = FirstVisibleIndex();
-    CLinePainter::Geometry geometry{m_nWidth, m_nPriceHeight, m_nRightMargin, nullptr,
-                                    m_positionLots};
+    CLinePainter::Geometry geometry{m_nWidth, m_nPriceHeight, m_nRightMargin,
+                                    nullptr,  m_positionLots, m_fPoint};
     geometry.toPoint = [&](const BarPoint& pt) {
         // Anchors may lie far outside the held bars.
         const double x = static_cast<double>(pt.nIndex - first) * s + body / 2;

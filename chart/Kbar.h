@@ -92,8 +92,13 @@ public:
     int PriceDecimals() const;
     CPaneCaptions::Geometry CaptionGeometry() const;
 
-    // A price label: "%f" cut to its first seven characters.
+    // A price label: "%f" cut to its first seven characters; with the
+    // point of the pair (above 0), "%f" cut to the pair's decimals
+    // (data/PairPoint.h): 99.929 for USDJPY, 1.26345 for EURUSD.
     static std::string PriceText(double price);
+    static std::string PriceText(double price, double point);
+    // A price label of this chart's pair.
+    std::string PriceLabel(double price) const { return PriceText(price, m_fPoint); }
 
     // What the chart says while it holds no bar, in place of how to start
     // ("" for that).
@@ -114,6 +119,10 @@ public:
     bool ShowsPair(const std::string& symbol) const {
         return m_strSymbol.empty() || symbol == m_strSymbol;
     }
+    // The point of the pair shown (0: none known; labels then show a
+    // price's own digits).
+    void SetPricePoint(double point) { m_fPoint = point; }
+    double PricePoint() const { return m_fPoint; }
 
     // --- members ---
     int m_nLastIndex = -1;
@@ -150,4 +159,5 @@ private:
     std::function<double(const CLine&)> m_positionLots;
     std::string m_strEmptyNote;
     std::string m_strSymbol;
+    double m_fPoint = 0.0;
 };

@@ -59,7 +59,8 @@ void CLinePainter::Draw(Canvas& dc, const std::vector<CLine>& lines, const Geome
             case kLineHorizontal:
                 dc.MoveTo(0, a0.y);
                 dc.LineTo(w, a0.y);
-                Label(dc, w - m - 60, a0.y - 13, CKbar::PriceText(line.m_arrAnchor[0].fValue));
+                Label(dc, w - m - 60, a0.y - 13,
+                      CKbar::PriceText(line.m_arrAnchor[0].fValue, g.point));
                 if (selected) {
                     squarePen();
                     dc.Rectangle(10, a0.y - 3, 16, a0.y + 3);

@@ -17,6 +17,9 @@ public:
         std::function<Point(const BarPoint&)> toPoint;
         // The lots a position object is shown at; none: 0.
         std::function<double(const CLine&)> lotsOf;
+        // The point of the chart's pair (0: none known), which labels and
+        // distances in points use.
+        double point = 0.0;
     };
 
     static void Draw(Canvas& dc, const std::vector<CLine>& lines, const Geometry& geometry);

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "data/PairPoint.h"
 #include "platform/Format.h"
 #include "platform/Numeric.h"
 #include "platform/Translate.h"
-#include "trade/Order.h"
 
 namespace shape_painter {
 
@@ -20,8 +20,9 @@ constexpr Color kTextColor = RGB(255, 255, 255);
 constexpr double kMoneyPerPointLot = 10.0;
 
 // The difference in points, to the nearest point.
-int Points(double from, double to) {
-    return static_cast<int>(std::lround((to - from) / PointSize(from)));
+int Points(double from, double to, double point) {
+    if (!(point > 0.0)) point = PointOfLevel(from);
+    return static_cast<int>(std::lround((to - from) / point));
 }
 
 void Text(Canvas& dc, int x, int y, Color color, const std::string& text) {
@@ -56,28 +57,28 @@ Rect Span(const Point& a, const Point& b) {
 
 }  // namespace
 
-std::string RangeText(const CLine& range) {
+std::string RangeText(const CLine& range, double point) {
     const BarPoint& a0 = range.m_arrAnchor[0];
     const BarPoint& a1 = range.m_arrAnchor[1];
-    const int points = Points(a0.fValue, a1.fValue);
+    const int points = Points(a0.fValue, a1.fValue, point);
     const double percent = a0.fValue != 0.0 ? (a1.fValue - a0.fValue) / a0.fValue * 100.0 : 0.0;
     const long long bars = std::llabs(static_cast<long long>(a1.nIndex) - a0.nIndex);
     return FormatString(Tr("ShapePainter", "%+d 点  %+.2f%%  %lld 根").c_str(), points, percent,
                         bars);
 }
 
-std::string RiskText(const CLine& position, double lots) {
+std::string RiskText(const CLine& position, double lots, double point) {
     const int risk =
-        std::abs(Points(position.m_arrAnchor[0].fValue, position.m_arrAnchor[1].fValue));
+        std::abs(Points(position.m_arrAnchor[0].fValue, position.m_arrAnchor[1].fValue, point));
     return FormatString(Tr("ShapePainter", "止损 %d 点 %.2f").c_str(), risk,
                         risk * kMoneyPerPointLot * lots);
 }
 
-std::string RewardText(const CLine& position, double lots) {
+std::string RewardText(const CLine& position, double lots, double point) {
     const int risk =
-        std::abs(Points(position.m_arrAnchor[0].fValue, position.m_arrAnchor[1].fValue));
+        std::abs(Points(position.m_arrAnchor[0].fValue, position.m_arrAnchor[1].fValue, point));
     const int reward =
-        std::abs(Points(position.m_arrAnchor[0].fValue, position.m_arrAnchor[2].fValue));
+        std::abs(Points(position.m_arrAnchor[0].fValue, position.m_arrAnchor[2].fValue, point));
     const std::string ratio =
         risk > 0 ? FormatString("1:%.2f", static_cast<double>(reward) / risk) : std::string("-");
     return FormatString(Tr("ShapePainter", "目标 %d 点 %.2f  %s").c_str(), reward,
@@ -109,7 +110,7 @@ void Draw(Canvas& dc, const CLine& shape, const CLinePainter::Geometry& g) {
             dc.MoveTo(p0.x, p0.y);
             dc.LineTo(p1.x, p1.y);
             Text(dc, std::min(p0.x, p1.x) + 2, std::min(p0.y, p1.y) - 15, pen.clrLine,
-                 RangeText(shape));
+                 RangeText(shape, g.point));
             break;
         }
         case kLinePosition: {
@@ -124,9 +125,10 @@ void Draw(Canvas& dc, const CLine& shape, const CLinePainter::Geometry& g) {
             const double lots = g.lotsOf ? g.lotsOf(shape) : 0.0;
             const int left = std::min(p0.x, stop.x) + 2;
             const bool below = stop.y > p0.y;  // a long position: the stop below
-            Text(dc, left, below ? stop.y - 14 : stop.y + 1, kTextColor, RiskText(shape, lots));
+            Text(dc, left, below ? stop.y - 14 : stop.y + 1, kTextColor,
+                 RiskText(shape, lots, g.point));
             Text(dc, left, below ? target.y + 1 : target.y - 14, kTextColor,
-                 RewardText(shape, lots));
+                 RewardText(shape, lots, g.point));
             Text(dc, left, p0.y + (below ? -14 : 1), kTextColor,
                  shape.IsLong() ? FormatString(Tr("ShapePainter", "多 %.1f 手").c_str(), lots)
                                 : FormatString(Tr("ShapePainter", "空 %.1f 手").c_str(), lots));

@@ -22,8 +22,9 @@ CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney, 
         Entry e;
         e.nNumber = static_cast<int>(m_arrEntries.size()) + 1;
         e.order = order;
-        e.nPoints =
-            order.nDirection * (PriceToPoints(order.fClosePrice) - PriceToPoints(order.fOpenPrice));
+        const double point = OrderPoint(order);
+        e.nPoints = order.nDirection * static_cast<int>(PointsOf(order.fClosePrice, point) -
+                                                        PointsOf(order.fOpenPrice, point));
         e.nDuration = static_cast<std::int64_t>(order.nCloseTime) - order.nOpenTime;
         e.bExact = exact;
         // From the money rather than the prices, so that a trade closed
@@ -189,11 +190,11 @@ std::vector<std::string> CJournal::Cells(const Entry& e, bool hideDate) {
             Direction(o),
             Lots(e),
             ShownBarTime(o.nOpenTime, hideDate),
-            QuotePrice(o.fOpenPrice),
+            QuotePrice(o.fOpenPrice, OrderPoint(o)),
             ShownBarTime(o.nCloseTime, hideDate),
-            QuotePrice(o.fClosePrice),
-            QuotePrice(o.StopLoss()),
-            QuotePrice(o.TakeProfit()),
+            QuotePrice(o.fClosePrice, OrderPoint(o)),
+            QuotePrice(o.StopLoss(), OrderPoint(o)),
+            QuotePrice(o.TakeProfit(), OrderPoint(o)),
             Points(e),
             Money(o.fprofit),
             Duration(e.nDuration),
@@ -291,11 +292,11 @@ std::vector<std::string> CJournal::RemovedColumns() {
 std::vector<std::string> CJournal::RemovedCells(const RemovedPending& removed, bool exactLots,
                                                 bool hideDate) {
     const PendingOrder& p = removed.order;
-    const auto level = order_table::LevelCell;
+    const auto level = [&p](double v) { return order_table::LevelCell(v, OrderPoint(p)); };
     return {PendingTypeText(p.type),
             p.strSymbol,
             LotText(p.fLots, exactLots),
-            QuotePrice(p.fPrice),
+            QuotePrice(p.fPrice, OrderPoint(p)),
             level(p.fStopLoss),
             level(p.fTakeProfit),
             ShownBarTime(p.nPlacedTime, hideDate),

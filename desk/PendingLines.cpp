@@ -31,7 +31,7 @@ void Paint(Canvas& dc, const CKbar& chart, const std::vector<PendingOrder>& pend
         if (chart.ShowsPair(order.strSymbol))
             stop_lines::PaintLevel(
                 dc, chart, order.fPrice, kLineColor,
-                std::string(PendingTypeText(order.type)) + " " + CKbar::PriceText(order.fPrice),
+                std::string(PendingTypeText(order.type)) + " " + chart.PriceLabel(order.fPrice),
                 where);
 }
 

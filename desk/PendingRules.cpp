@@ -24,9 +24,10 @@ std::optional<PendingType> PendingTypeOf(const std::string& name) {
     return std::nullopt;
 }
 
-std::string PendingPriceFault(PendingType type, double price, double bid, int spread) {
+std::string PendingPriceFault(PendingType type, double price, double bid, int spread,
+                              double point) {
     if (!(price > 0.0)) return Tr("PendingRules", "挂单价格应大于0");
-    const double ask = AddPoints(bid, spread);
+    const double ask = AddPoints(bid, spread, point);
     switch (type) {
         case PendingType::kBuyLimit:
             return price < ask ? "" : Tr("PendingRules", "Buy Limit 的价格应低于现在的买价");
@@ -44,9 +45,10 @@ std::optional<double> PendingFillIn(const PendingOrder& order, const BarRecord& 
                                     int spread) {
     // A Buy is triggered by the ask, a Sell by the bid.
     const int shift = order.Direction() > 0 ? spread : 0;
-    const double open = AddPoints(minute.open, shift);
-    const double low = AddPoints(minute.low, shift);
-    const double high = AddPoints(minute.high, shift);
+    const double point = OrderPoint(order);
+    const double open = AddPoints(minute.open, shift, point);
+    const double low = AddPoints(minute.low, shift, point);
+    const double high = AddPoints(minute.high, shift, point);
     const double p = order.fPrice;
     switch (order.type) {
         case PendingType::kBuyLimit:
@@ -69,9 +71,9 @@ double TrailedStop(const OrderRecord& order, const BarRecord& minute, int points
     const double stop = order.StopLoss();
     if (points <= 0) return stop;
     if (order.nDirection > 0) {
-        const double trailed = AddPoints(minute.high, -points);
+        const double trailed = AddPoints(minute.high, -points, OrderPoint(order));
         return trailed > stop ? trailed : stop;
     }
-    const double trailed = AddPoints(minute.low, points + spread);
+    const double trailed = AddPoints(minute.low, points + spread, OrderPoint(order));
     return stop <= 0.0 || trailed < stop ? trailed : stop;
 }

@@ -14,8 +14,9 @@ const char* PendingTypeName(PendingType type);
 std::optional<PendingType> PendingTypeOf(const std::string& name);
 
 // Whether the price lies on the side its type needs, against a market whose
-// bid is `bid`: "" when it does, otherwise what the trainee is told.
-std::string PendingPriceFault(PendingType type, double price, double bid, int spread);
+// bid is `bid` (the spread in points of `point`): "" when it does, otherwise
+// what the trainee is told.
+std::string PendingPriceFault(PendingType type, double price, double bid, int spread, double point);
 
 // Where one minute of the order's pair fills it: a limit on the first
 // minute whose range reaches its price, at that price or at the minute's

@@ -38,7 +38,7 @@ void Paint(Canvas& dc, const CKbar& chart) {
     const LevelLabel where{90, chart.m_nWidth / 2, &above, &below};
     auto level = [&](double price, Color color, const char* name) {
         if (price > 0.0)
-            PaintLevel(dc, chart, price, color, std::string(name) + " " + CKbar::PriceText(price),
+            PaintLevel(dc, chart, price, color, std::string(name) + " " + chart.PriceLabel(price),
                        where);
     };
     for (int i = 0; i < book.GetOpenOrderCount(); ++i) {

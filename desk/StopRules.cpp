@@ -19,8 +19,8 @@ std::optional<StopHit> StopHitIn(const OrderRecord& order, const BarRecord& minu
         stop = sl > 0.0 && minute.low <= sl;
         target = tp > 0.0 && minute.high >= tp;
     } else {
-        const double askLow = AddPoints(minute.low, spread);
-        const double askHigh = AddPoints(minute.high, spread);
+        const double askLow = AddPoints(minute.low, spread, OrderPoint(order));
+        const double askHigh = AddPoints(minute.high, spread, OrderPoint(order));
         stop = sl > 0.0 && askHigh >= sl;
         target = tp > 0.0 && askLow <= tp;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "chart/Line.h"
+#include "data/PairPoint.h"
 #include "data/Period.h"
 #include "trade/Account.h"
 #include "trainer/BarRange.h"
@@ -13,6 +14,7 @@
 CChartView::CChartView(std::string historyFolder, std::string symbol)
     : m_pair(std::move(historyFolder), std::move(symbol)) {
     m_chart.SetSymbol(m_pair.Symbol());
+    UpdatePoint();
     // Nothing replayed, in H4.
     m_cursor.Init(-1, period::H4);
     m_chart.SetVisibleCount(m_nVisibleBars);
@@ -22,7 +24,12 @@ CChartView::CChartView(std::string historyFolder, std::string symbol)
 void CChartView::SetPair(CPairHistory pair, const ChartClock& clock) {
     m_pair = std::move(pair);
     m_chart.SetSymbol(m_pair.Symbol());
+    UpdatePoint();
     LocateClock(clock);
+}
+
+void CChartView::UpdatePoint() {
+    m_chart.SetPricePoint(m_pair.Empty() ? 0.0 : HistoryPoint(m_pair.Folder(), m_pair.Symbol()));
 }
 
 void CChartView::SetZoom(int level) {

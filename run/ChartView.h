@@ -59,6 +59,10 @@ public:
     const std::string& Symbol() const { return m_pair.Symbol(); }
     // Another pair or folder: the clock is found again in its minutes.
     void SetPair(CPairHistory pair, const ChartClock& clock);
+    // The pair's point (data/PairPoint.h); taken again when its files were
+    // built anew (a pair imported for the first time has one only then).
+    double PricePoint() const { return m_chart.PricePoint(); }
+    void UpdatePoint();
     // The time of the pair's one-minute record `minute`, of its first and of
     // its last; -1 without one.
     std::int64_t MinuteTime(int minute) const;

@@ -2,6 +2,7 @@
 // whole for a saved run; and such a state put back.
 #include <algorithm>
 
+#include "data/PairPoint.h"
 #include "data/Period.h"
 #include "run/TrainingRun.h"
 
@@ -15,6 +16,29 @@ void TakeObjects(const CKbar& chart, std::vector<CRunState::Indicator>* indicato
 }
 
 }  // namespace
+
+double CTrainingRun::PricePointOf(const std::string& symbol, double fallbackLevel) const {
+    for (const auto& view : m_views)
+        if (view->Symbol() == symbol && view->PricePoint() > 0.0) return view->PricePoint();
+    return HistoryPoint(m_strFolder, symbol, fallbackLevel);
+}
+
+AccountState CTrainingRun::WithPoints(const AccountState& state) const {
+    AccountState s = state;
+    const auto give = [this](auto& order, const std::string& symbol, double price) {
+        order.fPoint = PricePointOf(symbol, price);
+    };
+    for (OrderRecord& order : s.arrOpenOrders) give(order, order.Symbol(), order.fOpenPrice);
+    if (s.pHstOrders) {
+        auto closed = std::make_shared<std::vector<OrderRecord>>(*s.pHstOrders);
+        for (OrderRecord& order : *closed) give(order, order.Symbol(), order.fOpenPrice);
+        s.pHstOrders = std::move(closed);
+    }
+    for (PendingOrder& order : s.arrPending) give(order, order.strSymbol, order.fPrice);
+    for (RemovedPending& removed : s.arrRemoved)
+        give(removed.order, removed.order.strSymbol, removed.order.fPrice);
+    return s;
+}
 
 CRunState CTrainingRun::TakeState(RunScope scope) const {
     CRunState s;
@@ -136,8 +160,12 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
         m_desk.m_fNextStopLoss = s.fNextStopLoss;
         m_desk.m_fNextTakeProfit = s.fNextTakeProfit;
     }
-    // The account as kept, after the rebuild has valued the present one.
-    m_account.Apply(s.account);
+    // The account as kept, after the rebuild has valued the present one. A
+    // saved run does not keep the points: its orders get their pairs'.
+    if (scope == RunScope::kWhole)
+        m_account.Apply(WithPoints(s.account));
+    else
+        m_account.Apply(s.account);
     // With several charts the rebuilt ones hold their bars at the clock: the
     // step's current bar may be another chart's, active then.
     if (scope == RunScope::kWhole || m_views.size() == 1)

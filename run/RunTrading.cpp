@@ -37,11 +37,12 @@ CTrainingRun::TradeOutcome CTrainingRun::Open(int direction, double lots) {
     order.nDirection = direction;
     order.fOrderSize = lots;
     order.SetSymbol(Symbol());
-    order.fOpenPrice = order.fCurPrice = book.FillPrice(direction, bar.close);
+    order.fPoint = PricePoint();
+    order.fOpenPrice = order.fCurPrice = book.FillPrice(direction, bar.close, order.fPoint);
     const double sl = m_desk.m_fNextStopLoss, tp = m_desk.m_fNextTakeProfit;
     if (sl > 0.0 || tp > 0.0) {
         const StopFault fault =
-            StopFaultOf(direction, book.ValuePrice(direction, bar.close), sl, tp);
+            StopFaultOf(direction, book.ValuePrice(direction, bar.close, order.fPoint), sl, tp);
         if (fault != StopFault::kNone) return {TradeStatus::kBadLevels, fault};
         if (TradeOutcome sized = SizeOrder(direction, 0.0, &order.fOrderSize);
             sized.status != TradeStatus::kDone)
@@ -94,7 +95,8 @@ std::optional<double> CTrainingRun::SizedLots(int direction, double price) const
     one.nDirection = direction;
     one.fOrderSize = 1.0;
     one.SetSymbol(Symbol());
-    one.fOpenPrice = price > 0.0 ? price : book.FillPrice(direction, close);
+    one.fPoint = PricePoint();
+    one.fOpenPrice = price > 0.0 ? price : book.FillPrice(direction, close, one.fPoint);
     return RiskSizedLots(m_account.Stats().fTotalMoney, m_desk.m_fRiskPercent,
                          book.RiskAt(one, sl));
 }
@@ -151,7 +153,8 @@ CTrainingRun::TradeOutcome CTrainingRun::Place(PendingType type, double lots, do
         return {TradeStatus::kNoBar};
     const BarRecord bar = TradeBar();
     const COrder& book = m_account.Book();
-    if (std::string fault = PendingPriceFault(type, price, bar.close, book.GetSpread());
+    if (std::string fault =
+            PendingPriceFault(type, price, bar.close, book.GetSpread(), PricePoint());
         !fault.empty())
         return {TradeStatus::kBadPrice, StopFault::kNone, fault};
     if (expiry >= 0 && expiry <= bar.time)
@@ -167,6 +170,7 @@ CTrainingRun::TradeOutcome CTrainingRun::Place(PendingType type, double lots, do
     PendingOrder order;
     order.type = type;
     order.strSymbol = Symbol();
+    order.fPoint = PricePoint();
     order.fLots = lots;
     order.fPrice = price;
     order.nExpiry = expiry;
@@ -193,8 +197,10 @@ StopFault CTrainingRun::PendingLevelsFault(const PendingOrder& order, double sto
     // The levels against the price the order is valued at once filled.
     const COrder& book = m_account.Book();
     const int direction = order.Direction();
-    const double bid = direction > 0 ? AddPoints(order.fPrice, -book.GetSpread()) : order.fPrice;
-    return StopFaultOf(direction, book.ValuePrice(direction, bid), stopLoss, takeProfit);
+    const double point = OrderPoint(order);
+    const double bid =
+        direction > 0 ? AddPoints(order.fPrice, -book.GetSpread(), point) : order.fPrice;
+    return StopFaultOf(direction, book.ValuePrice(direction, bid, point), stopLoss, takeProfit);
 }
 
 CTrainingRun::TradeOutcome CTrainingRun::MovePending(int k, double price) {
@@ -213,7 +219,8 @@ CTrainingRun::TradeOutcome CTrainingRun::MovePending(int k, double price) {
         if (at < 0 || !pair.Read(minute, at, period::M1)) return {TradeStatus::kNoBar};
         bid = minute.close;
     }
-    if (std::string fault = PendingPriceFault(moved.type, price, bid, m_account.Book().GetSpread());
+    if (std::string fault = PendingPriceFault(moved.type, price, bid, m_account.Book().GetSpread(),
+                                              OrderPoint(moved));
         !fault.empty())
         return {TradeStatus::kBadPrice, StopFault::kNone, fault};
     if (const StopFault fault = PendingLevelsFault(moved, moved.fStopLoss, moved.fTakeProfit);

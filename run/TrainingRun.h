@@ -63,6 +63,11 @@ public:
     void SetPair(const std::string& symbol, bool listed);
     const CPairHistory& Pair() const { return Active().Pair(); }
     const std::string& Symbol() const { return Active().Symbol(); }
+    // The point of the active chart's pair, and of any pair of the history
+    // folder (data/PairPoint.h): what its orders count in. A pair without
+    // bars has the point of `fallbackLevel`.
+    double PricePoint() const { return Active().PricePoint(); }
+    double PricePointOf(const std::string& symbol, double fallbackLevel = 0.0) const;
     // Another pair chosen: the statistics as their boxes read them back, the
     // chart rebuilt for the new pair at the same cursor, or in the honest
     // replay at the same time: the pair's bars up to the clock.
@@ -250,6 +255,8 @@ private:
     void ReloadAll();
     // Keeps the state before a step, for step back.
     void PushStep();
+    // `state` with every order's point taken from its pair.
+    AccountState WithPoints(const AccountState& state) const;
     // Plays the minutes a move passed against the orders (see PlayMinutes):
     // with one chart the active pair's records `firstMinute` to
     // `lastMinute`; with several every pair's records after the time `from`

@@ -95,6 +95,7 @@ void CAccount::Fill(int k, double price, std::int32_t time) {
     filled.fOpenPrice = filled.fCurPrice = price;
     filled.fReserved1 = order.fStopLoss;
     filled.fReserved2 = order.fTakeProfit;
+    filled.fPoint = order.fPoint;
     filled.fRisk = m_book.RiskAt(filled, order.fStopLoss);
     m_book.AddOpenOrder(filled);
     m_arrPending.erase(m_arrPending.begin() + k);

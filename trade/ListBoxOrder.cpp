@@ -2,12 +2,14 @@
 
 #include "platform/Format.h"
 #include "trade/LotSize.h"
+#include "trade/Order.h"
 
 std::string CListBoxOrder::FormatRow(const OrderRecord& o, bool exactLots) {
-    return FormatString("%d \t%s \t%s \t%s \t%.4f \t%.4f \t%.4f \t%.4f \t%.4f", o.nOpenTime,
+    const int d = PriceDecimals(OrderPoint(o));
+    return FormatString("%d \t%s \t%s \t%s \t%.*f \t%.*f \t%.*f \t%.*f \t%.4f", o.nOpenTime,
                         o.nDirection == 1 ? "BUY" : "SELL",
-                        LotText(o.fOrderSize, exactLots).c_str(), o.Symbol().c_str(), o.fOpenPrice,
-                        o.fReserved1, o.fReserved2, o.fCurPrice, o.fprofit);
+                        LotText(o.fOrderSize, exactLots).c_str(), o.Symbol().c_str(), d,
+                        o.fOpenPrice, d, o.fReserved1, d, o.fReserved2, d, o.fCurPrice, o.fprofit);
 }
 
 void CListBoxOrder::FillOrders(const std::vector<OrderRecord>& orders) {

@@ -37,7 +37,8 @@ public:
         SetCurSel(selected);
     }
 
-    // "%d \t%s \t%.1f \t%s \t%.4f \t%.4f \t%.4f \t%.4f \t%.4f"; with
+    // "%d \t%s \t%.1f \t%s \t%.*f \t%.*f \t%.*f \t%.*f \t%.4f", the prices
+    // with the decimals of the order's pair (1.26345, 99.929); with
     // `exactLots` the lots at two decimals (trade/LotSize.h, LotText).
     static std::string FormatRow(const OrderRecord& order, bool exactLots = false);
     // Whether the rows made from now on show lots at two decimals, as a book

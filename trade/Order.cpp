@@ -17,46 +17,31 @@ int PriceToPoints(double price) {
     return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
 }
 
-double RoundToPoints(double price) {
-    return std::round(price / PointSize(price)) * PointSize(price);
+double OrderPoint(const OrderRecord& order) {
+    return order.fPoint > 0.0 ? order.fPoint : PairPoint(order.Symbol(), order.fOpenPrice);
 }
 
-double PointSize(double price) {
-    const std::string text = FormatString("%f", std::fabs(price));
-    const auto dot = text.find('.');
-    const int digits =
-        dot == std::string::npos ? static_cast<int>(text.size()) : static_cast<int>(dot);
-    return std::pow(10.0, digits - 5);
+double OrderPoint(const PendingOrder& order) {
+    return order.fPoint > 0.0 ? order.fPoint : PairPoint(order.strSymbol, order.fPrice);
 }
 
-std::string QuotePrice(double price) {
-    if (!(price > 0.0)) return "";
-    const int decimals =
-        std::max(0, 1 - static_cast<int>(std::lround(std::log10(PointSize(price)))));
-    return FormatString("%.*f", decimals, price);
+double COrder::FillPrice(int direction, double close, double point) const {
+    return direction > 0 ? AddPoints(close, m_nSpread, point) : close;
 }
 
-double AddPoints(double price, int points) {
-    if (points == 0) return price;
-    return price + points * PointSize(price);
-}
-
-double COrder::FillPrice(int direction, double close) const {
-    return direction > 0 ? AddPoints(close, m_nSpread) : close;
-}
-
-double COrder::ValuePrice(int direction, double close) const {
-    return direction < 0 ? AddPoints(close, m_nSpread) : close;
+double COrder::ValuePrice(int direction, double close, double point) const {
+    return direction < 0 ? AddPoints(close, m_nSpread, point) : close;
 }
 
 double COrder::ProfitAt(const OrderRecord& order, double price) {
-    const int points = PriceToPoints(price) - PriceToPoints(order.fOpenPrice);
+    const double point = OrderPoint(order);
+    const double points =
+        static_cast<double>(PointsOf(price, point) - PointsOf(order.fOpenPrice, point));
     return ((order.nDirection * points) * order.fOrderSize) * 10.0;
 }
 
 double COrder::ExactProfitAt(const OrderRecord& order, double price) {
-    const double points =
-        order.nDirection * (price - order.fOpenPrice) / PointSize(order.fOpenPrice);
+    const double points = order.nDirection * (price - order.fOpenPrice) / OrderPoint(order);
     // Kept to the cent, as an account books it; + 0.0 so that a loss rounded
     // away shows as 0.00, not -0.00.
     return std::round(points * 10.0 * order.fOrderSize * 100.0) / 100.0 + 0.0;
@@ -98,7 +83,7 @@ void COrder::MarkToMarket(const BarRecord& bar) {
     for (auto& order : m_OpenOrders) {
         // A bar of one pair says nothing about the price of another.
         if (IsOfMarket(order)) {
-            const double price = ValuePrice(order.nDirection, bar.close);
+            const double price = ValuePrice(order.nDirection, bar.close, OrderPoint(order));
             order.fprofit = ValueAt(order, price);
             order.fCurPrice = price;
         }
@@ -111,9 +96,10 @@ void COrder::CloseOrder(int index, const BarRecord& bar) {
     const OrderRecord& order = m_OpenOrders[index];
     // An order of a pair not shown closes at the price it was last valued at,
     // which is what the floating profit holds for it.
+    const double point = OrderPoint(order);
     const double price =
-        IsOfMarket(order) ? ValuePrice(order.nDirection, bar.close) : order.fCurPrice;
-    const int openPoints = PriceToPoints(order.fOpenPrice);
+        IsOfMarket(order) ? ValuePrice(order.nDirection, bar.close, point) : order.fCurPrice;
+    const long long openPoints = PointsOf(order.fOpenPrice, point);
     const double lots = order.fOrderSize;
     double fPoints = 0.0, value = 0.0;
     const double profit = Settle(index, bar.time, price, OrderRecord::kByClose, &fPoints, &value);
@@ -126,7 +112,8 @@ void COrder::CloseOrder(int index, const BarRecord& bar) {
     DebugLog(FormatString(
         "\n[[[[COrder.CloseOrder(),fCurPrice=%f,fOpenPrice=%f,fPoints=%f,orderhst.fOrderSize=%f]]]"
         "\n",
-        static_cast<double>(PriceToPoints(price)), static_cast<double>(openPoints), fPoints, lots));
+        static_cast<double>(PointsOf(price, point)), static_cast<double>(openPoints), fPoints,
+        lots));
     Count(profit);
 }
 
@@ -143,9 +130,9 @@ double COrder::Settle(int index, std::int32_t time, double price, int reason, do
                       double* value) {
     OrderRecord orderhst = m_OpenOrders[index];
     m_OpenOrders.erase(m_OpenOrders.begin() + index);
-    const int closePoints = PriceToPoints(price);
-    const int openPoints = PriceToPoints(orderhst.fOpenPrice);
-    const double fPoints = closePoints - openPoints;
+    const double point = OrderPoint(orderhst);
+    const double fPoints =
+        static_cast<double>(PointsOf(price, point) - PointsOf(orderhst.fOpenPrice, point));
     *value = m_bExact ? ExactProfitAt(orderhst, price)
                       : ((orderhst.nDirection * fPoints) * orderhst.fOrderSize) * 10.0;
     orderhst.fCommission = m_fCommission * orderhst.fOrderSize;
@@ -178,7 +165,8 @@ bool COrder::ClosePart(int index, double lots, const BarRecord& bar) {
     if (index < 0 || index >= GetOpenOrderCount()) return false;
     OrderRecord& open = m_OpenOrders[index];
     if (!(lots > 0.0 && lots < open.fOrderSize)) return false;
-    const double price = IsOfMarket(open) ? ValuePrice(open.nDirection, bar.close) : open.fCurPrice;
+    const double price = IsOfMarket(open) ? ValuePrice(open.nDirection, bar.close, OrderPoint(open))
+                                          : open.fCurPrice;
     OrderRecord part = open;
     part.fOrderSize = lots;
     part.fRisk = open.fRisk * lots / open.fOrderSize;

@@ -4,25 +4,23 @@
 #include <vector>
 
 #include "data/BarRecord.h"
+#include "data/PairPoint.h"
 #include "trade/OrderRecord.h"
+#include "trade/PendingOrder.h"
 
 // The money a run starts with.
 constexpr double kInitialMoney = 10000.0;
 
-// Points of a price: formatted with "%f", the first "." removed, the first
-// five characters read as a decimal integer. A point is thus the unit of the
-// fifth digit, counting the leading "0" of prices below 1.
+// A price formatted with "%f", the first "." removed, the first five
+// characters read as a decimal integer: the unit of its fifth digit. Only
+// the drawing objects' hit tests measure prices so; money counts in the
+// pair's point (data/PairPoint.h).
 int PriceToPoints(double price);
-// The size of one point at `price`: 0.0001 from 0.x to 9.x, 0.001 from 10 to
-// 99.x and so on.
-double PointSize(double price);
-// The price on whole points, as levels are typed.
-double RoundToPoints(double price);
-// `price` moved by `points` points of its own size.
-double AddPoints(double price, int points);
-// A price as the pair is quoted: one decimal below the point (1.26000,
-// 147.120); "" for none (0 or below).
-std::string QuotePrice(double price);
+
+// The point `order` counts in: its pair's, or for a record made without one
+// the point its pair's name or its open price gives.
+double OrderPoint(const OrderRecord& order);
+double OrderPoint(const PendingOrder& order);
 
 // The order book of one training run: the open orders in the order they were
 // opened, the closed ones in the order they were closed, the floating and
@@ -72,11 +70,11 @@ public:
     // Whether the market's bars value `order`.
     bool IsOfMarket(const OrderRecord& order) const;
 
-    // ((direction x points) x lots) x 10.0 at `price`.
+    // ((direction x points) x lots) x 10.0 at `price`, the points counted
+    // as whole points of the order's pair (PointsOf).
     static double ProfitAt(const OrderRecord& order, double price);
     // direction x (price - open price) / point x 10.0 x lots, to the cent:
-    // the fraction of a point counts. The point is that of the open price,
-    // so that a move across a power of ten is not counted in two scales.
+    // the fraction of a point counts.
     static double ExactProfitAt(const OrderRecord& order, double price);
     // The profit at `price` by the rule the book counts in.
     double ValueAt(const OrderRecord& order, double price) const;
@@ -89,9 +87,9 @@ public:
     void SetSpread(int points) { m_nSpread = points < 0 ? 0 : points; }
     int GetSpread() const { return m_nSpread; }
     // The price an order of `direction` opens at, and is valued at, when a bar
-    // closes at `close`.
-    double FillPrice(int direction, double close) const;
-    double ValuePrice(int direction, double close) const;
+    // of a pair whose point is `point` closes at `close`.
+    double FillPrice(int direction, double close, double point) const;
+    double ValuePrice(int direction, double close, double point) const;
 
     // The commission in money per lot for the round trip, charged when an
     // order or a part of it closes (0, the default: none). Not part of the

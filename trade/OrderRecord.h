@@ -29,6 +29,10 @@ struct OrderRecord {
     // without one), and once closed the commission its profit paid.
     double fRisk = 0.0;
     double fCommission = 0.0;
+    // The point of the order's pair (data/PairPoint.h), which its profits,
+    // spread and trailing stop count in. Not kept in a saved run: the run
+    // that loads it takes it from the pair again. 0.0: not known.
+    double fPoint = 0.0;
 
     enum CloseReason : std::int32_t {
         kByClose = 0,

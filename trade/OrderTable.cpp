@@ -18,20 +18,21 @@ std::vector<std::string> Columns() {
             Tr("OrderTable", "浮动盈亏")};
 }
 
-std::string LevelCell(double v) {
-    return v > 0.0 ? QuotePrice(v) : std::string("—");
+std::string LevelCell(double v, double point) {
+    return v > 0.0 ? QuotePrice(v, point) : std::string("—");
 }
 
 std::vector<std::string> Cells(const OrderRecord& o, bool exactLots, bool hideDate) {
-    const auto level = LevelCell;
+    const double point = OrderPoint(o);
+    const auto level = [point](double v) { return LevelCell(v, point); };
     return {ShownBarTime(o.nOpenTime, hideDate),
             o.nDirection == 1 ? "BUY" : "SELL",
             LotText(o.fOrderSize, exactLots),
             o.Symbol(),
-            QuotePrice(o.fOpenPrice),
+            QuotePrice(o.fOpenPrice, point),
             level(o.StopLoss()),
             level(o.TakeProfit()),
-            QuotePrice(o.fCurPrice),
+            QuotePrice(o.fCurPrice, point),
             FormatString("%.2f", o.fprofit)};
 }
 
@@ -40,9 +41,9 @@ std::vector<std::string> PendingCells(const PendingOrder& p, bool exactLots, boo
             PendingTypeText(p.type),
             LotText(p.fLots, exactLots),
             p.strSymbol,
-            QuotePrice(p.fPrice),
-            LevelCell(p.fStopLoss),
-            LevelCell(p.fTakeProfit),
+            QuotePrice(p.fPrice, OrderPoint(p)),
+            LevelCell(p.fStopLoss, OrderPoint(p)),
+            LevelCell(p.fTakeProfit, OrderPoint(p)),
             "",
             ""};
 }

@@ -12,8 +12,9 @@
 namespace order_table {
 
 std::vector<std::string> Columns();
-// A stop or target as a cell: its price, or "—" for none.
-std::string LevelCell(double level);
+// A stop or target of a pair whose point is `point` as a cell: its price,
+// or "—" for none.
+std::string LevelCell(double level, double point);
 // The cells of an open order; `exactLots`: lots at two decimals, as a book
 // with exact profits has them; `hideDate`: the open time's date masked.
 std::vector<std::string> Cells(const OrderRecord& order, bool exactLots = false,

@@ -18,6 +18,8 @@ struct PendingOrder {
     double fTakeProfit = 0.0;   // 0.0: none
     std::int64_t nExpiry = -1;  // -1: good until cancelled
     std::int32_t nPlacedTime = 0;
+    // The point of its pair, as OrderRecord::fPoint.
+    double fPoint = 0.0;
 
     int Direction() const {
         return type == PendingType::kBuyLimit || type == PendingType::kBuyStop ? 1 : -1;

@@ -59,10 +59,11 @@ void CChartOverlay::PaintCrosshair(Canvas& dc, CKbar& chart, int period, int x, 
     dc.SetTextColor(kLabelText);
     if (held >= 0 && held < static_cast<int>(bars.size()))
         dc.TextOut(ox + 4, oy + 4,
-                   FormatBarReadout(period, bars[static_cast<std::size_t>(held)], hideDate));
+                   FormatBarReadout(period, bars[static_cast<std::size_t>(held)], hideDate,
+                                    chart.PricePoint()));
     // The price at the pointer, where prices are: the price area.
     if (y < oy + chart.m_nPriceHeight && !bars.empty()) {
-        const std::string price = CKbar::PriceText(at.fValue);
+        const std::string price = chart.PriceLabel(at.fValue);
         const int tw = dc.GetTextExtent(price).cx;
         dc.TextOut(ox + w - chart.m_nRightMargin - tw - 2, y - 13, price);
     }
@@ -97,6 +98,7 @@ void CChartOverlay::PaintTimeLine(Canvas& dc, CKbar& chart, int period, std::int
     dc.SetBkColor(kLabelBack);
     dc.SetTextColor(kLabelText);
     dc.TextOut(ox + 4, oy + 4,
-               FormatBarReadout(period, bars[static_cast<std::size_t>(held)], hideDate));
+               FormatBarReadout(period, bars[static_cast<std::size_t>(held)], hideDate,
+                                chart.PricePoint()));
     dc.SetBkOpaque(false);
 }

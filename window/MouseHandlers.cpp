@@ -93,7 +93,7 @@ namespace {
 // levels are typed.
 double PriceAtPointer(CTarvelloWindow& w, int x, int y) {
     const double price = std::max(0.0, w.m_run.Chart().PointToBarPoint(x, y).fValue);
-    return price > 0.0 ? RoundToPoints(price) : 0.0;
+    return price > 0.0 ? RoundToPoints(price, w.m_run.PricePoint()) : 0.0;
 }
 
 bool StopDragDown(CTarvelloWindow& w, int x, int y) {

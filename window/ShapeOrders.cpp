@@ -33,6 +33,7 @@ double PositionLots(const CTarvelloWindow& window, const CLine& position) {
     one.nDirection = position.IsLong() ? 1 : -1;
     one.fOrderSize = 1.0;
     one.SetSymbol(run.Symbol());
+    one.fPoint = run.PricePoint();
     one.fOpenPrice = position.m_arrAnchor[0].fValue;
     return RiskSizedLots(run.Account().Stats().fTotalMoney, run.RiskPercent(),
                          run.Account().Book().RiskAt(one, position.m_arrAnchor[1].fValue));
@@ -47,9 +48,10 @@ bool PlacePositionOrder(CTarvelloWindow& window, bool pending) {
     if (position.GetLineType() != kLinePosition || position.m_arrAnchor.size() < 3 ||
         !run.Chart().HasLastBar())
         return false;
-    const double entry = RoundToPoints(position.m_arrAnchor[0].fValue);
-    const double stop = RoundToPoints(position.m_arrAnchor[1].fValue);
-    const double target = RoundToPoints(position.m_arrAnchor[2].fValue);
+    const double point = run.PricePoint();
+    const double entry = RoundToPoints(position.m_arrAnchor[0].fValue, point);
+    const double stop = RoundToPoints(position.m_arrAnchor[1].fValue, point);
+    const double target = RoundToPoints(position.m_arrAnchor[2].fValue, point);
     const int direction = position.IsLong() ? 1 : -1;
     const double before[] = {run.Desk().m_fNextStopLoss, run.Desk().m_fNextTakeProfit};
     window.SetNextStops(stop, target);
@@ -65,7 +67,7 @@ bool PlacePositionOrder(CTarvelloWindow& window, bool pending) {
         // A Buy below the ask waits as a limit, above it as a stop; a Sell
         // the other way round.
         const double bid = run.Chart().GetLastBar().close;
-        const double ask = AddPoints(bid, run.Spread());
+        const double ask = AddPoints(bid, run.Spread(), point);
         PendingType type = PendingType::kBuyLimit;
         if (direction > 0) type = entry < ask ? PendingType::kBuyLimit : PendingType::kBuyStop;
         if (direction < 0) type = entry > bid ? PendingType::kSellLimit : PendingType::kSellStop;

@@ -157,7 +157,8 @@ bool CTarvelloWindow::GotoTime(std::int64_t time) {
 std::string CTarvelloWindow::GetReadoutText() const {
     const CKbar& chart = m_run.Chart();
     if (chart.Bars().empty()) return "";
-    std::string text = FormatBarReadout(m_run.Cursor().GetPeriod(), chart.Bars().back(), IsBlind());
+    std::string text = FormatBarReadout(m_run.Cursor().GetPeriod(), chart.Bars().back(), IsBlind(),
+                                        chart.PricePoint());
     if (const std::optional<BarRecord> minute = m_run.ClockMinute())
         text += FormatReadoutMinute(ShownTime(minute->time));
     return text;

@@ -43,7 +43,7 @@ TEST(ExactSession, StatsAndJournalShowTheProfitsToTheCent) {
     EXPECT_EQ(
         run(""),
         head +
-            "1104537600 \tBUY \t0.1 \tGBPUSD \t1.1028 \t0.0000 \t0.0000 \t1.1025 \t-3.0000\n"
+            "1104537600 \tBUY \t0.1 \tGBPUSD \t1.10283 \t0.00000 \t0.00000 \t1.10250 \t-3.0000\n"
             "selected 0\n"
             "总金额 9997\n总盈亏 -3\n浮动盈亏 0\n盈利率 0.9997\n盈利单数量 1\n亏损单数量 1\n"
             "1 2005-01-01T00:00:00Z 2005-01-01T00:01:00Z BUY 0.1 GBPUSD 1.10283 1.1025 -3 "
@@ -59,7 +59,7 @@ TEST(ExactSession, StatsAndJournalShowTheProfitsToTheCent) {
     EXPECT_EQ(
         run("exact on\n"),
         head +
-            "1104537600 \tBUY \t0.10 \tGBPUSD \t1.1028 \t0.0000 \t0.0000 \t1.1025 \t-3.3000\n"
+            "1104537600 \tBUY \t0.10 \tGBPUSD \t1.10283 \t0.00000 \t0.00000 \t1.10250 \t-3.3000\n"
             "selected 0\n"
             "总金额 9996.1\n总盈亏 -3.9\n浮动盈亏 0\n盈利率 0.99961\n盈利单数量 0\n"
             "亏损单数量 2\n"

@@ -76,15 +76,15 @@ TEST(PendingRulesTest, FillsReachedInsideAMinuteOrGappedThroughAtTheOpen) {
 
 TEST(PendingRulesTest, PricesOnTheWrongSideExpiryAndTheFilledOrder) {
     using T = PendingType;
-    EXPECT_EQ(PendingPriceFault(T::kBuyLimit, 1.1990, 1.2000, 0), "");
-    EXPECT_NE(PendingPriceFault(T::kBuyLimit, 1.2001, 1.2000, 0), "");
+    EXPECT_EQ(PendingPriceFault(T::kBuyLimit, 1.1990, 1.2000, 0, 0.0001), "");
+    EXPECT_NE(PendingPriceFault(T::kBuyLimit, 1.2001, 1.2000, 0, 0.0001), "");
     // The ask is the bid plus the spread: a Buy Limit between them is below the ask.
-    EXPECT_EQ(PendingPriceFault(T::kBuyLimit, 1.2001, 1.2000, 2), "");
-    EXPECT_NE(PendingPriceFault(T::kBuyStop, 1.2001, 1.2000, 2), "");
-    EXPECT_EQ(PendingPriceFault(T::kBuyStop, 1.2003, 1.2000, 2), "");
-    EXPECT_NE(PendingPriceFault(T::kSellLimit, 1.2000, 1.2000, 0), "");
-    EXPECT_NE(PendingPriceFault(T::kSellStop, 1.2000, 1.2000, 0), "");
-    EXPECT_NE(PendingPriceFault(T::kSellStop, 0.0, 1.2000, 0), "");
+    EXPECT_EQ(PendingPriceFault(T::kBuyLimit, 1.2001, 1.2000, 2, 0.0001), "");
+    EXPECT_NE(PendingPriceFault(T::kBuyStop, 1.2001, 1.2000, 2, 0.0001), "");
+    EXPECT_EQ(PendingPriceFault(T::kBuyStop, 1.2003, 1.2000, 2, 0.0001), "");
+    EXPECT_NE(PendingPriceFault(T::kSellLimit, 1.2000, 1.2000, 0, 0.0001), "");
+    EXPECT_NE(PendingPriceFault(T::kSellStop, 1.2000, 1.2000, 0, 0.0001), "");
+    EXPECT_NE(PendingPriceFault(T::kSellStop, 0.0, 1.2000, 0, 0.0001), "");
     for (T type : {T::kBuyLimit, T::kSellLimit, T::kBuyStop, T::kSellStop})
         EXPECT_EQ(PendingTypeOf(PendingTypeName(type)), type);
     EXPECT_FALSE(PendingTypeOf("buy"));

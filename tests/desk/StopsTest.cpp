@@ -123,7 +123,8 @@ TEST_F(DeskTest, StopsAndTargetsOfABuyAndASell) {
             ASSERT_EQ(m_wnd->m_run.Account().Book().GetOpenOrderCount(), 1);
             EXPECT_EQ(m_wnd->m_run.Desk().m_fNextStopLoss, 0.0);  // for that order only
             // The two reserved columns show the levels.
-            EXPECT_NE(m_wnd->m_run.Account().List().Rows()[0].find(FormatString(" \t%.4f \t%.4f \t", sl, tp)),
+            EXPECT_NE(m_wnd->m_run.Account().List().Rows()[0].find(
+                          FormatString(" \t%.5f \t%.5f \t", sl, tp)),
                       std::string::npos);
             ASSERT_TRUE(m_wnd->StepNextBar());
 
@@ -280,10 +281,10 @@ TEST_F(DeskTest, SpreadCostsWhatItCosts) {
     };
     const Case cases[] = {
         // Without a spread the rows and the figures are the plain ones.
-        {0, "1104537600 \tBUY \t1.0 \tGBPUSD \t1.2000 \t0.0000 \t0.0000 \t1.2000 \t0.0000", 100.0,
-         -100.0},
-        {2, "1104537600 \tBUY \t1.0 \tGBPUSD \t1.2002 \t0.0000 \t0.0000 \t1.2002 \t0.0000", 80.0,
-         -120.0},
+        {0, "1104537600 \tBUY \t1.0 \tGBPUSD \t1.20000 \t0.00000 \t0.00000 \t1.20000 \t0.0000",
+         100.0, -100.0},
+        {2, "1104537600 \tBUY \t1.0 \tGBPUSD \t1.20020 \t0.00000 \t0.00000 \t1.20020 \t0.0000",
+         80.0, -120.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spread);

@@ -303,10 +303,10 @@ TEST_F(EntryOrdersTest, SessionCommands) {
               "pending 1 sellstop EURUSD 0.3 1.2 0 0 2005-01-01 02:30\n"
               "error: there is no entry order 4\n"
               // Filled at minute 70 at its price; valued at the bar's close.
-              "1104541800 \tBUY \t0.3 \tEURUSD \t1.2000 \t1.1900 \t1.2100 \t1.2050 \t150.0000\n"
+              "1104541800 \tBUY \t0.3 \tEURUSD \t1.20000 \t1.19000 \t1.21000 \t1.20500 \t150.0000\n"
               "selected -1\n"
               // Break-even: the stop at the open price; 0.1 of it closed.
-              "1104541800 \tBUY \t0.2 \tEURUSD \t1.2000 \t1.2000 \t1.2100 \t1.2050 \t100.0000\n"
+              "1104541800 \tBUY \t0.2 \tEURUSD \t1.20000 \t1.20000 \t1.21000 \t1.20500 \t100.0000\n"
               "selected 0\n"
               "error: pending takes buylimit, selllimit, buystop or sellstop, a price, and "
               "optionally sl=PRICE tp=PRICE expiry=YYYY-MM-DD HH:MM\n"

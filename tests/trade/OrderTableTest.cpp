@@ -23,8 +23,8 @@ TEST(OrderTable, CellsOfAnOrderAndOfARowKnownByItsText) {
     ASSERT_EQ(cells.size(), order_table::Columns().size());
     // A row put back as text alone: its fields, the time as a date.
     EXPECT_EQ(order_table::CellsOfRow(CListBoxOrder::FormatRow(o)),
-              (std::vector<std::string>{"2005-01-01 03:05", "SELL", "2.5", "USDJPY", "102.5000",
-                                        "0.0000", "101.2000", "102.4567", "25.0000"}));
+              (std::vector<std::string>{"2005-01-01 03:05", "SELL", "2.5", "USDJPY", "102.500",
+                                        "0.000", "101.200", "102.457", "25.0000"}));
     EXPECT_EQ(order_table::CellsOfRow("junk").size(), order_table::Columns().size());
 
     // Orders are kept beside rows made from them, not beside rows put back as text.
@@ -39,11 +39,34 @@ TEST(OrderTable, CellsOfAnOrderAndOfARowKnownByItsText) {
 }
 
 TEST(OrderTable, PricesWithThePairsDecimals) {
-    const std::pair<double, const char*> cases[] = {
-        {1.26, "1.26000"}, {1.234567, "1.23457"}, {147.12, "147.120"}, {0.65432, "0.65432"},
-        {1234.5, "1234.50"}, {0.0, ""},           {-1.0, ""},
+    const struct {
+        double price, point;
+        const char* text;
+    } cases[] = {
+        {1.26, 0.0001, "1.26000"},
+        {1.234567, 0.0001, "1.23457"},
+        {147.12, 0.01, "147.120"},
+        {99.929, 0.01, "99.929"},
+        {0.65432, 0.0001, "0.65432"},
+        {1900.5, 0.01, "1900.500"},
+        {15012.0, 1.0, "15012.0"},
+        {0.0, 0.0001, ""},
+        {-1.0, 0.01, ""},
     };
-    for (const auto& [price, text] : cases) EXPECT_EQ(QuotePrice(price), text) << price;
+    for (const auto& c : cases) EXPECT_EQ(QuotePrice(c.price, c.point), c.text) << c.price;
+    // The cells show the order's pair's decimals below 100 as above it.
+    OrderRecord o;
+    o.SetSymbol("USDJPY");
+    o.nDirection = 1;
+    o.fOrderSize = 0.1;
+    o.fOpenPrice = 99.929;
+    o.fCurPrice = 100.566;
+    o.fReserved1 = 99.5;
+    const std::vector<std::string> cells = order_table::Cells(o);
+    EXPECT_EQ(cells[4], "99.929");
+    EXPECT_EQ(cells[5], "99.500");
+    EXPECT_EQ(cells[6], "—");
+    EXPECT_EQ(cells[7], "100.566");
 }
 
 }  // namespace

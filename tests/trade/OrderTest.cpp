@@ -14,9 +14,9 @@ BarRecord Bar(double close, int time = 1104537600) {
     return b;
 }
 
-OrderRecord Order(int direction, double lots, double open) {
+OrderRecord Order(int direction, double lots, double open, const char* symbol = "GBPUSD") {
     OrderRecord o;
-    o.SetSymbol("GBPUSD");
+    o.SetSymbol(symbol);
     o.nOpenTime = 1104537600;
     o.nDirection = direction;
     o.fOrderSize = lots;
@@ -36,15 +36,17 @@ TEST(PriceToPoints, FiveLeadingDigits) {
 
 TEST(COrder, ProfitOfOrdersValuedAtABar) {
     struct Case {
+        const char* symbol;
         int direction;
         double lots, open, at, profit;
-    } cases[] = {{-1, 2, 110.25, 110.10, 300.0},
-                 {1, 0.1, 1.2345, 1.2361, 16.0},
-                 {1, 1, 1.23456, 1.23459, 0.0},
-                 {1, 1, 99.98, 100.02, -899780.0}};
+    } cases[] = {{"USDJPY", -1, 2, 110.25, 110.10, 300.0},
+                 {"GBPUSD", 1, 0.1, 1.2345, 1.2361, 16.0},
+                 {"GBPUSD", 1, 1, 1.23456, 1.23459, 0.0},
+                 // Across 100 the yen's point stays 0.01.
+                 {"USDJPY", 1, 1, 99.98, 100.02, 40.0}};
     for (const auto& c : cases) {
         COrder book;
-        book.AddOpenOrder(Order(c.direction, c.lots, c.open));
+        book.AddOpenOrder(Order(c.direction, c.lots, c.open, c.symbol));
         book.MarkToMarket(Bar(c.at));
         EXPECT_NEAR(book.GetOpenOrder(0).fprofit, c.profit, 1e-9) << c.open << " -> " << c.at;
         EXPECT_NEAR(book.GetFloatProfit(), c.profit, 1e-9);
@@ -143,18 +145,22 @@ TEST(COrder, BarsValueOnlyTheOrdersOfTheirPair) {
 TEST(COrder, ExactProfitsCountTheFractionOfAPoint) {
     struct Case {
         const char* what;
+        const char* symbol;
         int direction;
         double lots, open, close;
         double whole, exact;
     } cases[] = {
-        {"Buy down 3.3 points", 1, 0.1, 1.10283, 1.10250, -3.0, -3.30},
-        {"Buy down 0.6 points: no loss in whole points", 1, 0.1, 1.09909, 1.09903, 0.0, -0.60},
-        {"Sell, price down 6.5 points", -1, 1, 1.25466, 1.25401, 60.0, 65.00},
-        {"Sell of a yen pair", -1, 1, 147.120, 146.985, 140.0, 135.00},
-        {"a hundredth of a lot", 1, 0.01, 1.10283, 1.10250, -0.3, -0.33},
-        {"a hundredth of a lot, to the cent", 1, 0.01, 1.10283, 1.10281, 0.0, -0.02},
-        // The point of the open price counts the whole move.
-        {"across a power of ten", 1, 1, 9.9990, 10.0010, -899890.0, 200.00},
+        {"Buy down 3.3 points", "GBPUSD", 1, 0.1, 1.10283, 1.10250, -3.0, -3.30},
+        {"Buy down 0.6 points: no loss in whole points", "GBPUSD", 1, 0.1, 1.09909, 1.09903, 0.0,
+         -0.60},
+        {"Sell, price down 6.5 points", "GBPUSD", -1, 1, 1.25466, 1.25401, 60.0, 65.00},
+        {"Sell of a yen pair", "USDJPY", -1, 1, 147.120, 146.985, 140.0, 135.00},
+        {"a hundredth of a lot", "GBPUSD", 1, 0.01, 1.10283, 1.10250, -0.3, -0.33},
+        {"a hundredth of a lot, to the cent", "GBPUSD", 1, 0.01, 1.10283, 1.10281, 0.0, -0.02},
+        // The pair's point counts the whole move, across a power of ten too.
+        {"USDSEK across 10", "USDSEK", 1, 1, 9.9990, 10.0010, 200.0, 200.00},
+        {"USDJPY across 100", "USDJPY", 1, 1, 99.929, 100.566, 640.0, 637.00},
+        {"USDJPY below 100", "USDJPY", -1, 0.1, 99.500, 99.250, 25.0, 25.00},
     };
     for (const Case& c : cases) {
         for (bool exact : {false, true}) {
@@ -162,7 +168,7 @@ TEST(COrder, ExactProfitsCountTheFractionOfAPoint) {
             const double profit = exact ? c.exact : c.whole;
             CAccount account;
             account.Book().SetExact(exact);
-            account.Open(Order(c.direction, c.lots, c.open));
+            account.Open(Order(c.direction, c.lots, c.open, c.symbol));
             account.MarkToMarket(Bar(c.close));
             account.RefreshFloat();
             EXPECT_NEAR(account.Stats().fFloatProfit, profit, 1e-9);
@@ -195,7 +201,7 @@ TEST(ListBoxOrder, RowTextBeforeAndAfterTheNextBar) {
     std::vector<OrderRecord> orders;
     book.GetOpenOrders(orders);
     EXPECT_EQ(CListBoxOrder::FormatRow(orders[0]),
-              "1104537600 \tBUY \t0.1 \tGBPUSD \t1.9160 \t0.0000 \t0.0000 \t1.9160 \t0.0000");
+              "1104537600 \tBUY \t0.1 \tGBPUSD \t1.91600 \t0.00000 \t0.00000 \t1.91600 \t0.0000");
     book.MarkToMarket(Bar(1.9175));
     book.AddOpenOrder(Order(-1, 10, 1.9175));
     book.GetOpenOrders(orders);
@@ -203,7 +209,7 @@ TEST(ListBoxOrder, RowTextBeforeAndAfterTheNextBar) {
     list.FillOrders(orders);
     ASSERT_EQ(list.GetCount(), 2);
     EXPECT_EQ(list.Rows()[0],
-              "1104537600 \tBUY \t0.1 \tGBPUSD \t1.9160 \t0.0000 \t0.0000 \t1.9175 \t15.0000");
+              "1104537600 \tBUY \t0.1 \tGBPUSD \t1.91600 \t0.00000 \t0.00000 \t1.91750 \t15.0000");
     EXPECT_EQ(list.Rows()[1].substr(0, 25), "1104537600 \tSELL \t10.0 \tG");
     EXPECT_EQ(list.GetCurSel(), -1);
 }

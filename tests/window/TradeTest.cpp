@@ -188,7 +188,7 @@ TEST_F(TradeTest, ExactProfitsSwitchedDuringATrade) {
     m_wnd->SetExactProfit(true, true);
     EXPECT_EQ(Stats()[2], "-3.3");
     EXPECT_EQ(m_wnd->m_run.Account().List().Rows()[0],
-              "1104537600 \tBUY \t0.10 \tGBPUSD \t1.1028 \t0.0000 \t0.0000 \t1.1025 \t-3.3000");
+              "1104537600 \tBUY \t0.10 \tGBPUSD \t1.10283 \t0.00000 \t0.00000 \t1.10250 \t-3.3000");
     EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), 0);
     m_wnd->OnCloseOrder();
     EXPECT_EQ(Stats(), (std::vector<std::string>{"9996.7", "-3.3", "0", "0.99967", "0", "1"}));
@@ -238,7 +238,8 @@ TEST_F(TradeTest, OrdersAreValuedOnlyByTheirOwnPair) {
     m_wnd->OnNextBar();  // USDJPY bar 2, 111.00
     EXPECT_EQ(Stats()[2], "-250");
     ASSERT_EQ(m_wnd->m_run.Account().List().GetCount(), 1);
-    EXPECT_NE(m_wnd->m_run.Account().List().Rows()[0].find(" \t1.1975 \t-250.0000"), std::string::npos)
+    EXPECT_NE(m_wnd->m_run.Account().List().Rows()[0].find(" \t1.19750 \t-250.0000"),
+              std::string::npos)
         << m_wnd->m_run.Account().List().Rows()[0];
 
     // A USDJPY order is valued by USDJPY bars only.
