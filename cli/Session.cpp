@@ -14,6 +14,7 @@
 #include "cli/OnlineCommands.h"
 #include "cli/OrderCommands.h"
 #include "cli/TrainerCommands.h"
+#include "data/PairPoint.h"
 #include "data/Period.h"
 #include "platform/Format.h"
 #include "window/HeadlessPort.h"
@@ -249,11 +250,17 @@ private:
             m_out << "selected " << m_window.m_run.Account().List().GetCurSel() << "\n";
             return;
         }
+        if (what == "point") {
+            // The point the active chart's pair counts in, "-" without a pair.
+            const CTrainingRun& run = m_window.m_run;
+            m_out << "point " << (run.Symbol().empty() ? "-" : PointText(run.PricePoint())) << "\n";
+            return;
+        }
         if (what == "curve") {
             for (double v : m_window.m_run.Account().Curve().m_arrBalance) m_out << ExactNumber(v) << "\n";
             return;
         }
-        Error("print takes cursor, bars, stats, orders or curve");
+        Error("print takes cursor, bars, stats, orders, curve or point");
     }
 
     void Render(const std::string& path) {
