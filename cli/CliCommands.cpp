@@ -12,6 +12,7 @@
 #include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 #include "data/SourceFormats.h"
+#include "data/SourceZone.h"
 #include "platform/Format.h"
 #include "window/HistoryScan.h"
 
@@ -20,7 +21,7 @@ namespace {
 const char* const kUsage =
     "usage:\n"
     "  tarvello-cli sample OUT.hst [--symbol EURUSD] [--bars N] [--seed S] [--price P]\n"
-    "  tarvello-cli import FILE [--history DIR] [--symbol NAME]\n"
+    "  tarvello-cli import FILE [--history DIR] [--symbol NAME] [--tz ZONE|auto]\n"
     "  tarvello-cli history                   (prints the trainer's history folder)\n"
     "  tarvello-cli pairs [--history DIR]     (prints the pairs the trainer lists)\n"
     "  tarvello-cli session [--history DIR]   (commands on standard input)\n";
@@ -126,7 +127,7 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 2;
     }
     Options opts(args, 2);
-    std::string unknown = opts.Unknown({"history", "symbol"});
+    std::string unknown = opts.Unknown({"history", "symbol", "tz"});
     if (!opts.Bad().empty() || !unknown.empty()) {
         err << "tarvello-cli import: unexpected argument "
             << (unknown.empty() ? opts.Bad() : unknown) << "\n"
@@ -134,11 +135,35 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 2;
     }
     const std::string* symbol = opts.Get("symbol");
-    ImportResult result =
-        ImportHistorySource(args[1], HistoryOption(opts), nullptr, {}, symbol ? *symbol : "");
+    // The zone the file's times are written in; without --tz they are UTC.
+    const std::string* tz = opts.Get("tz");
+    SourceZoneChoice zone;
+    std::string zoneLine;
+    if (tz) {
+        std::string why;
+        const std::optional<SourceZoneChoice> choice = ParseSourceZone(*tz, &why);
+        if (!choice) {
+            err << "tarvello-cli import: --tz '" << *tz << "' is refused: " << why
+                << " (give UTC, an offset such as +02:00, a name such as America/New_York, "
+                   "NY+7, or auto)\n";
+            return 2;
+        }
+        zone = *choice;
+        zoneLine = "zone: " + zone.zone.Name() + "\n";
+        if (zone.automatic) {
+            const ZoneDetection found = DetectSourceZone(args[1]);
+            zone.zone = found.zone.value_or(CZone::Utc());
+            zoneLine = found.zone ? "zone: " + found.zone->Name() + " (detected)\n"
+                       : found.weekends == 0
+                           ? "zone: UTC (not detected: no weekend in the file)\n"
+                           : "zone: UTC (not detected: no weekend falls on the market's hours)\n";
+        }
+    }
+    ImportResult result = ImportHistorySource(args[1], HistoryOption(opts), nullptr, {},
+                                              symbol ? *symbol : "", 0, zone.zone);
     switch (result.status) {
         case ImportResult::Status::kOk:
-            out << result.symbol << "\n";
+            out << result.symbol << "\n" << zoneLine;
             if (!result.message.empty()) err << "tarvello-cli import: " << result.message << "\n";
             return 0;
         case ImportResult::Status::kCannotOpen:
@@ -146,6 +171,8 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return 1;
         default:
             err << "tarvello-cli import: " << result.message << "\n";
+            // Times a message names were read in this zone.
+            if (!zoneLine.empty()) err << "tarvello-cli import: " << zoneLine;
             return 1;
     }
 }

@@ -10,6 +10,7 @@
 
 #include "data/BarRecord.h"
 #include "data/Endian.h"
+#include "data/SourceZone.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
 
@@ -21,12 +22,13 @@ constexpr std::size_t kRecord401 = 60;
 
 CForeignConversion::CForeignConversion(Kind kind, int fd, std::uint64_t size, std::string path,
                                        std::string symbol, std::stop_token stop,
-                                       std::uint64_t stretch)
+                                       std::uint64_t stretch, CZone zone)
     : m_kind(kind),
       m_fd(fd),
       m_nSize(size),
       m_strPath(std::move(path)),
       m_strSymbol(std::move(symbol)),
+      m_zone(std::move(zone)),
       m_nStretch(std::max<std::uint64_t>(stretch, 1)),
       m_onStop(std::move(stop), [this] { m_stop.request_stop(); }) {
     m_nWorkers = kind == Kind::kText
@@ -58,9 +60,8 @@ CForeignConversion::~CForeignConversion() {
 ConvertedBlock* CForeignConversion::Next() {
     std::unique_lock lock(m_mutex);
     Slot& s = m_slots[m_nNext % m_slots.size()];
-    m_cv.wait(lock, [&] {
-        return (s.ready && s.index == m_nNext) || m_nWorkersDone == m_nWorkers;
-    });
+    m_cv.wait(lock,
+              [&] { return (s.ready && s.index == m_nNext) || m_nWorkersDone == m_nWorkers; });
     if (!s.ready || s.index != m_nNext) return nullptr;
     s.ready = false;
     ++m_nNext;
@@ -94,7 +95,8 @@ void CForeignConversion::JoinToBlockBefore(ConvertedBlock& b, std::uint64_t line
         ++m_nSkipped;
         if (b.records.empty()) return;
     }
-    std::memcpy(m_lastBar, b.records.data() + b.records.size() - BarRecord::kSize, BarRecord::kSize);
+    std::memcpy(m_lastBar, b.records.data() + b.records.size() - BarRecord::kSize,
+                BarRecord::kSize);
     m_nLastBarLine = linesBefore + b.lastBarLine;
 }
 
@@ -172,6 +174,8 @@ void CForeignConversion::Run401(std::stop_token stop) {
         std::clamp<std::uint64_t>(std::min(m_nStretch, m_nSize) / kRecord401, 1, 1u << 20);
     std::vector<char> in(records * kRecord401);
     std::uint64_t index = 0;
+    CZoneClock clock(m_zone);
+    const bool utc = m_zone.IsUtc();
     for (std::uint64_t k = 0;; ++k) {
         if (k > 0 && !(b = Take(k, stop))) return;
         const std::uint64_t offset = HistoryHeader::kSize + index * kRecord401;
@@ -186,7 +190,12 @@ void CForeignConversion::Run401(std::stop_token stop) {
         for (std::size_t i = 0; i < whole; ++i, ++index) {
             const auto* r = reinterpret_cast<const unsigned char*>(in.data()) + i * kRecord401;
             unsigned char* w = records + i * BarRecord::kSize;
-            const auto time = le::Load<std::int64_t>(r);
+            const auto written = le::Load<std::int64_t>(r);
+            const std::int64_t time = utc ? written : clock.ToUtc(written);
+            if (!utc && (time <= 0 || time > 2147483647) && written > 0 && written <= 2147483647) {
+                b->failure = ZoneRangeMessage(m_strPath, index + 1, written);
+                return Publish(k);
+            }
             if (time <= 0 || time > 2147483647) {
                 b->failure =
                     FormatString(Tr("CForeignConversion",

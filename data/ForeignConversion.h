@@ -14,6 +14,7 @@
 #include "data/RecordBuffer.h"
 #include "data/TextBars.h"
 #include "platform/Files.h"
+#include "platform/Zone.h"
 
 // A foreign history (60-byte records or a text export of bars) turned into
 // 44-byte records on threads of their own, blocks ahead of the import pass
@@ -52,9 +53,10 @@ public:
     // of `size` bytes, named `path` in messages. `symbol` names the pair of
     // a text file. Stops early when `stop` is requested. `stretch` (bytes
     // of the source a block covers, at least 1) is for tests of the cuts.
-    CForeignConversion(Kind kind, int fd, std::uint64_t size, std::string path,
-                       std::string symbol, std::stop_token stop,
-                       std::uint64_t stretch = kStretch);
+    // The records take the times, written in `zone`, in UTC.
+    CForeignConversion(Kind kind, int fd, std::uint64_t size, std::string path, std::string symbol,
+                       std::stop_token stop, std::uint64_t stretch = kStretch,
+                       CZone zone = CZone());
     // Stops the conversion where it is.
     ~CForeignConversion();
     CForeignConversion(const CForeignConversion&) = delete;
@@ -116,6 +118,7 @@ private:
     std::uint64_t m_nSize;
     std::string m_strPath;
     std::string m_strSymbol;
+    CZone m_zone;
     HistoryHeader m_header;
 
     // Text: the layout, set once by the first worker; the stretches start
@@ -132,7 +135,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable_any m_cv;
     std::vector<Slot> m_slots;
-    std::uint64_t m_nNext = 0;       // the block Next gives next
+    std::uint64_t m_nNext = 0;        // the block Next gives next
     std::uint64_t m_nLinesTaken = 0;  // lines of the blocks given so far
     std::uint64_t m_nDone = 0;        // the furthest sourceDone given so far
     std::uint64_t m_nSkipped = 0;     // repeated lines left out so far

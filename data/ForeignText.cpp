@@ -188,6 +188,7 @@ void CForeignConversion::ParseStretches(int worker, std::stop_token stop) {
     {
         std::lock_guard lock(m_mutex);
         bars = m_layout;
+        bars.SetZone(m_zone);  // a clock of this worker's own
         dataStart = m_nDataStart;
         stretches = m_nStretches;
     }

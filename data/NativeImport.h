@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/ImportResult.h"
+#include "platform/Zone.h"
 
 // The import of a native history of 44-byte one-minute records: the M1 file
 // is a byte-for-byte copy of the source, made in the kernel, and the eight
@@ -20,6 +21,11 @@
 // `historyFolder` ends in "/". `progress` is called from the calling thread
 // every 1024 source records with the progress line's text. The true-time
 // files are built beside them for the day start `dayStartMinutes`.
+//
+// A source whose times are written in another `zone` than UTC cannot be
+// copied: its records are read, their times put in UTC, and written to the
+// M1 file before the check and the conversion see them (a trailing partial
+// record, which holds no bar, is left out).
 ImportResult BuildPeriodFiles(const std::string& sourcePath, const std::string& historyFolder,
                               const ImportProgressFn& progress, std::stop_token stop = {},
-                              int dayStartMinutes = 0);
+                              int dayStartMinutes = 0, const CZone& zone = CZone());

@@ -39,9 +39,8 @@ bool IsKnownCode(const std::string& s, std::size_t at) {
 std::string ConversionProgress(std::uint64_t done, std::uint64_t length) {
     const double percent =
         length ? static_cast<double>(done) * 100.0 / static_cast<double>(length) : 100.0;
-    return FormatString("FileSize=%dKbyte,ReadSize=%dKbyte,%.0f%c",
-                        static_cast<int>(length >> 10), static_cast<int>(done >> 10),
-                        percent > 99.9 ? 100.0 : percent, '%');
+    return FormatString("FileSize=%dKbyte,ReadSize=%dKbyte,%.0f%c", static_cast<int>(length >> 10),
+                        static_cast<int>(done >> 10), percent > 99.9 ? 100.0 : percent, '%');
 }
 
 bool HasRecords(const ConvertedBlock& b) {
@@ -158,7 +157,8 @@ std::string SymbolFromFileName(const std::string& path, bool* known) {
 
 ImportResult ImportHistorySource(const std::string& sourcePath, const std::string& historyFolder,
                                  const ImportProgressFn& progress, std::stop_token stop,
-                                 const std::string& symbol, int dayStartMinutes) {
+                                 const std::string& symbol, int dayStartMinutes,
+                                 const CZone& zone) {
     SourceLayout layout = SourceLayout::kHistory;
     files::OpenedFile opened = files::OpenRegularForRead(sourcePath);
     files::UniqueFd in(opened.result == files::OpenResult::kOk ? opened.fd : -1);
@@ -180,7 +180,7 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
     // opened or is no regular file, gets the native import and its answers.
     if (layout == SourceLayout::kHistory) {
         in.Reset();
-        return BuildPeriodFiles(sourcePath, historyFolder, progress, stop, dayStartMinutes);
+        return BuildPeriodFiles(sourcePath, historyFolder, progress, stop, dayStartMinutes, zone);
     }
 
     std::string pair = symbol;
@@ -200,10 +200,10 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
     }
     const int fd = in.get();
     in.Release();
-    CForeignConversion conversion(layout == SourceLayout::kHistory401
-                                      ? CForeignConversion::Kind::kHistory401
-                                      : CForeignConversion::Kind::kText,
-                                  fd, opened.size, sourcePath, pair, stop);
+    CForeignConversion conversion(
+        layout == SourceLayout::kHistory401 ? CForeignConversion::Kind::kHistory401
+                                            : CForeignConversion::Kind::kText,
+        fd, opened.size, sourcePath, pair, stop, CForeignConversion::kStretch, zone);
 
     // Nothing is created before the first records have passed the check.
     ConvertedBlock* block = conversion.Next();
@@ -220,15 +220,14 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
     const HistoryHeader& header = conversion.Header();
     ImportResult result;
     CSourceCheck check;
-    SourceFault fault =
-        check.CheckHeader(header.bytes.data(), HistoryHeader::kSize,
-                          HistoryHeader::kSize + BarRecord::kSize);
+    SourceFault fault = check.CheckHeader(header.bytes.data(), HistoryHeader::kSize,
+                                          HistoryHeader::kSize + BarRecord::kSize);
     if (!fault.Ok()) {
         if (fault.kind == SourceFault::Kind::kBadSymbol) result.symbol = fault.symbol;
         return RejectedImport(result, sourcePath, fault);
     }
-    const RecordSource from = layout == SourceLayout::kHistory401 ? RecordSource::kHistory60
-                                                                  : RecordSource::kTextLines;
+    const RecordSource from =
+        layout == SourceLayout::kHistory401 ? RecordSource::kHistory60 : RecordSource::kTextLines;
     if (CSourceCheck first = check; !first.CheckRecords(block->records.data(), 1))
         return RejectedImport(result, sourcePath, first.Fault(), from);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/ImportResult.h"
+#include "platform/Zone.h"
 
 // Histories exported by other programs, turned into 44-byte records on the
 // way into the import, so that they go through the same check, conversion
@@ -45,7 +46,9 @@ std::string SymbolFromFileName(const std::string& path, bool* known = nullptr);
 // BuildPeriodFiles; a foreign one is converted while it is imported, its
 // records going from memory into the same pass (check, nine temporaries,
 // install) with a progress line by the bytes of the source. `symbol` names
-// the pair of a text file ("" takes it from the file name).
+// the pair of a text file ("" takes it from the file name). The source's
+// times are written in `zone`; the files keep them in UTC.
 ImportResult ImportHistorySource(const std::string& sourcePath, const std::string& historyFolder,
                                  const ImportProgressFn& progress, std::stop_token stop = {},
-                                 const std::string& symbol = "", int dayStartMinutes = 0);
+                                 const std::string& symbol = "", int dayStartMinutes = 0,
+                                 const CZone& zone = CZone());

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/BarRecord.h"
+#include "data/BarTime.h"
 #include "data/Endian.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
@@ -48,6 +49,14 @@ bool CTextBars::Line(std::string_view line, std::uint64_t number) {
         return Bad(number, FormatString(Tr("CTextBars", "日期或时间\"%s\"无法识别").c_str(),
                                         moment.c_str()));
     }
+    const std::int64_t local = t;
+    t = Utc(local);
+    if (t <= 0 || t > 2147483647)
+        return Bad(
+            number,
+            FormatString(
+                Tr("CTextBars", "时间%s（文件中的时间）换算为UTC后不在1970年到2038年之间").c_str(),
+                FormatBarTime(static_cast<std::int32_t>(local)).c_str()));
     double o, h, l, c, v = 0;
     if (!ParseNumber(m_field[m_cols.open], o, m_bDecimalComma) ||
         !ParseNumber(m_field[m_cols.high], h, m_bDecimalComma) ||
@@ -88,6 +97,13 @@ bool CTextBars::SameBar(const unsigned char* a, const unsigned char* b) {
     for (int k = 0; k < 5; ++k)
         if (le::Load<double>(a + 4 + 8 * k) != le::Load<double>(b + 4 + 8 * k)) return false;
     return true;
+}
+
+void CTextBars::SetZone(const CZone& zone) {
+    if (zone.IsUtc())
+        m_zone.reset();
+    else
+        m_zone.emplace(zone);
 }
 
 void CTextBars::Restart() {
@@ -163,8 +179,8 @@ bool CTextBars::Lines(std::string_view text, std::uint64_t* lines) {
     while (p < e) {
         m_nLine = ++n;
         const char* next = !Started() || !m_bOnePass ? nullptr
-                           : m_bFixed             ? QuickLineFixed(p, e)
-                                                  : QuickLine(p, e);
+                           : m_bFixed                ? QuickLineFixed(p, e)
+                                                     : QuickLine(p, e);
         // A line read in one pass is short; a long one is named the general way.
         if (next && static_cast<std::size_t>(next - p) > kMaxLine) next = nullptr;
         if (!next) {

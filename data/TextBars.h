@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/RecordBuffer.h"
 #include "data/TextFields.h"
+#include "platform/Zone.h"
 
 // The lines of a text file of one-minute bars turned into 44-byte records.
 // The first line that is not empty sets the layout (separator, header row,
@@ -26,6 +28,9 @@ public:
     // one-pass reading agrees with it).
     void SetOnePass(bool on) { m_bOnePass = on; }
     void SetOutput(CRecordBuffer* out) { m_pOut = out; }
+    // The zone the lines' times are written in; the records take them in
+    // UTC. Each copy converts with a clock of its own.
+    void SetZone(const CZone& zone);
 
     // One line (without its newline), `number` counted from 1 where the
     // failure is reported.
@@ -83,6 +88,8 @@ private:
     // The seconds of a moment, using the day of the line before when it is
     // the same; -1 when it is no valid moment.
     std::int64_t Moment(int y, int m, int d, int h, int mi, int se);
+    // A moment of the file's zone in UTC.
+    std::int64_t Utc(std::int64_t local) { return m_zone ? m_zone->ToUtc(local) : local; }
     bool Bad(std::uint64_t number, const std::string& what);
     // The fields up to the last one a bar needs; how many the line has in
     // all.
@@ -105,13 +112,14 @@ private:
     bool m_bOnePass = true;
     bool m_bFixed = false;  // the columns QuickLineFixed reads
     textfields::Columns m_cols;
-    int m_nNeeded = 0;  // columns a line must have
+    int m_nNeeded = 0;   // columns a line must have
     int m_nColumns = 0;  // columns a line may have: those of the line that set the layout
-    int m_nLast = 0;    // the last column read
+    int m_nLast = 0;     // the last column read
     std::vector<std::string_view> m_field;  // room for the columns up to m_nLast
     std::vector<Role> m_role;               // index = column, up to m_nLast
     int m_nDay = -1;                        // the last day seen, as y * 10000 + m * 100 + d
     std::int64_t m_nDayStart = -1;
+    std::optional<CZoneClock> m_zone;  // none: the times are UTC
     std::uint64_t m_nBadLine = 0;
     std::uint64_t m_nOtherLine = 0;
     std::string m_strWhat;

@@ -146,7 +146,7 @@ std::int64_t CTextBars::Moment(int y, int m, int d, int h, int mi, int se) {
         m_nDayStart = DayStart(y, m, d);
     }
     if (m_nDayStart < 0 || h > 23 || mi > 59 || se > 59) return -1;
-    const std::int64_t t = m_nDayStart + h * 3600 + mi * 60 + se;
+    const std::int64_t t = Utc(m_nDayStart + h * 3600 + mi * 60 + se);
     return t > 0 && t <= 2147483647 ? t : -1;
 }
 

@@ -1053,6 +1053,10 @@ Loaded history will not be saved.</translation>
         <source>标题行缺少日期、开盘、最高、最低或收盘列</source>
         <translation>the header row lacks a date, open, high, low or close column</translation>
     </message>
+    <message>
+        <source>时间%s（文件中的时间）换算为UTC后不在1970年到2038年之间</source>
+        <translation>the time %s (as in the file) does not lie between 1970 and 2038 in UTC</translation>
+    </message>
 </context>
 <context>
     <name>CTrainerBar</name>
@@ -1826,6 +1830,13 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
     <message>
         <source>有%llu行与上一行完全相同（同一分钟的重复数据），已跳过。</source>
         <translation>%llu lines were exactly the same as the line before (the same minute twice) and were skipped.</translation>
+    </message>
+</context>
+<context>
+    <name>SourceZone</name>
+    <message>
+        <source>无法载入%s：第%llu条记录的时间%s（文件中的时间）换算为UTC后不在1970年到2038年之间。未写入任何数据。</source>
+        <translation>Cannot load %s: record %llu has the time %s (as in the file), which does not lie between 1970 and 2038 in UTC. Nothing was written.</translation>
     </message>
 </context>
 <context>
