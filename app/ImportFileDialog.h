@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QString>
 #include <QStringList>
@@ -18,9 +19,21 @@ public:
     QString TypedName() const;
     void SetTypedName(const QString& name);
 
+    // A row below the file name to choose the zone the file's times are
+    // written in: "auto" (detect it, the file's detected zone shown beside
+    // the choice) or a zone's name, typed or picked from the usual ones;
+    // starting from `zone`.
+    void AddZoneChoice(const QString& zone);
+    // "auto" or the zone's name as chosen; "" without the row.
+    QString ZoneChoice() const;
+
 public slots:
     void accept() override;
 
 private:
+    // The auto item's text for the file now current.
+    void ProposeZone(const QString& path);
+
     QString m_strSuffix;
+    QComboBox* m_pZone = nullptr;
 };

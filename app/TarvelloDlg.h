@@ -59,6 +59,9 @@ public:
     void CloseWaitBox() override;
     std::optional<std::string> ChooseOpenFile(const std::string& filter,
                                               const std::string& defaultExt) override;
+    std::optional<std::string> ChooseImportFile(const std::string& filter,
+                                                const std::string& defaultExt,
+                                                std::string& zone) override;
     void PostToUi(std::function<void()> call) override;
     void StateChanged(unsigned changes) override;
     void EndDialog(int result) override;
@@ -151,6 +154,9 @@ private:
     QToolBar* m_pToolBar = nullptr;
     CBalanceCurvDlg* m_pBalanceCurvDlg = nullptr;
     QMessageBox* m_pWaitBox = nullptr;  // while a wait box is shown
+    // While the import's file dialog is asked for: its zone choice, which
+    // the dialog starts from and sets.
+    std::optional<QString> m_importZone;
     CDlgHelp* m_pDlgHelp = nullptr;
     CDlgIndicateProperty* m_pDlgIndicateProperty = nullptr;
     CDlgLineProperty* m_pDlgLineProperty = nullptr;

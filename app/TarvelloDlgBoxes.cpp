@@ -88,9 +88,21 @@ std::optional<std::string> CTarvelloDlg::ChooseOpenFile(const std::string& filte
     return QFile::encodeName(path).toStdString();
 }
 
+std::optional<std::string> CTarvelloDlg::ChooseImportFile(const std::string& filter,
+                                                          const std::string& defaultExt,
+                                                          std::string& zone) {
+    m_importZone = ToQString(zone);
+    std::optional<std::string> path = ChooseOpenFile(filter, defaultExt);
+    zone = m_importZone->toStdString();
+    m_importZone.reset();
+    return path;
+}
+
 QString CTarvelloDlg::GetOpenFileName(const QStringList& filters, const QString& defaultSuffix) {
     CImportFileDialog dialog(this, filters, defaultSuffix);
+    if (m_importZone) dialog.AddZoneChoice(*m_importZone);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    if (m_importZone) *m_importZone = dialog.ZoneChoice();
     return dialog.selectedFiles().first();
 }
 

@@ -317,6 +317,34 @@
         <source>打开</source>
         <translation>Open</translation>
     </message>
+    <message>
+        <source>自动检测</source>
+        <translation>Detect</translation>
+    </message>
+    <message>
+        <source>文件中的时间所用的时区；载入后一律按UTC保存</source>
+        <translation>The time zone the file&apos;s times are written in; they are stored in UTC</translation>
+    </message>
+    <message>
+        <source>时区：</source>
+        <translation>Time zone:</translation>
+    </message>
+    <message>
+        <source>自动检测：%1</source>
+        <translation>Detect: %1</translation>
+    </message>
+    <message>
+        <source>自动检测：未检测到，按UTC</source>
+        <translation>Detect: none found, UTC</translation>
+    </message>
+    <message>
+        <source>无法识别时区“%1”。请填写UTC、+02:00这样的时差、America/New_York这样的时区名或NY+7。</source>
+        <translation>Unknown time zone “%1”. Enter UTC, an offset such as +02:00, a name such as America/New_York, or NY+7.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>CImportPass</name>
@@ -1169,6 +1197,33 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
     <message>
         <source>无法使用%s的%s诚实回放文件 %s：%s。重新选择这个货币会重建它。</source>
         <translation>Cannot use the %s %s honest-replay file %s: %s. Choosing this pair again rebuilds it.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportZone</name>
+    <message>
+        <source>无法识别时区“%s”。请填写UTC、+02:00这样的时差、America/New_York这样的时区名或NY+7。</source>
+        <translation>Unknown time zone “%s”. Enter UTC, an offset such as +02:00, a name such as America/New_York, or NY+7.</translation>
+    </message>
+    <message>
+        <source>文件中的时间按%s换算为UTC。</source>
+        <translation>The file&apos;s times were read in %s and stored in UTC.</translation>
+    </message>
+    <message>
+        <source>文件中没有周末，无法检测时区，时间按UTC载入。</source>
+        <translation>The file holds no weekend, so its time zone cannot be detected; its times were read as UTC.</translation>
+    </message>
+    <message>
+        <source>文件中的周末与外汇市场的开收盘时间都对不上，无法检测时区，时间按UTC载入。</source>
+        <translation>None of the file&apos;s weekends matches the market&apos;s close and open, so its time zone cannot be detected; its times were read as UTC.</translation>
+    </message>
+    <message>
+        <source>文件中的时间是UTC（自动检测）。</source>
+        <translation>The file&apos;s times are in UTC (detected).</translation>
+    </message>
+    <message>
+        <source>文件中的时间按%s（自动检测）换算为UTC。</source>
+        <translation>The file&apos;s times were read in %s (detected) and stored in UTC.</translation>
     </message>
 </context>
 <context>

@@ -45,6 +45,16 @@ public:
     virtual std::optional<std::string> ChooseOpenFile(const std::string& filter,
                                                       const std::string& defaultExt) = 0;
 
+    // The import's open-file dialog, which also asks for the zone the
+    // file's times are written in: `zone` ("auto" or a zone's name) is the
+    // choice it starts from and gets the one made. Without that choice it
+    // is the plain open-file dialog and `zone` stays as it is.
+    virtual std::optional<std::string> ChooseImportFile(const std::string& filter,
+                                                        const std::string& defaultExt,
+                                                        std::string& /*zone*/) {
+        return ChooseOpenFile(filter, defaultExt);
+    }
+
     // Queues `call` to run on the user-interface thread. Callable from any
     // thread; this is how workers hand their results over.
     virtual void PostToUi(std::function<void()> call) = 0;

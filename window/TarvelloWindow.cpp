@@ -19,6 +19,7 @@
 #include "window/HelpText.h"
 #include "window/HistoryScan.h"
 #include "window/ImportSymbol.h"
+#include "window/ImportZone.h"
 #include "window/ShapeOrders.h"
 
 namespace {
@@ -116,13 +117,20 @@ void CTarvelloWindow::SyncPair() {
 }
 
 void CTarvelloWindow::OnLoadHistory() {
-    auto path = m_port.ChooseOpenFile(Tr("CTarvelloWindow", kImportFilter), "*.hst");
-    if (path) ImportHistoryFile(*path);
+    std::string zone = RememberedImportZone(*m_pSettings);
+    auto path = m_port.ChooseImportFile(Tr("CTarvelloWindow", kImportFilter), "*.hst", zone);
+    if (!path) return;
+    if (ImportZoneProblem(zone).empty()) RememberImportZone(*m_pSettings, zone);
+    ImportHistoryFile(*path, zone);
 }
 
-void CTarvelloWindow::ImportHistoryFile(const std::string& file) {
+void CTarvelloWindow::ImportHistoryFile(const std::string& file, const std::string& zone) {
     m_strImportFile = file;
     if (m_pImportThread.IsSet()) return;  // an import is running: ignored silently
+    if (const std::string problem = ImportZoneProblem(zone); !problem.empty()) {
+        m_port.MessageBox(problem);
+        return;
+    }
     // A file of bars in text names its pair only in its file name.
     std::optional<std::string> symbol = ImportSymbolFor(file, m_port);
     if (!symbol) return;
@@ -131,18 +139,21 @@ void CTarvelloWindow::ImportHistoryFile(const std::string& file) {
     // this import runs.
     m_pImportThread.StartGated(
         [this, source = m_strImportFile, symbol = *symbol, history = HistoryFolder(),
-         dayStart = m_run.DayStart()](std::stop_token stop, CWorkerGate& gate) {
-            ImportThread(source, symbol, history, dayStart, stop, gate);
+         dayStart = m_run.DayStart(), zone](std::stop_token stop, CWorkerGate& gate) {
+            ImportThread(source, symbol, history, dayStart, zone, stop, gate);
         });
     m_port.ShowWaitBox(Tr("CTarvelloWindow", kImportWaitText));
 }
 
 void CTarvelloWindow::ImportThread(const std::string& source, const std::string& symbol,
                                    const std::string& historyFolder, int dayStart,
-                                   std::stop_token stop, CWorkerGate& gate) {
+                                   const std::string& zone, std::stop_token stop,
+                                   CWorkerGate& gate) {
     // Runs on the worker: it talks to the window solely through queued calls
     // passed through the gate, and touches nothing of the window otherwise,
     // since the window may have let it go while it was stuck in a read.
+    std::string zoneNote;
+    const CZone sourceZone = ImportZoneFor(zone, source, &zoneNote);
     ImportResult result = ImportHistorySource(
         source, historyFolder,
         [this, &gate](const std::string& text) {
@@ -154,7 +165,8 @@ void CTarvelloWindow::ImportThread(const std::string& source, const std::string&
                 });
             });
         },
-        stop, symbol, dayStart);
+        stop, symbol, dayStart, sourceZone);
+    AddZoneNote(result, zoneNote);
     if (stop.stop_requested()) return;
     gate.Pass([&] { m_port.PostToUi([this, result] { OnImportFinished(result); }); });
 }

@@ -162,6 +162,7 @@ private slots:
     void importThroughTheDialog();
     void waitBoxClosesWhenTheImportEnds();
     void importDialogTakesNamesAsTyped();
+    void importDialogAsksForTheZone();
     void qtDialogsSpeakChinese();
     void aboutFromBackgroundMenuOnly();
     void spaceStepsOnceAndClicksNothing();
@@ -637,6 +638,39 @@ void TestTarvelloDlg::importDialogTakesNamesAsTyped() {
     QVERIFY(listed().contains("data.hst"));
 }
 
+void TestTarvelloDlg::importDialogAsksForTheZone() {
+    const QStringList filters = {"All Files (*)"};
+    const struct {
+        const char* offered;
+        const char* typed;  // nullptr: left as offered
+        const char* chosen;
+    } cases[] = {{"auto", nullptr, "auto"},
+                 {"NY+7", nullptr, "NY+7"},
+                 {"Asia/Tokyo", nullptr, "Asia/Tokyo"},
+                 {"UTC", "+03:00", "+03:00"},
+                 {"UTC", "自动检测", "auto"}};
+    for (const auto& c : cases) {
+        CImportFileDialog dialog(nullptr, filters, "hst");
+        dialog.AddZoneChoice(c.offered);
+        auto* combo = dialog.findChild<QComboBox*>("importZone");
+        QVERIFY(combo);
+        if (c.typed) combo->setEditText(QString::fromUtf8(c.typed));
+        QCOMPARE(dialog.ZoneChoice(), QString(c.chosen));
+    }
+    // The auto choice shows what it finds in the current file, and stays auto.
+    QTemporaryDir dir;
+    SampleOptions flat;
+    flat.bars = 100;  // no weekend
+    std::string error;
+    QVERIFY(WriteSampleHistory((dir.path() + "/flat.hst").toStdString(), flat, &error));
+    CImportFileDialog dialog(nullptr, filters, "hst");
+    dialog.AddZoneChoice("auto");
+    emit dialog.currentChanged(dir.path() + "/flat.hst");
+    auto* combo = dialog.findChild<QComboBox*>("importZone");
+    QCOMPARE(combo->currentText(), QString("自动检测：未检测到，按UTC"));
+    QCOMPARE(dialog.ZoneChoice(), QString("auto"));
+}
+
 void TestTarvelloDlg::qtDialogsSpeakChinese() {
     // Qt's own dialogs follow the program's language.
     auto texts = [] {
@@ -766,7 +800,8 @@ void TestTarvelloDlg::tradingKeysActWhereverTheFocusIs() {
     QCOMPARE(orders->horizontalHeaderItem(5)->text(), QStringLiteral("止损"));
     QCOMPARE(orders->item(0, 1)->text(), QStringLiteral("BUY"));
     QCOMPARE(orders->item(0, 3)->text(), QStringLiteral("EURUSD"));
-    QVERIFY(orders->item(0, 0)->text().contains(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$")));
+    QVERIFY(orders->item(0, 0)->text().contains(
+        QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$")));
     QVERIFY(orders->item(0, 4)->text().contains(QRegularExpression("^\\d\\.\\d{5}$")));
     QCOMPARE(orders->item(0, 5)->text(), QStringLiteral("—"));
     QVERIFY(orders->item(0, 0)->data(Qt::UserRole).toString().contains("\tBUY \t0.1 \tEURUSD"));
