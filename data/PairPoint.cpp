@@ -121,10 +121,15 @@ std::string QuotePrice(double price, double point) {
 }
 
 std::string PointText(double point) {
-    return FormatString("%.*f", std::max(0, PriceDecimals(point) - 1), point);
+    std::string text = FormatString("%.6f", point);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
 }
 
 double RoundToPoints(double price, double point) {
+    // No point known (no pair): the price as it is.
+    if (!(point > 0.0)) return price;
     return std::round(price / point) * point;
 }
 

@@ -46,4 +46,32 @@ TEST(PointSession, AYenTradeAcrossOneHundredCountsInHundredths) {
               "63.70 60 Close 0.00\n");
 }
 
+// A pair its name does not settle counts in the point kept beside its
+// files, also for an order of a saved run loaded again.
+TEST(PointSession, ALoadedOrderCountsInThePointKeptWithItsPair) {
+    TempDir dir;
+    std::vector<BarRecord> bars;
+    for (double close : {15000.0, 15010.0, 15020.0}) {
+        BarRecord b;
+        b.time = 1104537600 + static_cast<int>(bars.size()) * 60;
+        b.open = b.low = b.high = b.close = close;
+        bars.push_back(b);
+    }
+    WriteHst(dir / "d.hst", "DE30", bars);
+    files::CreateFolder(dir / "history");
+    const std::string history = dir.Path() + "/history/";
+    ASSERT_EQ(BuildPeriodFiles(dir / "d.hst", history, nullptr).status, ImportResult::Status::kOk);
+    WriteFileBytes(history + "DE30/DE30.point", "0.5\n");
+
+    std::istringstream in("symbol DE30\nperiod M1\nprint point\nbuy\nnext\nsave " +
+                          dir / "run.txt" + "\nload " + dir / "run.txt" + "\nnext\nprint orders\n");
+    std::ostringstream out;
+    RunSession(history, in, out, ImageWriterFn{});
+    // 20.0 up is 40 points of 0.5: 40.00 at 0.1 lot.
+    EXPECT_EQ(out.str(),
+              "point 0.5\n"
+              "1104537600 \tBUY \t0.1 \tDE30 \t15000.0 \t0.0 \t0.0 \t15020.0 \t40.0000\n"
+              "selected 0\n");
+}
+
 }  // namespace

@@ -47,6 +47,7 @@ TEST(PairPoint, DecimalsShownAndPointsMoved) {
     EXPECT_EQ(PointText(0.0001), "0.0001");
     EXPECT_EQ(PointText(0.01), "0.01");
     EXPECT_EQ(PointText(1.0), "1");
+    EXPECT_EQ(PointText(0.5), "0.5");
     EXPECT_EQ(QuotePrice(99.929, 0.01), "99.929");
     EXPECT_EQ(QuotePrice(1.123454, 0.0001), "1.12345");
     EXPECT_DOUBLE_EQ(AddPoints(99.995, 2, 0.01), 100.015);
