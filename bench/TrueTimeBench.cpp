@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/BenchTiming.h"
+#include "data/ClockBars.h"
 #include "data/NativeImport.h"
 #include "data/Period.h"
 #include "data/SampleHistory.h"
@@ -74,13 +75,27 @@ int main(int argc, char** argv) {
     wnd.StartAt(middle);
     const std::vector<double> honest = StepTimes(wnd, 200);
 
-    std::vector<double> switchMs;
-    for (int round = 0; round < 5; ++round)
-        for (int per = 0; per < period::kCount; ++per) {
-            const auto t0 = Clock::now();
-            wnd.OnPeriod(per);
-            switchMs.push_back(Ms(Clock::now() - t0));
-        }
+    auto switchTimes = [&wnd] {
+        std::vector<double> ms;
+        for (int round = 0; round < 5; ++round)
+            for (int per = 0; per < period::kCount; ++per) {
+                const auto t0 = Clock::now();
+                wnd.OnPeriod(per);
+                ms.push_back(Ms(Clock::now() - t0));
+            }
+        return ms;
+    };
+    const std::vector<double> switchMs = switchTimes();
+    // The same switches on the New-York close's days (the set built first,
+    // timed against a rebuild of the UTC set).
+    const auto tBuild0 = Clock::now();
+    BuildClockBars(dir + "/history/", "EURUSD", 0, nullptr);
+    const double utcBuild = Ms(Clock::now() - tBuild0);
+    const auto tBuild1 = Clock::now();
+    wnd.SetDayStart(ParseDayStart("17:00 America/New_York"), false);
+    const double nyBuild = Ms(Clock::now() - tBuild1);
+    const std::vector<double> nySwitchMs = switchTimes();
+    wnd.SetDayStart(0, false);
     wnd.OnPeriod(period::H1);
     std::vector<double> pairMs;
     for (int round = 0; round < 20; ++round) {
@@ -93,6 +108,11 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(minutes));
     std::printf("  period switch: median %.2f ms, max %.2f ms (goal: under 5 ms)\n",
                 Percentile(switchMs, 0.5), Percentile(switchMs, 1.0));
+    std::printf("  period switch, New-York close: median %.2f ms, ratio to UTC days %.2f\n",
+                Percentile(nySwitchMs, 0.5),
+                Percentile(nySwitchMs, 0.5) / Percentile(switchMs, 0.5));
+    std::printf("  true-time set built: UTC days %.0f ms, New-York close %.0f ms, ratio %.2f\n",
+                utcBuild, nyBuild, nyBuild / utcBuild);
     std::printf("  pair change:   median %.2f ms, max %.2f ms (goal: under 5 ms)\n",
                 Percentile(pairMs, 0.5), Percentile(pairMs, 1.0));
     const double c = Percentile(classic, 0.5), h = Percentile(honest, 0.5);

@@ -11,7 +11,9 @@
 namespace order_table {
 
 std::vector<std::string> Columns() {
-    return {Tr("OrderTable", "开仓时间(UTC)"), Tr("OrderTable", "方向"),
+    const std::string zone = DisplayZone().Name();
+    return {FormatString(Tr("OrderTable", "开仓时间(%s)").c_str(), zone.c_str()),
+            Tr("OrderTable", "方向"),
             Tr("OrderTable", "手数"),          Tr("OrderTable", "货币"),
             Tr("OrderTable", "开仓价"),        Tr("OrderTable", "止损"),
             Tr("OrderTable", "止盈"),          Tr("OrderTable", "现价"),

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "data/BarTime.h"
 #include "data/Period.h"
 #include "platform/Numeric.h"
 #include "trainer/ReadOut.h"
-#include "data/BarTime.h"
 
-std::string CChartOverlay::AxisLabel(int period, std::int32_t time, bool hideDate) {
+std::string CChartOverlay::AxisLabel(int period, std::int32_t utc, bool hideDate) {
+    const std::int32_t time = ShownClock(utc);
     if (period >= period::D1) return hideDate ? std::string() : FormatBarDate(time);
     if (hideDate) return FormatBarClock(time);
     return FormatBarDate(time).substr(5) + " " + FormatBarClock(time);

@@ -9,10 +9,10 @@
 std::string FormatBarReadout(int period, const BarRecord& bar, bool hideDate, double point) {
     const char* name = period >= 0 && period < period::kCount ? period::kNames[period] : "?";
     return FormatString(
-        Tr("ReadOut", "%s %s  开 %s  高 %s  低 %s  收 %s").c_str(), name,
-        ShownBarTime(bar.time, hideDate).c_str(), CKbar::PriceText(bar.open, point).c_str(),
-        CKbar::PriceText(bar.high, point).c_str(), CKbar::PriceText(bar.low, point).c_str(),
-        CKbar::PriceText(bar.close, point).c_str());
+        Tr("ReadOut", "%s %s %s  开 %s  高 %s  低 %s  收 %s").c_str(), name,
+        ShownBarTime(bar.time, hideDate).c_str(), ShownZoneName(bar.time, hideDate).c_str(),
+        CKbar::PriceText(bar.open, point).c_str(), CKbar::PriceText(bar.high, point).c_str(),
+        CKbar::PriceText(bar.low, point).c_str(), CKbar::PriceText(bar.close, point).c_str());
 }
 
 std::string FormatReadoutMinute(const std::string& time) {

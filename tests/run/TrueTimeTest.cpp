@@ -432,6 +432,14 @@ TEST_F(TrueTimeTest, SessionCommands) {
                                       "daystart 22:00\n"
                                       "period D1\n"
                                       "print readout\n"
+                                      "daystart 17:00 America/New_York\n"
+                                      "print readout\n"
+                                      "display Europe/London\n"
+                                      "print readout\n"
+                                      "print clock\n"
+                                      "display UTC\n"
+                                      "daystart 22:00\n"
+                                      "display Mars/Olympus\n"
                                       "blind on\n"
                                       "buy\n"
                                       "next\n"
@@ -454,11 +462,23 @@ TEST_F(TrueTimeTest, SessionCommands) {
         "clock -1 2020-06-03 11:5[0-9]\n"
         "clock 0 2020-06-15 00:0[0-9]\n"
         // Back to EURUSD at that time; its daily bars from 22:00.
-        "D1 2020-06-14 22:00  开 " +
+        "D1 2020-06-14 22:00 UTC  开 " +
         p +
         ".*  至 2020-06-15 00:0[0-9]\n"
+        // The New-York close: 17:00 in New York's summer is 21:00 UTC,
+        // 22:00 in London; the clock still prints in UTC.
+        "D1 2020-06-14 21:00 UTC  开 " +
+        p +
+        ".*\n"
+        "D1 2020-06-14 22:00 BST  开 " +
+        p +
+        ".*  至 2020-06-15 01:0[0-9]\n"
+        "clock " +
+        n +
+        " 2020-06-15 00:0[0-9]\n"
+        "error: display takes a zone \\(UTC, \\+02:00, NY\\+7, Europe/London, \\.\\.\\.\\)\n"
         // Blind: the dates masked, the times of day kept.
-        "D1 \\*{4}-\\*{2}-\\*{2} 22:00  开 " +
+        "D1 \\*{4}-\\*{2}-\\*{2} 22:00 UTC  开 " +
         p +
         ".*\n"
         "1 \\*{4}-\\*{2}-\\*{2}T00:0[0-9]:00Z \\*{4}-\\*{2}-\\*{2}T21:5[0-9]:00Z BUY .*\n"
@@ -468,7 +488,7 @@ TEST_F(TrueTimeTest, SessionCommands) {
         " -?[0-9]+ -?[0-9]+\\.[0-9]{2} [0-9]+ Close 0\\.00\n"
         "message: EURUSD 在 2020-05-01 00:00 之前没有历史数据\n"
         "message: 历史数据太短[^\n]*\n"
-        "error: daystart takes HH:MM\n"
+        "error: daystart takes HH:MM \\[ZONE\\]\n"
         "error: blind takes on or off\n"
         "error: start takes YYYY-MM-DD HH:MM or random SEED\n"
         "error: start random takes a seed of 0 or more\n");

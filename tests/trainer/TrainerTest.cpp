@@ -4,17 +4,17 @@
 #include <sstream>
 
 #include "cli/Session.h"
+#include "data/BarTime.h"
 #include "data/HistoryFile.h"
-#include "data/Period.h"
 #include "data/NativeImport.h"
+#include "data/Period.h"
 #include "platform/Files.h"
 #include "platform/RecordingCanvas.h"
 #include "support/TestSupport.h"
+#include "trade/Account.h"
 #include "trainer/AutoPlay.h"
 #include "trainer/ChartOverlay.h"
-#include "trade/Account.h"
 #include "trainer/TrainerCommands.h"
-#include "data/BarTime.h"
 #include "trainer/WalkBars.h"
 #include "window/TarvelloWindow.h"
 
@@ -57,15 +57,20 @@ protected:
         for (int id = CTarvelloWindow::IDC_TOTAL_MONEY; id <= CTarvelloWindow::IDC_LOSS_ORDERS;
              ++id)
             out << wnd.GetStatText(id) << " ";
-        out << "|" << wnd.m_run.Account().Stats().fTotalMoney << " " << wnd.m_run.Account().Stats().fFloatProfit << " " << wnd.m_run.Account().Stats().fTotalProfit
-            << " " << wnd.m_run.Account().Stats().fProfitRate << "|";
+        out << "|" << wnd.m_run.Account().Stats().fTotalMoney << " "
+            << wnd.m_run.Account().Stats().fFloatProfit << " "
+            << wnd.m_run.Account().Stats().fTotalProfit << " "
+            << wnd.m_run.Account().Stats().fProfitRate << "|";
         for (const auto& row : wnd.m_run.Account().List().Rows()) out << row << ";";
         out << "sel " << wnd.m_run.Account().List().GetCurSel() << "|";
         for (double v : wnd.m_run.Account().Curve().m_arrBalance) out << v << " ";
-        out << wnd.m_run.Account().Curve().m_fBalance << "|" << wnd.m_run.Account().Book().GetHstOrderCount() << " "
-            << wnd.m_run.Account().Book().GetHstProfit() << " " << wnd.m_run.Account().Book().GetWinCount() << " "
-            << wnd.m_run.Account().Book().GetLossCount() << " " << wnd.m_run.Account().Book().GetFloatProfit()
-            << "|" << wnd.m_run.Chart().HasLastBar() << " " << wnd.m_run.Chart().GetLastBar().close << "|";
+        out << wnd.m_run.Account().Curve().m_fBalance << "|"
+            << wnd.m_run.Account().Book().GetHstOrderCount() << " "
+            << wnd.m_run.Account().Book().GetHstProfit() << " "
+            << wnd.m_run.Account().Book().GetWinCount() << " "
+            << wnd.m_run.Account().Book().GetLossCount() << " "
+            << wnd.m_run.Account().Book().GetFloatProfit() << "|" << wnd.m_run.Chart().HasLastBar()
+            << " " << wnd.m_run.Chart().GetLastBar().close << "|";
         for (const BarRecord& b : wnd.m_run.Chart().Bars()) out << b.time << ",";
         return out.str();
     }
@@ -98,7 +103,8 @@ TEST_F(TrainerTest, StepsWithTradesThenAsManyBacksGiveTheStartExactly) {
             if (i == 20) wnd->OnRetrain();
             states.push_back(Account(*wnd));
         }
-        EXPECT_GT(wnd->m_run.Account().Book().GetHstOrderCount() + wnd->m_run.Account().Book().GetOpenOrderCount(),
+        EXPECT_GT(wnd->m_run.Account().Book().GetHstOrderCount() +
+                      wnd->m_run.Account().Book().GetOpenOrderCount(),
                   0);
         // Each back gives the state saved before the undone step: the one
         // after the step before it, with the trades made then.
@@ -290,7 +296,7 @@ TEST_F(TrainerTest, ReadoutCrosshairAndTimeAxis) {
     wnd->OnNextBar();
     wnd->OnNextBar();
     const BarRecord bar = wnd->m_run.Chart().Bars().back();
-    EXPECT_EQ(wnd->GetReadoutText(), "H4 2005-01-01 04:00  开 " + CKbar::PriceText(bar.open) +
+    EXPECT_EQ(wnd->GetReadoutText(), "H4 2005-01-01 04:00 UTC  开 " + CKbar::PriceText(bar.open) +
                                          "  高 " + CKbar::PriceText(bar.high) + "  低 " +
                                          CKbar::PriceText(bar.low) + "  收 " +
                                          CKbar::PriceText(bar.close));
@@ -372,7 +378,7 @@ TEST_F(TrainerTest, SessionCommands) {
         "cursor 65 H4\n"
         "cursor 63 H4\n"
         "cursor 66 H4\n"
-        "H4 2005-01-12 00:00  开 " +
+        "H4 2005-01-12 00:00 UTC  开 " +
         price + "  高 " + price + "  低 " + price + "  收 " + price +
         "\n"
         "message: 该时间已经回放过了!\n"

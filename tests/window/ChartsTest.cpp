@@ -211,7 +211,7 @@ TEST_F(ChartsTest, SessionCommands) {
               "chart 1 EURUSD H1 120 16 0 30 0\n"
               "chart 2 EURUSD H4 120 16 0 7 1\n"
               "chart 3 GBPUSD D1 120 16 -1 -1 0\n"
-              "chart 4 EURUSD W1 120 16 0 0 0\n"
+              "chart 4 EURUSD W1 120 16 0 1 0\n"
               "clock 1859 2005-01-02 06:59\n"
               "clock -1 2005-01-02 06:59\n"
               "error: layout takes 1, 2 or 4\n"
