@@ -15,6 +15,7 @@
 #include "data/SourceZone.h"
 #include "platform/Format.h"
 #include "window/HistoryScan.h"
+#include "window/ImportReport.h"
 
 namespace {
 
@@ -22,16 +23,23 @@ const char* const kUsage =
     "usage:\n"
     "  tarvello-cli sample OUT.hst [--symbol EURUSD] [--bars N] [--seed S] [--price P]\n"
     "  tarvello-cli import FILE [--history DIR] [--symbol NAME] [--tz ZONE|auto]\n"
+    "                     [--replace] [--on-conflict keep|take]\n"
     "  tarvello-cli history                   (prints the trainer's history folder)\n"
     "  tarvello-cli pairs [--history DIR]     (prints the pairs the trainer lists)\n"
     "  tarvello-cli session [--history DIR]   (commands on standard input)\n";
 
-// Parses "--name value" options after the positional arguments.
+// Parses "--name value" options after the positional arguments; the names
+// in `flags` take no value.
 class Options {
 public:
-    Options(const std::vector<std::string>& args, std::size_t first) {
+    Options(const std::vector<std::string>& args, std::size_t first,
+            std::initializer_list<const char*> flags = {}) {
         for (std::size_t i = first; i < args.size(); ++i) {
-            if (args[i].rfind("--", 0) == 0 && i + 1 < args.size()) {
+            bool flag = false;
+            for (const char* f : flags) flag = flag || args[i] == std::string("--") + f;
+            if (flag) {
+                m_values.emplace_back(args[i].substr(2), "");
+            } else if (args[i].rfind("--", 0) == 0 && i + 1 < args.size()) {
                 m_values.emplace_back(args[i].substr(2), args[i + 1]);
                 ++i;
             } else {
@@ -126,8 +134,8 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << kUsage;
         return 2;
     }
-    Options opts(args, 2);
-    std::string unknown = opts.Unknown({"history", "symbol", "tz"});
+    Options opts(args, 2, {"replace"});
+    std::string unknown = opts.Unknown({"history", "symbol", "tz", "replace", "on-conflict"});
     if (!opts.Bad().empty() || !unknown.empty()) {
         err << "tarvello-cli import: unexpected argument "
             << (unknown.empty() ? opts.Bad() : unknown) << "\n"
@@ -135,6 +143,17 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 2;
     }
     const std::string* symbol = opts.Get("symbol");
+    // A pair with a history takes the file into it, unless told otherwise.
+    ImportChoices choices;
+    choices.replace = opts.Get("replace") != nullptr;
+    if (const std::string* v = opts.Get("on-conflict")) {
+        if (*v != "keep" && *v != "take") {
+            err << "tarvello-cli import: --on-conflict takes keep or take, not '" << *v << "'\n";
+            return 2;
+        }
+        choices.onConflict =
+            *v == "keep" ? ImportChoices::OnConflict::kKeep : ImportChoices::OnConflict::kTake;
+    }
     // The zone the file's times are written in; without --tz they are UTC.
     const std::string* tz = opts.Get("tz");
     SourceZoneChoice zone;
@@ -160,14 +179,22 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     ImportResult result = ImportHistorySource(args[1], HistoryOption(opts), nullptr, {},
-                                              symbol ? *symbol : "", 0, zone.zone);
+                                              symbol ? *symbol : "", 0, zone.zone, choices);
     switch (result.status) {
         case ImportResult::Status::kOk:
             out << result.symbol << "\n" << zoneLine;
-            if (!result.message.empty()) err << "tarvello-cli import: " << result.message << "\n";
+            if (result.join.joined)  // what the file added to the history
+                err << "tarvello-cli import: " << ImportReport(HistoryOption(opts), result) << "\n";
+            else if (!result.message.empty())
+                err << "tarvello-cli import: " << result.message << "\n";
             return 0;
         case ImportResult::Status::kCannotOpen:
             err << "tarvello-cli import: cannot open " << args[1] << "\n";
+            return 1;
+        case ImportResult::Status::kConflict:
+            err << "tarvello-cli import: " << result.message << "\n"
+                << "tarvello-cli import: say which side wins with --on-conflict keep|take, or "
+                   "replace the whole history with --replace\n";
             return 1;
         default:
             err << "tarvello-cli import: " << result.message << "\n";

@@ -12,6 +12,7 @@
 
 #include "data/HistoryHeader.h"
 #include "data/RecordBuffer.h"
+#include "data/SourceCheck.h"
 #include "data/TextBars.h"
 #include "platform/Files.h"
 #include "platform/Zone.h"
@@ -74,6 +75,11 @@ public:
     // Lines of the blocks given so far that repeated the bar before them
     // exactly and were left out.
     std::uint64_t Skipped() const { return m_nSkipped; }
+    // Where bar `index` (counted from 0 among the bars of the blocks given)
+    // of a text is: its line, and with `sameTime` the line of the first bar
+    // before it with the same time (0 for none). Reads the file again: for
+    // the message about a bad bar.
+    RecordPlaces PlacesOfBar(std::uint64_t index, bool sameTime);
 
 private:
     // Blocks on the way, per worker: each can be this many ahead of the pass.

@@ -15,6 +15,9 @@
 #include "data/Endian.h"
 #include "data/HistoryFile.h"
 #include "data/ImportGeneration.h"
+#include "data/ImportNotes.h"
+#include "data/ImportPassState.h"
+#include "data/MinuteLookup.h"
 #include "data/Period.h"
 #include "data/PeriodCascade.h"
 #include "platform/Files.h"
@@ -34,57 +37,7 @@ bool SameNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-constexpr std::size_t kCheckBlock = 64;  // records checked at a time
-
-class TemporaryFiles {
-public:
-    ~TemporaryFiles() { RemoveAll(); }
-    void Add(std::string path) { m_paths.push_back(std::move(path)); }
-    // A temporary renamed.
-    void Renamed(const std::string& from, const std::string& to) {
-        std::replace(m_paths.begin(), m_paths.end(), from, to);
-    }
-    // Installed: no longer ours to remove.
-    void ForgetAll() { m_paths.clear(); }
-    void RemoveAll() {
-        for (auto& p : m_paths)
-            if (!p.empty()) ::unlink(p.c_str());
-        m_paths.clear();
-    }
-
-private:
-    std::vector<std::string> m_paths;
-};
-
 using files::UniqueFd;
-
-// Folders this import created, removed again (when still empty) unless the
-// import went through.
-class CreatedFolders {
-public:
-    ~CreatedFolders() {
-        if (m_bKeep) return;
-        for (auto it = m_paths.rbegin(); it != m_paths.rend(); ++it) ::rmdir(it->c_str());
-    }
-    // Creates `path` (and what is missing above it), remembering what was new.
-    bool Create(const std::string& path, std::string* error) {
-        std::vector<std::string> missing;
-        for (std::string p = path; !p.empty() && !files::Exists(p);) {
-            missing.push_back(p);
-            auto slash = p.find_last_of('/');
-            if (slash == std::string::npos || slash == 0) break;
-            p.resize(slash);
-        }
-        if (!files::CreateFolderPath(path, error)) return false;
-        m_paths.insert(m_paths.end(), missing.rbegin(), missing.rend());
-        return true;
-    }
-    void Keep() { m_bKeep = true; }
-
-private:
-    std::vector<std::string> m_paths;
-    bool m_bKeep = false;
-};
 
 ImportResult Failure(ImportResult result, const std::string& what, const std::string& path,
                      const std::string& reason) {
@@ -116,37 +69,6 @@ ImportResult RejectedImport(ImportResult result, const std::string& path, const 
     result.message = SourceFaultMessage(path, fault, from);
     return result;
 }
-
-struct CImportPass::State {
-    std::string sourcePath;
-    std::string historyFolder;
-    ImportProgressFn progress;
-    std::uint64_t length;
-    std::stop_token stop;
-
-    ImportResult result;
-    bool opened = false;
-    CSourceCheck check;
-    CreatedFolders created;
-    std::string symbolFolder;
-    std::string id;
-    // The nine period files, then the eight true-time ones (named without
-    // their set's stamp until the M1 file is complete).
-    std::vector<std::string> targets;
-    TemporaryFiles temps;
-    std::array<UniqueFd, period::kCount> out;
-    std::unique_ptr<CPeriodCascade> cascade;
-    int dayStart = 0;
-    std::array<UniqueFd, period::kCount> clockOut;
-    std::unique_ptr<CClockCascade> clock;
-    std::unique_ptr<CClockWorker> clockWorker;  // gone before the cascade it feeds
-
-    RecordSource recordSource = RecordSource::kHistory;
-    std::uint64_t fed = 0;  // records
-    unsigned untilProgress = 1024;
-    bool cancelled = false;
-    bool sourceOk = true;
-};
 
 CImportPass::CImportPass(std::string sourcePath, std::string historyFolder,
                          ImportProgressFn progress, std::uint64_t length, std::stop_token stop,
@@ -183,6 +105,33 @@ bool CImportPass::Open(const HistoryHeader& header, const CSourceCheck& check) {
     // first, so that its files cannot mix with this one's.
     RecoverSymbolFolder(s.symbolFolder);
 
+    // A pair with a history takes the file's minutes into it, under its own
+    // header, unless the file is to replace it.
+    HistoryHeader first = header;
+    const std::string m1Path = PeriodFilePath(s.historyFolder, symbol, period::M1);
+    if (!s.choices.replace) {
+        files::OpenedFile old = files::OpenRegularForRead(m1Path);
+        if (old.result == files::OpenResult::kCannotOpen && old.error != ENOENT) {
+            s.result = Failure(s.result, Tr("CImportPass", "无法读取已有数据"), m1Path, old.error);
+            return false;
+        }
+        if (old.result == files::OpenResult::kOk) {
+            s.existing.Reset(old.fd);
+            if (old.size >= HistoryHeader::kSize + BarRecord::kSize) {
+                int readError = 0;
+                if (!ReadFully(old.fd, first.bytes.data(), HistoryHeader::kSize, 0, &readError)) {
+                    s.result =
+                        Failure(s.result, Tr("CImportPass", "无法读取已有数据"), m1Path, readError);
+                    return false;
+                }
+                s.joining = true;
+                s.header = first;
+                s.existingCount = (old.size - HistoryHeader::kSize) / BarRecord::kSize;
+                if (s.length > 0) s.length += s.existingCount * BarRecord::kSize;
+            }
+        }
+    }
+
     // Nine temporaries, index = period, then the true-time M5 .. MN.
     s.id = NewImportId();
     auto create = [&](const std::string& target, int mode, UniqueFd& fd) {
@@ -211,16 +160,41 @@ bool CImportPass::Open(const HistoryHeader& header, const CSourceCheck& check) {
             return false;
         clockFds[k] = s.clockOut[k].get();
     }
+    if (s.joining) {
+        // The driver's copy of the source, where its repeats are looked up;
+        // the joined records go into the M1 temporary (data/ImportFeed.cpp).
+        s.sourceCopyPath = m1Path + ".source" + s.id;
+        const int opened =
+            ::open(s.sourceCopyPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (opened < 0) {
+            s.result =
+                Failure(s.result, Tr("CImportPass", "无法创建文件"), s.sourceCopyPath, errno);
+            return false;
+        }
+        s.temps.Add(s.sourceCopyPath);
+        s.sourceCopy.Reset(opened);
+        s.join =
+            std::make_unique<CHistoryJoin>(s.existing.get(), s.existingCount, s.choices.onConflict);
+        s.readBuffer.resize(kBufferSize);
+    }
     // Derived files: the header with the period field set, then the bars.
-    s.cascade = std::make_unique<CPeriodCascade>(header, s.out);
-    s.clock = std::make_unique<CClockCascade>(header, s.dayStart, clockFds);
+    s.cascade = std::make_unique<CPeriodCascade>(first, s.out);
+    s.clock = std::make_unique<CClockCascade>(first, s.dayStart, clockFds);
     s.clockWorker = std::make_unique<CClockWorker>(*s.clock, kBufferSize);
     s.opened = true;
     return true;
 }
 
+void CImportPass::SetChoices(const ImportChoices& choices) {
+    m_p->choices = choices;
+}
+
+void CImportPass::SetRecordPlaces(RecordPlaceFn places) {
+    m_p->places = std::move(places);
+}
+
 int CImportPass::M1() const {
-    return m_p->out[period::M1].get();
+    return m_p->SourceStore();
 }
 
 const std::string& CImportPass::Symbol() const {
@@ -232,69 +206,16 @@ void CImportPass::SetRecordSource(RecordSource from) {
 }
 
 unsigned char* CImportPass::NextBuffer() {
-    return m_p->clockWorker->Free();
+    // While joining, the worker's buffers carry the joined records.
+    return m_p->joining ? m_p->readBuffer.data() : m_p->clockWorker->Free();
 }
 
 bool CImportPass::Stopped() const {
     // The true-time files' writes are known once their thread is done, in
     // Finish.
-    return m_p->cancelled || !m_p->sourceOk || !m_p->cascade || !m_p->cascade->Ok();
-}
-
-// Feeds the whole records of `data`, checking each small block of them just
-// before, while it is in the processor's cache. A bad record stops the
-// import, so the order of check and conversion within a block does not
-// matter.
-std::size_t CImportPass::Feed(const unsigned char* data, std::size_t len) {
-    State& s = *m_p;
-    CPeriodCascade& cascade = *s.cascade;
-    std::size_t at = 0;
-    std::size_t checked = 0;
-    auto checkUpTo = [&](std::size_t end) {
-        const std::size_t count = (end - checked) / BarRecord::kSize;
-        if (!s.check.CheckRecords(data + checked, count)) s.sourceOk = false;
-        checked += count * BarRecord::kSize;
-        return s.sourceOk;
-    };
-    // Without a progress line of its own the pass takes the fast path
-    // wherever it can.
-    const bool counting = s.progress && s.length > 0;
-    while (at + BarRecord::kSize <= len) {
-        if (at >= checked && !checkUpTo(std::min(len, checked + kCheckBlock * BarRecord::kSize)))
-            break;
-        if (s.stop.stop_requested()) {
-            s.cancelled = true;
-            break;
-        }
-        // Whole M5 groups take the fast path; the record that completes a
-        // block of 1024 always goes one by one, so progress lines come
-        // exactly where they are due.
-        if (cascade.AtGroupStart() && (!counting || s.untilProgress > 5) &&
-            at + 5 * BarRecord::kSize <= len) {
-            cascade.FeedFiveRecords(data + at);
-            at += 5 * BarRecord::kSize;
-            s.fed += 5;
-            if (counting) s.untilProgress -= 5;
-            continue;
-        }
-        cascade.FeedRecord(data + at);
-        at += BarRecord::kSize;
-        ++s.fed;
-        if (counting && --s.untilProgress == 0) {
-            s.untilProgress = 1024;
-            s.progress(ImportProgressText(s.fed, s.length));
-        }
-    }
-    if (s.sourceOk && !s.cancelled && checked < at) checkUpTo(at);
-    // The true-time bars take the same records, checked.
-    const std::size_t records = std::min(at, checked) / BarRecord::kSize;
-    if (const int buffer = s.clockWorker->Owner(data); buffer >= 0) {
-        s.clockWorker->Post(buffer, data, records);
-    } else {
-        s.clockWorker->Drain();  // in the order they came
-        s.clock->Feed(data, records);
-    }
-    return at;
+    const State& s = *m_p;
+    return s.cancelled || !s.sourceOk || !s.cascade || !s.cascade->Ok() || !s.compactOk ||
+           !s.joinedWriteOk || s.historyError || (s.join && s.join->Error());
 }
 
 ImportResult CImportPass::Finish(const M1Outcome& m1) {
@@ -303,10 +224,20 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
     CPeriodCascade& cascade = *s.cascade;
     bool m1Ok = m1.ok;
     int m1Error = m1.error;
+    const bool whole = !s.cancelled && s.sourceOk && m1.ok && m1.readOk;
+    bool joinOk = !s.joining || !whole || FinishJoin();
     s.clockWorker->Drain();
-    if (!s.cancelled && s.sourceOk) {
+    if (whole) {
         cascade.Flush();
         s.clock->Flush();
+    }
+    // Records left out: the M1 file ends with the last one taken.
+    if (s.compacting && !s.joining && whole &&
+        ::ftruncate(s.out[period::M1].get(),
+                    static_cast<off_t>(HistoryHeader::kSize + s.taken * BarRecord::kSize)) != 0 &&
+        s.compactOk) {
+        s.compactOk = false;
+        s.compactError = errno;
     }
     bool writeOk = cascade.Ok();
     std::string writeFile = writeOk ? "" : s.targets[cascade.FailedPeriod()];
@@ -346,7 +277,7 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
         result.status = ImportResult::Status::kCancelled;
         return result;
     }
-    if (!s.sourceOk) return RejectedImport(result, s.sourcePath, s.check.Fault(), s.recordSource);
+    if (!s.sourceOk) return RejectedImport(result, s.sourcePath, s.fault, s.recordSource);
     if (!m1.readOk)
         return Failure(result, Tr("CImportPass", "读取文件出错"), s.sourcePath, m1.readError);
     if (!m1Ok && m1.copied) {
@@ -359,6 +290,26 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
     if (!m1Ok)
         return Failure(result, Tr("CImportPass", "写入文件出错"), s.targets[period::M1], m1Error);
     if (!writeOk) return Failure(result, Tr("CImportPass", "写入文件出错"), writeFile, err);
+    if (!s.compactOk)
+        return Failure(result, Tr("CImportPass", "写入文件出错"), s.targets[period::M1],
+                       s.compactError);
+    if (s.joining) {
+        if (!joinOk || s.join->Error() || s.historyError)
+            return Failure(result, Tr("CImportPass", "无法读取已有数据"), s.targets[period::M1],
+                           s.historyError ? s.historyError : s.join->Error());
+        if (!s.joinedWriteOk)
+            return Failure(result, Tr("CImportPass", "写入文件出错"), s.targets[period::M1],
+                           s.joinedWriteError);
+        result.join = s.join->Counts();
+        // Minutes the two tell apart: nothing goes in until the user chooses.
+        if (result.join.conflicts > 0 && s.choices.onConflict == ImportChoices::OnConflict::kAsk) {
+            result.status = ImportResult::Status::kConflict;
+            result.message = ConflictMessage(result.symbol, s.sourcePath, result.join);
+            return result;
+        }
+        s.sourceCopy.Reset();
+        s.temps.Remove(s.sourceCopyPath);  // never part of a generation
+    }
     if (s.check.Checked() == 0) {  // the source shrank under the import
         SourceFault fault;
         fault.kind = SourceFault::Kind::kNoRecord;
@@ -395,5 +346,7 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
         RemoveStaleClockBars(s.symbolFolder);
     }
     result.status = ImportResult::Status::kOk;
+    result.skippedRepeats = s.check.Skipped();
+    result.message = ImportNotes(result, s.choices, s.recordSource == RecordSource::kTextLines);
     return result;
 }

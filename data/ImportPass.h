@@ -40,24 +40,37 @@ public:
     CImportPass(const CImportPass&) = delete;
     CImportPass& operator=(const CImportPass&) = delete;
 
+    // Before Open: what to do when the pair already has a history (by
+    // default the file's minutes are joined to it), and where the source's
+    // records are in its file, to name a bad one (by default the 44-byte
+    // records of the source file).
+    void SetChoices(const ImportChoices& choices);
+    void SetRecordPlaces(RecordPlaceFn places);
+
     // Creates the folders and the nine temporaries for a source whose header
     // and first record passed `check`, which then goes on checking the rest.
-    // The M1 temporary is open for reading and writing and still empty.
+    // The file M1() names is open for reading and writing and still empty.
     // False when something could not be created: Finish() then says what.
     bool Open(const HistoryHeader& header, const CSourceCheck& check);
+    // Where the driver puts the source's records, each as it is fed or
+    // before: the M1 temporary, or, when they are joined to the pair's
+    // history, a temporary copy of the source (the pass writes the joined M1
+    // file itself).
     int M1() const;
     const std::string& Symbol() const;
     // Where the records come from, for the message about a bad one.
     void SetRecordSource(RecordSource from);
 
-    // Checks and converts the next whole records at `data`; the bytes used,
-    // which end early at a bad record or a cancel.
+    // Checks and converts the next whole records at `data`, leaving out
+    // those that repeat an earlier minute exactly; the bytes used, which end
+    // early at a bad record or a cancel.
     std::size_t Feed(const unsigned char* data, std::size_t len);
     // A buffer of kBufferSize bytes to read the next records into before
     // feeding them. The pass has two, handed out in turn: the true-time
     // bars of the records fed from one are built on a thread of their own
     // while the other fills. (Records fed from anywhere else have theirs
-    // built before Feed returns.)
+    // built before Feed returns; so have those joined to a history, which
+    // the pass itself puts into the two buffers.)
     static constexpr std::size_t kBufferSize = 1 << 18;
     unsigned char* NextBuffer();
     // A bad record, a cancel or a failed write: feed no more.
@@ -77,5 +90,22 @@ public:
 
 private:
     struct State;
+    class JoinedOutput;
+    // The records of a good run: into the join, or into the periods.
+    void Take(const unsigned char* data, std::size_t count);
+    // The record a good run stopped at: left out as a repeat (true), or
+    // refused.
+    bool Resolve(const unsigned char* record);
+    void Refused();
+    // Records in time order into the eight periods, with the progress line.
+    void ToPeriods(const unsigned char* data, std::size_t count);
+    // The joined records of the buffer filled last go out.
+    void EmitJoined();
+    // Starts the joined M1 file with the history's header and its records
+    // before `time` (the file's first minute), copied in the kernel and read
+    // back into the periods, as a native file's records are.
+    void HistoryBefore(std::int32_t time);
+    // The history's records after the file's last; false on a fault.
+    bool FinishJoin();
     std::unique_ptr<State> m_p;
 };

@@ -30,13 +30,15 @@ namespace {
 ImportResult ImportInZone(const std::string& sourcePath, const std::string& historyFolder,
                           const ImportProgressFn& progress, std::stop_token stop,
                           int dayStartMinutes, const CZone& zone, int source, std::uint64_t length,
-                          const HistoryHeader& header, const CSourceCheck& check) {
+                          const HistoryHeader& header, const CSourceCheck& check,
+                          const ImportChoices& choices) {
     // A time that leaves the range stops the pass as a cancel does (which
     // removes what it wrote), and is then told as what it is.
     std::stop_source halt;
     std::stop_callback forward(stop, [&halt] { halt.request_stop(); });
     CImportPass pass(sourcePath, historyFolder, progress, length, halt.get_token(),
                      dayStartMinutes);
+    pass.SetChoices(choices);
     if (!pass.Open(header, check)) return pass.Finish({});
     CImportPass::M1Outcome m1;
     m1.copied = false;
@@ -100,7 +102,8 @@ ImportResult ImportInZone(const std::string& sourcePath, const std::string& hist
 
 ImportResult BuildPeriodFiles(const std::string& sourcePath, const std::string& historyFolder,
                               const ImportProgressFn& progress, std::stop_token stop,
-                              int dayStartMinutes, const CZone& zone) {
+                              int dayStartMinutes, const CZone& zone,
+                              const ImportChoices& choices) {
     ImportResult result;
     // Regular files only: a named pipe or a device would block the worker.
     files::OpenedFile opened = files::OpenRegularForRead(sourcePath);
@@ -142,9 +145,10 @@ ImportResult BuildPeriodFiles(const std::string& sourcePath, const std::string& 
     std::memcpy(header.bytes.data(), head, HistoryHeader::kSize);
     if (!zone.IsUtc())
         return ImportInZone(sourcePath, historyFolder, progress, stop, dayStartMinutes, zone,
-                            source.get(), length, header, check);
+                            source.get(), length, header, check, choices);
 
     CImportPass pass(sourcePath, historyFolder, progress, length, stop, dayStartMinutes);
+    pass.SetChoices(choices);
     if (!pass.Open(header, check)) return pass.Finish({});
 
     // The M1 copy runs in the kernel on its own thread; the conversion reads

@@ -26,6 +26,10 @@
 // copied: its records are read, their times put in UTC, and written to the
 // M1 file before the check and the conversion see them (a trailing partial
 // record, which holds no bar, is left out).
+//
+// A pair that has a history takes the file's minutes into it, joined by
+// time (data/HistoryJoin.h), unless `choices` say otherwise.
 ImportResult BuildPeriodFiles(const std::string& sourcePath, const std::string& historyFolder,
                               const ImportProgressFn& progress, std::stop_token stop = {},
-                              int dayStartMinutes = 0, const CZone& zone = CZone());
+                              int dayStartMinutes = 0, const CZone& zone = CZone(),
+                              const ImportChoices& choices = {});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/BarRecord.h"
+#include "data/BarTime.h"
 #include "data/HistoryHeader.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -124,21 +125,35 @@ std::string SourceFaultMessage(const std::string& path, const SourceFault& fault
                                     .c_str(),
                                 path.c_str(), static_cast<unsigned long long>(fault.length));
         case Kind::kBadRecord: {
-            const auto number = static_cast<unsigned long long>(fault.record + 1);
-            const std::string place =
-                from == RecordSource::kTextLines
-                    ? FormatString(Tr("SourceCheck", "第%llu根K线").c_str(), number)
-                    : FormatString(
-                          Tr("SourceCheck", "从文件第%llu字节起").c_str(),
-                          static_cast<unsigned long long>(
-                              HistoryHeader::kSize +
-                              fault.record *
-                                  (from == RecordSource::kHistory60 ? 60 : BarRecord::kSize)));
+            const auto place =
+                static_cast<unsigned long long>(fault.place ? fault.place : fault.record + 1);
+            const bool lines = from == RecordSource::kTextLines;
+            std::string what = fault.what;
+            if (fault.rule == SourceFault::Rule::kTimeBack) {
+                what = FormatString(
+                    Tr("SourceCheck", "时间早于上一根K线的%s，也不是前面某一分钟的原样重复")
+                        .c_str(),
+                    FormatBarTime(fault.lastTime).c_str());
+            } else if (fault.rule == SourceFault::Rule::kRepeat) {
+                const auto other = static_cast<unsigned long long>(fault.otherPlace);
+                what =
+                    !other ? Tr("SourceCheck", "与前面同一分钟的数据价格不同")
+                    : lines
+                        ? FormatString(
+                              Tr("SourceCheck", "与第%llu行是同一分钟，价格却不同").c_str(), other)
+                        : FormatString(
+                              Tr("SourceCheck", "与第%llu条记录是同一分钟，价格却不同").c_str(),
+                              other);
+            }
+            const std::string time = FormatBarTime(fault.time);
             return FormatString(
-                Tr("SourceCheck",
-                   "无法载入%s：第%llu条记录（%s）不是一分钟数据：%s。未写入任何数据。")
-                    .c_str(),
-                path.c_str(), number, place.c_str(), fault.what.c_str());
+                lines ? Tr("SourceCheck",
+                           "无法载入%s：第%llu行（%s）不能读作一分钟数据（%s）。未写入任何数据。")
+                            .c_str()
+                      : Tr("SourceCheck",
+                           "无法载入%s：第%llu条记录（%s）不是一分钟数据：%s。未写入任何数据。")
+                            .c_str(),
+                path.c_str(), place, time.c_str(), what.c_str());
         }
     }
     return "";
@@ -190,14 +205,20 @@ bool CSourceCheck::AllGood(const unsigned char* data, std::size_t count) const {
             Pair a, b;
             std::memcpy(&a, r + 4, 16);
             std::memcpy(&b, r + 20, 16);
+            // Open and close from the low up and from the high down (which
+            // also keeps the low below the high). Unsigned: the sign bit of
+            // the wrapped difference is that of the true one for two
+            // positive prices (others fail below anyway).
+            const Pair openClose = __builtin_shufflevector(a, b, 0, 3);
+            const Pair low = __builtin_shufflevector(a, a, 1, 1);
+            const Pair high = __builtin_shufflevector(b, b, 0, 0);
+            acc |= (openClose - low) | (high - openClose);
             a -= one;
             b -= one;
             acc |= a | (a + step) | b | (b + step);
+            // Each time after the one before.
             const std::int64_t time = le::Load<std::int32_t>(r);
-            // Unsigned: the sign bit of the wrapped difference is that of the
-            // true one for two positive prices (others fail above anyway).
-            bad |= static_cast<std::uint64_t>(time - last) |
-                   (le::Load<std::uint64_t>(r + 20) - le::Load<std::uint64_t>(r + 12));
+            bad |= static_cast<std::uint64_t>(time - last - 1);
             last = time;
         }
         bad |= acc[0] | acc[1];
@@ -208,37 +229,38 @@ bool CSourceCheck::AllGood(const unsigned char* data, std::size_t count) const {
                 const std::uint64_t y = le::Load<std::uint64_t>(r + off) - 1;
                 bad |= y | (y + kStep);
             }
+            const std::uint64_t open = le::Load<std::uint64_t>(r + 4),
+                                low = le::Load<std::uint64_t>(r + 12),
+                                high = le::Load<std::uint64_t>(r + 20),
+                                close = le::Load<std::uint64_t>(r + 28);
+            bad |= (open - low) | (close - low) | (high - open) | (high - close);
             const std::int64_t time = le::Load<std::int32_t>(r);
-            // Unsigned: the sign bit of the wrapped difference is that of the
-            // true one for two positive prices (others fail above anyway).
-            bad |= static_cast<std::uint64_t>(time - last) |
-                   (le::Load<std::uint64_t>(r + 20) - le::Load<std::uint64_t>(r + 12));
+            bad |= static_cast<std::uint64_t>(time - last - 1);
             last = time;
         }
     }
     return (bad >> 63) == 0;
 }
 
-void CSourceCheck::FindFault(const unsigned char* data, std::size_t count) {
+std::size_t CSourceCheck::FirstBad(const unsigned char* data, std::size_t count) const {
     std::int32_t last = m_nLastTime;
     for (std::size_t i = 0; i < count; ++i) {
-        const unsigned char* r = data + i * BarRecord::kSize;
-        const BarRecord b = BarRecord::Decode(r);
-        const bool ok = b.time >= last && b.open > 0.0 && b.open <= kMax && b.close > 0.0 &&
-                        b.close <= kMax && b.low > 0.0 && b.low <= b.high && b.high <= kMax;
-        if (!ok) {
-            Describe(r, last, m_nChecked + i);
-            return;
-        }
+        const BarRecord b = BarRecord::Decode(data + i * BarRecord::kSize);
+        const bool ok = b.time > last && b.open > 0.0 && b.close > 0.0 && b.low > 0.0 &&
+                        b.high <= kMax && b.low <= b.open && b.open <= b.high && b.low <= b.close &&
+                        b.close <= b.high;
+        if (!ok) return i;
         last = b.time;
     }
+    return count;
 }
 
-void CSourceCheck::Describe(const unsigned char* r, std::int32_t lastTime, std::uint64_t index) {
+bool CSourceCheck::DescribePrices(const unsigned char* r, std::uint64_t index) {
     const BarRecord b = BarRecord::Decode(r);
     m_fault = SourceFault{};
     m_fault.kind = SourceFault::Kind::kBadRecord;
     m_fault.record = index;
+    m_fault.time = b.time;
     const struct {
         const char* name;
         double value;
@@ -250,27 +272,70 @@ void CSourceCheck::Describe(const unsigned char* r, std::int32_t lastTime, std::
         if (!(p.value > 0.0 && p.value <= kMax)) {
             m_fault.what = FormatString(Tr("SourceCheck", "%s为%g，不是大于0的有限数").c_str(),
                                         Tr("SourceCheck", p.name).c_str(), p.value);
-            return;
+            return true;
         }
     }
     if (b.low > b.high) {
         m_fault.what =
             FormatString(Tr("SourceCheck", "最低价%g高于最高价%g").c_str(), b.low, b.high);
-    } else if (b.time <= 0) {
-        m_fault.what = FormatString(Tr("SourceCheck", "时间为%d，不大于0").c_str(), b.time);
-    } else if (b.time < lastTime) {
-        m_fault.what = FormatString(Tr("SourceCheck", "时间%d早于上一条记录的时间%d").c_str(),
-                                    b.time, lastTime);
+        return true;
     }
+    for (const auto& p : {prices[0], prices[3]}) {
+        if (p.value < b.low || p.value > b.high) {
+            m_fault.what = FormatString(Tr("SourceCheck", "%s%g不在最低价%g与最高价%g之间").c_str(),
+                                        Tr("SourceCheck", p.name).c_str(), p.value, b.low, b.high);
+            return true;
+        }
+    }
+    if (b.time <= 0) {
+        m_fault.what =
+            FormatString(Tr("SourceCheck", "时间不在%s之后").c_str(), FormatBarTime(0).c_str());
+        return true;
+    }
+    return false;
+}
+
+bool CSourceCheck::OnlyTimeBack(const unsigned char* record, std::uint64_t index) {
+    return !DescribePrices(record, index) && le::Load<std::int32_t>(record) <= m_nLastTime;
+}
+
+void CSourceCheck::Refuse(const unsigned char* record, std::uint64_t index, bool repeat) {
+    m_fault = SourceFault{};
+    m_fault.kind = SourceFault::Kind::kBadRecord;
+    m_fault.rule = repeat ? SourceFault::Rule::kRepeat : SourceFault::Rule::kTimeBack;
+    m_fault.record = index;
+    m_fault.time = le::Load<std::int32_t>(record);
+    m_fault.lastTime = m_nLastTime;
 }
 
 SourceFault CheckHistorySource(const unsigned char* data, std::size_t size) {
     CSourceCheck check;
     SourceFault f = check.CheckHeader(data, size, size);
     if (!f.Ok()) return f;
-    if (!check.CheckRecords(data + HistoryHeader::kSize,
-                            (size - HistoryHeader::kSize) / BarRecord::kSize))
-        return check.Fault();
+    const unsigned char* records = data + HistoryHeader::kSize;
+    const std::size_t count = (size - HistoryHeader::kSize) / BarRecord::kSize;
+    for (std::size_t i = 0; i < count;) {
+        i += check.GoodRun(records + i * BarRecord::kSize, count - i);
+        if (i == count) break;
+        const unsigned char* r = records + i * BarRecord::kSize;
+        if (!check.OnlyTimeBack(r, i)) return check.Fault();
+        // The first record of that minute was taken; any later one left out
+        // repeats it exactly.
+        const std::int32_t time = le::Load<std::int32_t>(r);
+        std::size_t first = 0;
+        while (first < i && le::Load<std::int32_t>(records + first * BarRecord::kSize) != time)
+            ++first;
+        if (first < i &&
+            std::memcmp(records + first * BarRecord::kSize, r, BarRecord::kSize) == 0) {
+            check.Skip();
+            ++i;
+            continue;
+        }
+        check.Refuse(r, i, first < i);
+        SourceFault fault = check.Fault();
+        if (first < i) fault.otherPlace = first + 1;
+        return fault;
+    }
     return f;
 }
 
@@ -286,41 +351,16 @@ SourceFault CheckHistorySourceFile(const std::string& path) {
         f.kind = SourceFault::Kind::kNotRegular;
         return f;
     }
-    CSourceCheck check;
-    std::vector<unsigned char> buf(HistoryHeader::kSize + 4096 * BarRecord::kSize);
-    std::uint64_t pos = 0;
-    std::size_t have = 0;  // bytes in buf not yet checked
-    bool header = true;
+    files::UniqueFd fd(file.fd);
+    std::vector<unsigned char> bytes;
+    unsigned char buf[1 << 16];
     for (;;) {
-        ssize_t n = ::pread(file.fd, buf.data() + have, buf.size() - have, static_cast<off_t>(pos));
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        pos += static_cast<std::uint64_t>(n);
-        have += static_cast<std::size_t>(n);
-        std::size_t at = 0;
-        if (header) {
-            if (have < HistoryHeader::kSize) continue;
-            f = check.CheckHeader(buf.data(), have, file.size);
-            if (!f.Ok()) break;
-            header = false;
-            at = HistoryHeader::kSize;
-        }
-        const std::size_t count = (have - at) / BarRecord::kSize;
-        if (!check.CheckRecords(buf.data() + at, count)) {
-            f = check.Fault();
-            break;
-        }
-        at += count * BarRecord::kSize;
-        std::copy(buf.begin() + static_cast<std::ptrdiff_t>(at),
-                  buf.begin() + static_cast<std::ptrdiff_t>(have), buf.begin());
-        have -= at;
+        bytes.insert(bytes.end(), buf, buf + n);
     }
-    ::close(file.fd);
-    if (header && f.Ok()) f = check.CheckHeader(buf.data(), have, file.size);
-    if (f.Ok() && check.Checked() == 0) {
-        f.kind = SourceFault::Kind::kNoRecord;
-        f.length = file.size;
-    }
+    f = CheckHistorySource(bytes.data(), bytes.size());
     f.length = file.size;
     return f;
 }

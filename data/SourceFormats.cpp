@@ -12,7 +12,9 @@
 #include "data/Endian.h"
 #include "data/ForeignConversion.h"
 #include "data/HistoryHeader.h"
+#include "data/ImportNotes.h"
 #include "data/ImportPass.h"
+#include "data/MinuteLookup.h"
 #include "data/NativeImport.h"
 #include "data/SourceCheck.h"
 #include "data/TextFields.h"
@@ -157,8 +159,8 @@ std::string SymbolFromFileName(const std::string& path, bool* known) {
 
 ImportResult ImportHistorySource(const std::string& sourcePath, const std::string& historyFolder,
                                  const ImportProgressFn& progress, std::stop_token stop,
-                                 const std::string& symbol, int dayStartMinutes,
-                                 const CZone& zone) {
+                                 const std::string& symbol, int dayStartMinutes, const CZone& zone,
+                                 const ImportChoices& choices) {
     SourceLayout layout = SourceLayout::kHistory;
     files::OpenedFile opened = files::OpenRegularForRead(sourcePath);
     files::UniqueFd in(opened.result == files::OpenResult::kOk ? opened.fd : -1);
@@ -180,7 +182,8 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
     // opened or is no regular file, gets the native import and its answers.
     if (layout == SourceLayout::kHistory) {
         in.Reset();
-        return BuildPeriodFiles(sourcePath, historyFolder, progress, stop, dayStartMinutes, zone);
+        return BuildPeriodFiles(sourcePath, historyFolder, progress, stop, dayStartMinutes, zone,
+                                choices);
     }
 
     std::string pair = symbol;
@@ -228,12 +231,22 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
     }
     const RecordSource from =
         layout == SourceLayout::kHistory401 ? RecordSource::kHistory60 : RecordSource::kTextLines;
-    if (CSourceCheck first = check; !first.CheckRecords(block->records.data(), 1))
-        return RejectedImport(result, sourcePath, first.Fault(), from);
+    // A bad bar is named by its line, a bad record by its number.
+    const RecordPlaceFn places = [&](std::uint64_t index, bool sameTime) {
+        return layout == SourceLayout::kText ? conversion.PlacesOfBar(index, sameTime)
+                                             : PlacesInRecords(sourcePath, 60, 8, index, sameTime);
+    };
+    if (CSourceCheck first = check; !first.CheckRecords(block->records.data(), 1)) {
+        SourceFault bad = first.Fault();
+        bad.place = places(0, false).place;
+        return RejectedImport(result, sourcePath, bad, from);
+    }
 
     // The records go into the M1 temporary and through the pass as they come.
     CImportPass pass(sourcePath, historyFolder, nullptr, 0, stop, dayStartMinutes);
     pass.SetRecordSource(from);
+    pass.SetChoices(choices);
+    pass.SetRecordPlaces(places);
     if (!pass.Open(header, check)) return pass.Finish({});
     CImportPass::M1Outcome m1;
     m1.copied = false;
@@ -259,10 +272,10 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
         if (!block->failure.empty()) return BadSource(block->failure);
     }
     result = pass.Finish(m1);
-    result.skippedRepeats = conversion.Skipped();
-    if (result.status == ImportResult::Status::kOk && result.skippedRepeats)
-        result.message = FormatString(
-            Tr("SourceFormats", "有%llu行与上一行完全相同（同一分钟的重复数据），已跳过。").c_str(),
-            static_cast<unsigned long long>(result.skippedRepeats));
+    if (result.status == ImportResult::Status::kOk) {
+        // With the lines the conversion left out as repeats of the one before.
+        result.skippedRepeats += conversion.Skipped();
+        result.message = ImportNotes(result, choices, layout == SourceLayout::kText);
+    }
     return result;
 }

@@ -47,8 +47,9 @@ std::string SymbolFromFileName(const std::string& path, bool* known = nullptr);
 // records going from memory into the same pass (check, nine temporaries,
 // install) with a progress line by the bytes of the source. `symbol` names
 // the pair of a text file ("" takes it from the file name). The source's
-// times are written in `zone`; the files keep them in UTC.
+// times are written in `zone`; the files keep them in UTC. `choices` say
+// what becomes of a pair that has a history already.
 ImportResult ImportHistorySource(const std::string& sourcePath, const std::string& historyFolder,
                                  const ImportProgressFn& progress, std::stop_token stop = {},
                                  const std::string& symbol = "", int dayStartMinutes = 0,
-                                 const CZone& zone = CZone());
+                                 const CZone& zone = CZone(), const ImportChoices& choices = {});

@@ -376,6 +376,10 @@
         <source>无法替换文件</source>
         <translation>cannot replace file</translation>
     </message>
+    <message>
+        <source>无法读取已有数据</source>
+        <translation>cannot read the existing data</translation>
+    </message>
 </context>
 <context>
     <name>CJournal</name>
@@ -1798,6 +1802,40 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
     </message>
 </context>
 <context>
+    <name>ImportNotes</name>
+    <message>
+        <source>开%.10g 高%.10g 低%.10g 收%.10g</source>
+        <translation>open %.10g high %.10g low %.10g close %.10g</translation>
+    </message>
+    <message>
+        <source>有%llu行重复了前面同一分钟的数据（完全相同），已跳过。</source>
+        <translation>%llu lines repeated an earlier minute exactly and were skipped.</translation>
+    </message>
+    <message>
+        <source>有%llu条记录重复了前面同一分钟的数据（完全相同），已跳过。</source>
+        <translation>%llu records repeated an earlier minute exactly and were skipped.</translation>
+    </message>
+    <message>
+        <source>有%llu个分钟与已有数据价格不同，保留了已有数据。</source>
+        <translation>%llu minutes had other prices than the data already there; the data already there was kept.</translation>
+    </message>
+    <message>
+        <source>有%llu个分钟与已有数据价格不同，采用了新文件的数据。</source>
+        <translation>%llu minutes had other prices than the data already there; the new file&apos;s were taken.</translation>
+    </message>
+    <message>
+        <source>%s的已有历史与%s有%llu个分钟价格不同，第一个在%s(UTC)：已有数据%s，新文件%s。未写入任何数据。</source>
+        <translation>The history of %s and %s differ in the prices of %llu minutes, the first at %s (UTC): the history has %s, the new file %s. Nothing was written.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportReport</name>
+    <message>
+        <source>已载入%s：新增%llu根一分钟K线，%llu根原已有；现有%u根一分钟K线，从%s到%s(UTC)。</source>
+        <translation>Loaded %s: %llu one-minute bars added, %llu were there already; now %u one-minute bars, from %s to %s (UTC).</translation>
+    </message>
+</context>
+<context>
     <name>SourceCheck</name>
     <message>
         <source>无法载入%s：这是401版的历史数据文件（每条记录60字节）；只能载入400版、每条记录44字节的一分钟数据。未写入任何数据。</source>
@@ -1822,14 +1860,6 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
     <message>
         <source>无法载入%s：文件头之后没有一条完整的记录（文件共%llu字节，每条记录44字节）。未写入任何数据。</source>
         <translation>Cannot load %s: no complete record follows the file header (the file has %llu bytes; a record has 44). Nothing was written.</translation>
-    </message>
-    <message>
-        <source>第%llu根K线</source>
-        <translation>bar %llu</translation>
-    </message>
-    <message>
-        <source>从文件第%llu字节起</source>
-        <translation>from byte %llu of the file</translation>
     </message>
     <message>
         <source>无法载入%s：第%llu条记录（%s）不是一分钟数据：%s。未写入任何数据。</source>
@@ -1860,12 +1890,32 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
         <translation>the low %g is above the high %g</translation>
     </message>
     <message>
-        <source>时间为%d，不大于0</source>
-        <translation>the time is %d, not above 0</translation>
+        <source>%s%g不在最低价%g与最高价%g之间</source>
+        <translation>%s %g is not between the low %g and the high %g</translation>
     </message>
     <message>
-        <source>时间%d早于上一条记录的时间%d</source>
-        <translation>the time %d is before the previous record&apos;s time %d</translation>
+        <source>时间不在%s之后</source>
+        <translation>the time is not after %s</translation>
+    </message>
+    <message>
+        <source>时间早于上一根K线的%s，也不是前面某一分钟的原样重复</source>
+        <translation>the time is before the previous bar&apos;s %s, and the line repeats no earlier minute exactly</translation>
+    </message>
+    <message>
+        <source>与前面同一分钟的数据价格不同</source>
+        <translation>it has other prices than the earlier data of the same minute</translation>
+    </message>
+    <message>
+        <source>与第%llu行是同一分钟，价格却不同</source>
+        <translation>the same minute as line %llu, at other prices</translation>
+    </message>
+    <message>
+        <source>与第%llu条记录是同一分钟，价格却不同</source>
+        <translation>the same minute as record %llu, at other prices</translation>
+    </message>
+    <message>
+        <source>无法载入%s：第%llu行（%s）不能读作一分钟数据（%s）。未写入任何数据。</source>
+        <translation>Cannot load %s: line %llu (%s) cannot be read as one-minute data (%s). Nothing was written.</translation>
     </message>
 </context>
 <context>
@@ -1881,10 +1931,6 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
     <message>
         <source>无法载入%s：文件中没有一行一分钟数据。未写入任何数据。</source>
         <translation>Cannot load %s: the file has no line of one-minute data. Nothing was written.</translation>
-    </message>
-    <message>
-        <source>有%llu行与上一行完全相同（同一分钟的重复数据），已跳过。</source>
-        <translation>%llu lines were exactly the same as the line before (the same minute twice) and were skipped.</translation>
     </message>
 </context>
 <context>

@@ -241,6 +241,43 @@ TEST(CliImport, PrintsTheSymbolOrAClearError) {
     EXPECT_NE(r.err.find("\"..\""), std::string::npos) << r.err;
 }
 
+// A file added to a pair's history, a conflict refused until a side is
+// chosen, and the whole history replaced on request.
+TEST(CliImport, AddsToAHistoryAndAsksForASideInAConflict) {
+    TempDir dir;
+    auto bars = MakeBars(3000);
+    WriteHst(dir / "a.hst", "GBPUSD", std::vector<BarRecord>(bars.begin(), bars.begin() + 2000));
+    WriteHst(dir / "b.hst", "GBPUSD", std::vector<BarRecord>(bars.begin() + 1000, bars.end()));
+    bars[1500].close = bars[1500].open;
+    WriteHst(dir / "c.hst", "GBPUSD", std::vector<BarRecord>(bars.begin() + 1500, bars.end()));
+    const std::string h = dir.Path() + "/h/";
+    ASSERT_EQ(Cli({"import", dir / "a.hst", "--history", h}).code, 0);
+    auto r = Cli({"import", dir / "b.hst", "--history", h});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "GBPUSD\n");
+    EXPECT_NE(r.err.find("新增1000根一分钟K线，1000根原已有；现有3000根"), std::string::npos) << r.err;
+
+    struct Case {
+        std::vector<std::string> options;
+        int code;
+        unsigned bars;  // in the history afterwards
+        const char* err;
+    } cases[] = {
+        {{}, 1, 3000, "--on-conflict keep|take"},
+        {{"--on-conflict", "sometimes"}, 2, 3000, "keep or take"},
+        {{"--on-conflict", "take"}, 0, 3000, "有1个分钟与已有数据价格不同，采用了新文件的数据"},
+        {{"--replace"}, 0, 1500, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"import", dir / "c.hst", "--history", h};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        r = Cli(args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_EQ(GetBarCount(h, "GBPUSD", period::M1), c.bars);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+}
+
 TEST(CliImport, TakesTextAnd60ByteHistoriesAndRefusesTheRest) {
     TempDir dir;
     std::string csv;

@@ -83,9 +83,11 @@ protected:
         ASSERT_EQ(SetBytes(History(), 0), m_sets["old"][0]);
         ASSERT_EQ(SetBytes(History(), 22 * 60), m_sets["old"][22 * 60]);
     }
-    // The new import, made by a window whose day start is 22:00.
+    // The new import, made by a window whose day start is 22:00, in place of
+    // the old history.
     ImportResult ImportNew() {
-        return BuildPeriodFiles(m_dir / "new.hst", History(), nullptr, {}, 22 * 60);
+        return BuildPeriodFiles(m_dir / "new.hst", History(), nullptr, {}, 22 * 60, CZone(),
+                                ImportChoices{.replace = true});
     }
     std::string History() const { return m_dir.Path() + "/history/"; }
     std::string Folder() const { return History() + "GBPUSD"; }

@@ -56,10 +56,14 @@ struct Imported {
     std::vector<std::string> progress;
 };
 
+// Each import here stands for the pair's whole history.
+const ImportChoices kReplace{.replace = true};
+
 Imported Import(const std::string& source, const std::string& history) {
     Imported im;
-    im.result = BuildPeriodFiles(source, history,
-                                 [&](const std::string& t) { im.progress.push_back(t); });
+    im.result = BuildPeriodFiles(
+        source, history, [&](const std::string& t) { im.progress.push_back(t); }, {}, 0, CZone(),
+        kReplace);
     return im;
 }
 
@@ -238,7 +242,7 @@ TEST_F(ReimportTest, InterruptedImport) {
         [&](const std::string&) {
             if (++lines == 3) stop.request_stop();
         },
-        stop.get_token());
+        stop.get_token(), 0, CZone(), kReplace);
     EXPECT_EQ(result.status, ImportResult::Status::kCancelled);
     EXPECT_EQ(lines, 3);  // stopped at the next record
     ExpectOldFilesIntact();
@@ -253,7 +257,7 @@ TEST_F(ReimportTest, WriteFailureIsReportedAndChangesNothing) {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{200000, 200000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        auto r = BuildPeriodFiles(src, History(), nullptr);
+        auto r = BuildPeriodFiles(src, History(), nullptr, {}, 0, CZone(), kReplace);
         bool failed = r.status == ImportResult::Status::kCopyFailed ||
                       r.status == ImportResult::Status::kFailed;
         ::_exit(failed && !r.message.empty() ? 0 : 1);
@@ -272,7 +276,8 @@ TEST_F(ReimportTest, FailedInstallPutsEarlierFilesBack) {
     ::unlink(h4.c_str());
     files::CreateFolder(h4);
     WriteFileBytes(h4 + "/x", "x");
-    auto result = BuildPeriodFiles(Source(MakeBars(3000, 1.9)), History(), nullptr);
+    auto result =
+        BuildPeriodFiles(Source(MakeBars(3000, 1.9)), History(), nullptr, {}, 0, CZone(), kReplace);
     EXPECT_EQ(result.status, ImportResult::Status::kFailed);
     EXPECT_NE(result.message.find("GBPUSDH4.hst"), std::string::npos) << result.message;
     for (int per = 0; per < period::kCount; ++per) {
@@ -334,7 +339,7 @@ TEST_F(ReimportTest, KilledAtAnyMomentLeavesOneGeneration) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            BuildPeriodFiles(src, History(), nullptr);
+            BuildPeriodFiles(src, History(), nullptr, {}, 0, CZone(), kReplace);
             ::_exit(0);
         }
         ::usleep(static_cast<useconds_t>(attempt * 400));

@@ -7,8 +7,8 @@
 #include <random>
 
 #include "data/HistoryFile.h"
-#include "data/Period.h"
 #include "data/NativeImport.h"
+#include "data/Period.h"
 #include "data/SourceCheck.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
@@ -85,9 +85,16 @@ std::vector<RejectCase> RejectCases() {
     cases.push_back({"low above high", withBar(6, [&](BarRecord& b) { std::swap(b.low, b.high); }),
                      SourceFault::Kind::kBadRecord, "最低价"});
     cases.push_back({"decreasing times", withBar(5, [&](BarRecord& b) { b.time -= 3600; }),
-                     SourceFault::Kind::kBadRecord, "第6条记录（从文件第368字节起）"});
+                     SourceFault::Kind::kBadRecord, "第6条记录（2004-12-31 23:05）"});
+    cases.push_back({"a minute again at other prices",
+                     withBar(7, [&](BarRecord& b) { b.time -= 120; }),
+                     SourceFault::Kind::kBadRecord,
+                     "第8条记录（2005-01-01 00:05）不是一分钟数据：与第6条记录是同一分钟"});
     cases.push_back({"time zero", withBar(0, [&](BarRecord& b) { b.time = 0; }),
-                     SourceFault::Kind::kBadRecord, "不大于0"});
+                     SourceFault::Kind::kBadRecord, "不在1970-01-01 00:00之后"});
+    cases.push_back(
+        {"a close above the high", withBar(4, [&](BarRecord& b) { b.close = b.high * 2; }),
+         SourceFault::Kind::kBadRecord, "第5条记录（2005-01-01 00:04）不是一分钟数据：收盘价"});
     cases.push_back({"version 401", Version401File(20), SourceFault::Kind::kVersion401, "401"});
     return cases;
 }
@@ -115,10 +122,10 @@ TEST(SourceCheck, AcceptsGoodSources) {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"equal times, a partial record at the end",
+        {"a minute written twice, a partial record at the end",
          [] {
              auto bars = MakeBars(300);
-             bars[7].time = bars[6].time;
+             bars.insert(bars.begin() + 7, bars[6]);
              return Bytes("EURUSD.m", bars) + std::string(20, 'x');
          }()},
         {"a 44-byte file that says 401",

@@ -252,9 +252,9 @@ TEST(SourceFormatsTest, BadForeignFilesWriteNothingAndNameTheirFault) {
         {"a time past 2038", "EURUSD.csv", "2040.01.01,00:00,1.2,1.3,1.1,1.2,1\n", "第1行"},
         {"times that go back", "EURUSD.csv",
          "Date,Time,O,H,L,C\n2005.01.01,00:05,1.2,1.3,1.1,1.2\n\n2005.01.01,00:04,1.2,1.3,1.1,1.2\n",
-         "第2条记录（第2根K线）"},
+         "第4行（2005-01-01 00:04）"},
         {"a low above the high", "EURUSD.csv", "2005.01.01,00:05,1.2,1.1,1.3,1.2,1\n",
-         "第1条记录（第1根K线）"},
+         "第1行（2005-01-01 00:05）"},
         {"no pair in the file name", "2005.csv", good + "\n", "货币名称"},
         {"a header and no bars", "EURUSD.csv", "Date;Time;Open;High;Low;Close;Vol2\n\n", "没有一行"},
         {"a header alone", "EURUSD.csv", "Date,Time,Open,High,Low,Close\n", "没有一行"},
@@ -314,7 +314,7 @@ TEST(SourceFormatsTest, BadForeignFilesWriteNothingAndNameTheirFault) {
         WriteHst401(dir / "v401.hst", "USDJPY", swapped);
         ImportResult r = ImportHistorySource(dir / "v401.hst", dir / "history/", nullptr);
         EXPECT_EQ(r.status, ImportResult::Status::kBadSource);
-        EXPECT_NE(r.message.find("第3条记录（从文件第268字节起）"), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find("第3条记录（2005-01-01 00:02）"), std::string::npos) << r.message;
     }
     // A 60-byte record whose time does not fit a 32-bit time.
     TempDir dir;

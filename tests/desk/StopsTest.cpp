@@ -50,7 +50,9 @@ protected:
     void Start(const std::vector<BarRecord>& bars) {
         WriteHst(m_dir / "g.hst", "GBPUSD", bars);
         files::CreateFolder(m_dir / "history");
-        ASSERT_EQ(BuildPeriodFiles(m_dir / "g.hst", m_dir.Path() + "/history/", nullptr).status,
+        ASSERT_EQ(BuildPeriodFiles(m_dir / "g.hst", m_dir.Path() + "/history/", nullptr, {}, 0,
+                                   CZone(), ImportChoices{.replace = true})
+                      .status,
                   ImportResult::Status::kOk);
         m_wnd = std::make_unique<CTarvelloWindow>(m_port, m_dir.Path() + "/");
         m_wnd->OnInitDialog();

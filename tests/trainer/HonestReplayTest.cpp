@@ -50,7 +50,10 @@ protected:
         const std::string src = m_dir / "GBPUSD.hst";
         WriteHst(src, "GBPUSD", bars);
         files::CreateFolder(m_dir / "history");
-        ASSERT_EQ(BuildPeriodFiles(src, History(), nullptr).status, ImportResult::Status::kOk);
+        ASSERT_EQ(BuildPeriodFiles(src, History(), nullptr, {}, 0, CZone(),
+                                   ImportChoices{.replace = true})
+                      .status,
+                  ImportResult::Status::kOk);
     }
     std::unique_ptr<CTarvelloWindow> Start() {
         auto wnd = std::make_unique<CTarvelloWindow>(m_port, m_dir.Path() + "/");

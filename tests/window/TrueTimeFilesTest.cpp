@@ -70,7 +70,9 @@ TEST_F(TrueTimeFilesTest, AStartAfterAKilledRe_importUsesTheNewMinutesOnly) {
     for (const auto& e : files::ListFolder(folder))
         if (IsClockBarFileName(e.name)) before[e.name] = ReadFileBytes(folder + "/" + e.name);
     ASSERT_EQ(before.size(), 8u);
-    ASSERT_EQ(BuildPeriodFiles(m_dir / "new.hst", History(), nullptr, {}, 22 * 60).status,
+    ASSERT_EQ(BuildPeriodFiles(m_dir / "new.hst", History(), nullptr, {}, 22 * 60, CZone(),
+                               ImportChoices{.replace = true})
+                  .status,
               ImportResult::Status::kOk);
     for (const auto& [name, bytes] : before)
         if (!files::Exists(folder + "/" + name)) WriteFileBytes(folder + "/" + name, bytes);
