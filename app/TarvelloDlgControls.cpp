@@ -215,9 +215,11 @@ void CTarvelloDlg::CreateControls() {
                               m.horizontalAdvance(QStringLiteral("00.00")),
                               m.horizontalAdvance(QStringLiteral("EURUSD")),
                               m.horizontalAdvance(QStringLiteral("0.000000"))};
+        // The header's own font (often bold) measures its labels.
+        const QFontMetrics h = m_pListOrder->horizontalHeader()->fontMetrics();
         for (int c = 0; c < m_pListOrder->columnCount(); ++c) {
             const int text =
-                std::max(c < 5 ? widths[c] : widths[4], m.horizontalAdvance(headers[c]));
+                std::max(c < 5 ? widths[c] : widths[4], h.horizontalAdvance(headers[c]) + 8);
             m_pListOrder->setColumnWidth(c, text + 16);
         }
     }
@@ -315,8 +317,12 @@ void CTarvelloDlg::MirrorOrderList() {
     // The first column names the zone its times are shown in, which can change.
     const QString timeHeader = ToQString(order_table::Columns().front());
     if (QTableWidgetItem* header = m_pListOrder->horizontalHeaderItem(0);
-        header && header->text() != timeHeader)
+        header && header->text() != timeHeader) {
         header->setText(timeHeader);
+        const int wide =
+            m_pListOrder->horizontalHeader()->fontMetrics().horizontalAdvance(timeHeader) + 24;
+        if (m_pListOrder->columnWidth(0) < wide) m_pListOrder->setColumnWidth(0, wide);
+    }
     m_pListOrder->setRowCount(open + static_cast<int>(pending.size()));
     auto setCells = [this](int r, const std::vector<std::string>& cells) {
         for (int c = 0; c < static_cast<int>(cells.size()); ++c) {

@@ -3,22 +3,30 @@
 #include <algorithm>
 
 #include "data/BarTime.h"
+#include "data/DayStart.h"
 #include "data/Period.h"
 #include "platform/Numeric.h"
 #include "trainer/ReadOut.h"
 
-std::string CChartOverlay::AxisLabel(int period, std::int32_t utc, bool hideDate) {
+std::string CChartOverlay::AxisLabel(int period, std::int32_t utc, bool hideDate, int dayStart) {
     const std::int32_t time = ShownClock(utc);
-    if (period >= period::D1) return hideDate ? std::string() : FormatBarDate(time);
+    if (period >= period::D1) {
+        if (hideDate) return std::string();
+        if (dayStart < 0) return FormatBarDate(time);
+        // A New-York-close Monday starts on Sunday evening: it is Monday's bar.
+        const std::int64_t day = CTradingDays(DayStartOfId(dayStart)).DayOf(utc);
+        return FormatBarDate(static_cast<std::int32_t>(day * 86400));
+    }
     if (hideDate) return FormatBarClock(time);
     return FormatBarDate(time).substr(5) + " " + FormatBarClock(time);
 }
 
-void CChartOverlay::PaintTimeAxis(Canvas& dc, CKbar& chart, int period, bool hideDate) {
+void CChartOverlay::PaintTimeAxis(Canvas& dc, CKbar& chart, int period, bool hideDate,
+                                  int dayStart) {
     const auto& bars = chart.Bars();
     const int s = chart.m_nBarSpacing;
     if (bars.empty() || s <= 0) return;
-    if (AxisLabel(period, bars.back().time, hideDate).empty()) return;
+    if (AxisLabel(period, bars.back().time, hideDate, dayStart).empty()) return;
     const int ox = chart.m_ptOrigin.x, oy = chart.m_ptOrigin.y;
     const int bottom = oy + chart.m_nPriceHeight;
     const int body = TruncToInt(s * 0.8);
@@ -27,7 +35,8 @@ void CChartOverlay::PaintTimeAxis(Canvas& dc, CKbar& chart, int period, bool hid
     dc.SetTextColor(kAxisText);
     dc.SetPen(kPenSolid, 1, kAxisText);
     // One label every few bars, so that neighbours never touch.
-    const int width = dc.GetTextExtent(AxisLabel(period, bars.back().time, hideDate)).cx + 12;
+    const int width =
+        dc.GetTextExtent(AxisLabel(period, bars.back().time, hideDate, dayStart)).cx + 12;
     const int every = std::max(1, (width + s - 1) / s);
     const int right = ox + chart.m_nWidth - chart.m_nRightMargin - 62;  // clear of the price labels
     for (std::size_t i = 0; i < bars.size(); i += static_cast<std::size_t>(every)) {
@@ -35,7 +44,8 @@ void CChartOverlay::PaintTimeAxis(Canvas& dc, CKbar& chart, int period, bool hid
         if (x + width > right) break;
         dc.MoveTo(x, bottom - kAxisHeight);
         dc.LineTo(x, bottom - kAxisHeight + 4);
-        dc.TextOut(x + 2, bottom - kAxisHeight + 1, AxisLabel(period, bars[i].time, hideDate));
+        dc.TextOut(x + 2, bottom - kAxisHeight + 1,
+                   AxisLabel(period, bars[i].time, hideDate, dayStart));
     }
 }
 

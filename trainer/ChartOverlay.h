@@ -19,7 +19,10 @@ public:
 
     // With hideDate (blind training) no date is shown: the axis labels only
     // the time of day of shorter periods, the crosshair masks the date.
-    static void PaintTimeAxis(Canvas& dc, CKbar& chart, int period, bool hideDate = false);
+    // `dayStart` (a day start's number, -1 for bars that count records):
+    // days and longer are labelled with the trading day they are named for.
+    static void PaintTimeAxis(Canvas& dc, CKbar& chart, int period, bool hideDate = false,
+                              int dayStart = -1);
     // Nothing when (x, y) lies outside the chart.
     static void PaintCrosshair(Canvas& dc, CKbar& chart, int period, int x, int y,
                                bool hideDate = false);
@@ -31,8 +34,10 @@ public:
     // and that bar's read-out; nothing when no held bar opens by then.
     static void PaintTimeLine(Canvas& dc, CKbar& chart, int period, std::int64_t time,
                               bool hideDate = false);
-    // The time label of a bar on the axis: the date for days and longer,
-    // month, day and time for shorter periods; empty for days and longer and
-    // only the time of day for shorter periods when dates are hidden.
-    static std::string AxisLabel(int period, std::int32_t time, bool hideDate = false);
+    // The time label of a bar on the axis, in the display zone: the date for
+    // days and longer (that of the trading day with a day start), month, day
+    // and time for shorter periods; empty for days and longer and only the
+    // time of day for shorter periods when dates are hidden.
+    static std::string AxisLabel(int period, std::int32_t time, bool hideDate = false,
+                                 int dayStart = -1);
 };

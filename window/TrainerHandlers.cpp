@@ -197,7 +197,8 @@ void CTarvelloWindow::PaintTrainerOverlay(Canvas& client) {
     for (int k = 0; k < m_run.ChartCount(); ++k) {
         CChartView& view = m_run.View(k);
         const int per = view.Cursor().GetPeriod();
-        CChartOverlay::PaintTimeAxis(client, view.Chart(), per, IsBlind());
+        CChartOverlay::PaintTimeAxis(client, view.Chart(), per, IsBlind(),
+                                     m_run.IsHonest() ? m_run.DayStart() : -1);
         if (k == under)
             CChartOverlay::PaintCrosshair(client, view.Chart(), per, x, y, IsBlind());
         else if (time >= 0)
