@@ -20,6 +20,7 @@
 #include "data/MinuteLookup.h"
 #include "data/Period.h"
 #include "data/PeriodCascade.h"
+#include "data/ReleasedFiles.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
@@ -334,17 +335,31 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
         target = named;
     }
 
+    // The files this generation replaces stay open until it is in, so that
+    // removing their names does not free them on the way
+    // (data/ReleasedFiles.h).
+    std::vector<int> replaced;
+    for (const auto& e : files::ListFolder(s.symbolFolder)) {
+        if (e.isFolder || IsImportTemporary(e.name)) continue;
+        const int fd = ::open((s.symbolFolder + "/" + e.name).c_str(),
+                              O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+        if (fd >= 0) replaced.push_back(fd);
+    }
+    if (s.existing.get() >= 0) replaced.push_back(s.existing.Release());
     InstallOutcome installed = InstallGeneration(s.symbolFolder, result.symbol, s.id, s.targets);
     s.temps.ForgetAll();  // installed, or removed by the install's undo
-    if (!installed.ok)
+    if (!installed.ok) {
+        ReleaseInBackground(std::move(replaced));
         return Failure(result, Tr("CImportPass", "无法替换文件"), installed.failedPath,
                        installed.error);
+    }
     s.created.Keep();
     // The sets built from the M1 file this one replaced go, of every day start.
     {
         files::CFolderLock lock(s.symbolFolder);
         RemoveStaleClockBars(s.symbolFolder);
     }
+    ReleaseInBackground(std::move(replaced));
     result.status = ImportResult::Status::kOk;
     result.skippedRepeats = s.check.Skipped();
     result.message = ImportNotes(result, s.choices, s.recordSource == RecordSource::kTextLines);
