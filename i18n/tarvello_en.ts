@@ -1834,6 +1834,36 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
         <source>已载入%s：新增%llu根一分钟K线，%llu根原已有；现有%u根一分钟K线，从%s到%s(UTC)。</source>
         <translation>Loaded %s: %llu one-minute bars added, %llu were there already; now %u one-minute bars, from %s to %s (UTC).</translation>
     </message>
+    <message>
+        <source>%s已有%u根一分钟K线，从%s到%s(UTC)。
+新文件的数据按时间加入已有历史，还是替换全部历史？</source>
+        <translation>%s has %u one-minute bars, from %s to %s (UTC).
+Add the new file&apos;s data to the history by time, or replace the whole history?</translation>
+    </message>
+    <message>
+        <source>加入已有历史</source>
+        <translation>Add to the history</translation>
+    </message>
+    <message>
+        <source>替换全部历史</source>
+        <translation>Replace the whole history</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>这些分钟保留哪一边的数据？</source>
+        <translation>Which side&apos;s data do these minutes keep?</translation>
+    </message>
+    <message>
+        <source>保留已有数据</source>
+        <translation>Keep what is there</translation>
+    </message>
+    <message>
+        <source>采用新文件</source>
+        <translation>Take the new file</translation>
+    </message>
 </context>
 <context>
     <name>SourceCheck</name>

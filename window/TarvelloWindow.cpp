@@ -18,6 +18,7 @@
 #include "platform/Version.h"
 #include "window/HelpText.h"
 #include "window/HistoryScan.h"
+#include "window/ImportReport.h"
 #include "window/ImportSymbol.h"
 #include "window/ImportZone.h"
 #include "window/ShapeOrders.h"
@@ -134,26 +135,33 @@ void CTarvelloWindow::ImportHistoryFile(const std::string& file, const std::stri
     // A file of bars in text names its pair only in its file name.
     std::optional<std::string> symbol = ImportSymbolFor(file, m_port);
     if (!symbol) return;
+    const std::optional<ImportChoices> choices =
+        AskHowToAdd(HistoryFolder(), file, *symbol, m_port);
+    if (!choices) return;
+    StartImport({file, *symbol, zone, *choices});
+}
+
+void CTarvelloWindow::StartImport(const ImportRequest& request) {
+    m_importRequest = request;
     m_strProgress.clear();
     // The worker gets its own copies: a later Load may store a new path while
     // this import runs.
     m_pImportThread.StartGated(
-        [this, source = m_strImportFile, symbol = *symbol, history = HistoryFolder(),
-         dayStart = m_run.DayStart(), zone](std::stop_token stop, CWorkerGate& gate) {
-            ImportThread(source, symbol, history, dayStart, zone, stop, gate);
+        [this, request, history = HistoryFolder(), dayStart = m_run.DayStart()](
+            std::stop_token stop, CWorkerGate& gate) {
+            ImportThread(request, history, dayStart, stop, gate);
         });
     m_port.ShowWaitBox(Tr("CTarvelloWindow", kImportWaitText));
 }
 
-void CTarvelloWindow::ImportThread(const std::string& source, const std::string& symbol,
-                                   const std::string& historyFolder, int dayStart,
-                                   const std::string& zone, std::stop_token stop,
-                                   CWorkerGate& gate) {
+void CTarvelloWindow::ImportThread(const ImportRequest& request, const std::string& historyFolder,
+                                   int dayStart, std::stop_token stop, CWorkerGate& gate) {
+    const std::string& source = request.file;
     // Runs on the worker: it talks to the window solely through queued calls
     // passed through the gate, and touches nothing of the window otherwise,
     // since the window may have let it go while it was stuck in a read.
     std::string zoneNote;
-    const CZone sourceZone = ImportZoneFor(zone, source, &zoneNote);
+    const CZone sourceZone = ImportZoneFor(request.zone, source, &zoneNote);
     ImportResult result = ImportHistorySource(
         source, historyFolder,
         [this, &gate](const std::string& text) {
@@ -165,7 +173,7 @@ void CTarvelloWindow::ImportThread(const std::string& source, const std::string&
                 });
             });
         },
-        stop, symbol, dayStart, sourceZone);
+        stop, request.symbol, dayStart, sourceZone, request.choices);
     AddZoneNote(result, zoneNote);
     if (stop.stop_requested()) return;
     gate.Pass([&] { m_port.PostToUi([this, result] { OnImportFinished(result); }); });
@@ -180,6 +188,16 @@ void CTarvelloWindow::OnImportFinished(const ImportResult& result) {
     m_port.StateChanged(CWindowPort::kProgress);
 
     using Status = ImportResult::Status;
+    if (result.status == Status::kConflict) {
+        // Nothing was written: the trainee says which side wins, and the
+        // import runs again with that.
+        if (const auto side = AskConflictSide(result, m_port)) {
+            ImportRequest again = m_importRequest;
+            again.choices.onConflict = *side;
+            StartImport(again);
+        }
+        return;
+    }
     if (result.status != Status::kOk && result.status != Status::kCannotOpen) {
         // Nothing new was stored; the pair keeps whatever files it had.
         if (!result.message.empty()) m_port.MessageBox(result.message);
@@ -198,9 +216,7 @@ void CTarvelloWindow::OnImportFinished(const ImportResult& result) {
             if (i != m_comboCurrency.GetCurSel()) OnSelchangeCurrency(i);
             break;
         }
-    const std::string summary = ImportSummary(HistoryFolder(), result.symbol);
-    const std::string text =
-        result.message.empty() ? summary : summary + "\n" + result.message;
+    const std::string text = ImportReport(HistoryFolder(), result);
     if (!text.empty()) m_port.MessageBox(text);
 }
 

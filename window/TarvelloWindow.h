@@ -62,7 +62,8 @@ public:
     // --- commands ---
     void OnLoadHistory();
     // As after a file is chosen, its times read in `zone` ("auto" or a
-    // zone's name).
+    // zone's name). For a pair that has a history the trainee says whether
+    // the file joins it or replaces it.
     void ImportHistoryFile(const std::string& file, const std::string& zone = "UTC");
     void OnOK();
     void OnCancel();
@@ -302,6 +303,13 @@ public:
     CIndicatePropertyData m_dlgIndicateProperty;
 
     CWorkerSlot m_pImportThread;
+    // An import as asked for: run again once the trainee has chosen a side
+    // in a conflict.
+    struct ImportRequest {
+        std::string file, symbol, zone;
+        ImportChoices choices;
+    };
+    ImportRequest m_importRequest;  // the import started last
     CComboModel m_comboLots;
     CHistoryTree m_treeHistory;
     CComboModel m_comboCurrency;
@@ -379,8 +387,8 @@ private:
         m_chartMouse.SetChart(m_run.Chart());
         return m_chartMouse;
     }
-    void ImportThread(const std::string& source, const std::string& symbol,
-                      const std::string& historyFolder, int dayStart, const std::string& zone,
+    void StartImport(const ImportRequest& request);
+    void ImportThread(const ImportRequest& request, const std::string& historyFolder, int dayStart,
                       std::stop_token stop, CWorkerGate& gate);
     void OnImportFinished(const ImportResult& result);
     void UpdateStatistics();

@@ -47,6 +47,7 @@ TEST(ImportZone, TheDialogsZoneIsUsedAndRemembered) {
     CTarvelloWindow wnd(port, dir.Path() + "/");
     wnd.OnInitDialog();
     port.m_arrMessages.clear();
+    port.m_choice = 0;  // the pair has a history from the second import on: the file joins it
     for (const auto& s : steps) {
         SCOPED_TRACE(s.answer.value_or("as offered"));
         port.m_answer = s.answer;

@@ -177,6 +177,67 @@ TEST_F(TarvelloWindowTest, LoadDuringAnImportStartsNothing) {
     EXPECT_EQ(m_port.m_arrMessages.size(), 2u);
 }
 
+// A file for a pair with a history: the trainee says whether it joins or
+// replaces the history, and which side wins where the two differ.
+TEST_F(TarvelloWindowTest, AFileForAPairWithAHistoryJoinsOrReplacesIt) {
+    std::vector<BarRecord> bars = MakeBars(3000);
+    WriteHst(m_dir / "old.hst", "GBPUSD",
+             std::vector<BarRecord>(bars.begin(), bars.begin() + 2000));
+    const BarRecord there = bars[1500];
+    bars[1500].close = bars[1500].open;  // 2005-01-02 01:00
+    WriteHst(m_dir / "new.hst", "GBPUSD", std::vector<BarRecord>(bars.begin() + 1000, bars.end()));
+    struct Case {
+        std::optional<int> choice;  // the button pressed in each question
+        std::size_t questions;
+        unsigned count;       // minutes of the pair afterwards
+        int at;               // where its 01:00 is
+        const char* message;  // the last one ("" for none)
+        bool kept;            // the history's 01:00 stays
+    } cases[] = {
+        {0, 2, 3000, 1500, "已载入GBPUSD：新增1000根一分钟K线，999根原已有；现有3000根", true},
+        {1, 1, 2000, 500, "已载入GBPUSD：2000根一分钟K线", false},
+        {std::nullopt, 1, 2000, 1500, "", true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        FakePort port;
+        CTarvelloWindow wnd(port, dir.Path() + "/");
+        wnd.OnInitDialog();
+        const std::string history = dir.Path() + "/history/";
+        auto import = [&](const std::string& file) {
+            port.m_queueFiles.push_back(file);
+            wnd.OnLoadHistory();
+            for (int i = 0; i < 3 && wnd.IsImporting(); ++i) {  // again after a choice of side
+                wnd.JoinImportWorker();
+                port.Drain();
+            }
+        };
+        import(m_dir / "old.hst");
+        port.m_arrMessages.clear();
+        port.m_choice = c.choice;
+        import(m_dir / "new.hst");
+        ASSERT_EQ(port.m_arrQuestions.size(), c.questions);
+        EXPECT_NE(port.m_arrQuestions[0].find("GBPUSD已有2000根一分钟K线"), std::string::npos);
+        if (c.questions > 1) {
+            EXPECT_NE(port.m_arrQuestions[1].find("有1个分钟价格不同，第一个在2005-01-02 01:00"),
+                      std::string::npos)
+                << port.m_arrQuestions[1];
+            EXPECT_EQ(port.m_arrChoices,
+                      (std::vector<std::string>{"保留已有数据", "采用新文件", "取消"}));
+        }
+        EXPECT_EQ(GetBarCount(history, "GBPUSD", period::M1), c.count);
+        BarRecord at;
+        ASSERT_TRUE(ReadBar(at, c.at, history, "GBPUSD", period::M1));
+        EXPECT_EQ(at == there, c.kept);
+        const std::string last = port.m_arrMessages.empty() ? "" : port.m_arrMessages.back();
+        if (*c.message) {
+            EXPECT_NE(last.find(c.message), std::string::npos) << last;
+        } else {
+            EXPECT_EQ(port.m_arrMessages, std::vector<std::string>{});  // not even the wait
+        }
+    }
+}
+
 TEST_F(TarvelloWindowTest, FailedImportsAreReportedAndListNothing) {
     CTarvelloWindow wnd(m_port, Program());
     wnd.OnInitDialog();
@@ -228,7 +289,9 @@ TEST_F(TarvelloWindowTest, ClosingDuringAnImportStopsItAndKeepsTheOldFiles) {
     std::string error;
     ASSERT_TRUE(WriteSampleHistory(m_dir / "big.hst", big, &error)) << error;
     m_port.m_queueFiles.push_back(m_dir / "big.hst");
+    m_port.m_choice = 1;  // in place of the pair's history
     wnd.OnLoadHistory();
+    ASSERT_TRUE(wnd.IsImporting());
     // Wait for the first progress hand-off: the worker is then inside the conversion.
     for (int i = 0; i < 2000 && m_port.Drain() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -275,6 +338,7 @@ TEST_F(TarvelloWindowTest, PairsAreListedUnderTheirWholeNameInAnyLetterCase) {
         ImportThroughWindow(wnd, HstFile("m.hst", "EURUSD.m", 300));
         ImportThroughWindow(wnd, HstFile("e.hst", "EURUSD", 200));
         ImportThroughWindow(wnd, HstFile("g.hst", "GBPUSD", 100));
+        m_port.m_choice = 0;                                         // joined to the history
         ImportThroughWindow(wnd, HstFile("g2.hst", "gbpusd", 150));  // into GBPUSD
     }
     CTarvelloWindow wnd(m_port, Program());  // a restart
