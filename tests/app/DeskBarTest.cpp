@@ -185,7 +185,7 @@ void TestDeskBar::blindTrainingHidesTheDatesUntilSwitchedOff() {
     QAction* blind = dlg->findChild<QAction*>(QStringLiteral("deskBlind"));
     QAction* dayStart = dlg->findChild<QAction*>(QStringLiteral("deskDayStart"));
     QVERIFY(blind && blind->isCheckable() && dayStart);
-    QCOMPARE(dayStart->text(), QStringLiteral("日线起点: 00:00 (UTC)..."));
+    QCOMPARE(dayStart->text(), QStringLiteral("日线起点: 00:00 UTC..."));
     auto* orders = dlg->findChild<QTableWidget*>(QStringLiteral("id1014"));
     QLabel* readout = dlg->TrainerBar()->Readout();
     for (int i = 0; i < 3; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
@@ -211,6 +211,19 @@ void TestDeskBar::blindTrainingHidesTheDatesUntilSwitchedOff() {
     QVERIFY(!readout->text().contains(masked));
     QVERIFY(orders->item(0, 0)->text().startsWith(QStringLiteral("20")));
     QVERIFY(journal->item(0, 4)->text().startsWith(QStringLiteral("20")));
+
+    // Another display zone: the list's times move and its header, the
+    // read-out and the menu name the zone (a script's choice is not kept).
+    const QString utcTime = orders->item(0, 0)->text();
+    logic.SetDisplayZone(*CZone::Parse("NY+7"), false);
+    QCOMPARE(orders->horizontalHeaderItem(0)->text(), QStringLiteral("开仓时间(NY+7)"));
+    QVERIFY(orders->item(0, 0)->text() != utcTime);
+    QVERIFY(readout->text().contains(QStringLiteral(" NY+7 ")));
+    QAction* zone = dlg->findChild<QAction*>(QStringLiteral("deskDisplayZone"));
+    QVERIFY(zone);
+    QCOMPARE(zone->text(), QStringLiteral("显示时区: NY+7..."));
+    logic.SetDisplayZone(CZone::Utc(), false);
+    QCOMPARE(orders->item(0, 0)->text(), utcTime);
 }
 
 TARVELLO_OFFSCREEN_TEST_MAIN(TestDeskBar)
