@@ -7,6 +7,7 @@
 #include "data/HistoryHeader.h"
 #include "data/ImportPass.h"
 #include "data/Period.h"
+#include "data/SourceCheck.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
@@ -54,7 +55,7 @@ std::string ImportReport(const std::string& historyFolder, const ImportResult& r
 std::optional<ImportChoices> AskHowToAdd(const std::string& historyFolder, const std::string& file,
                                          const std::string& symbol, CWindowPort& port) {
     const std::string named = symbol.empty() ? HeaderSymbol(file) : symbol;
-    if (named.empty()) return ImportChoices{};
+    if (!IsUsableSymbol(named)) return ImportChoices{};  // the import says what is wrong
     const std::string pair = ExistingSymbolFolder(historyFolder, named);
     const unsigned count = GetBarCount(historyFolder, pair, period::M1);
     BarRecord first, last;
