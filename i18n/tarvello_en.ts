@@ -112,8 +112,8 @@
         <translation>Spread: %1 points...</translation>
     </message>
     <message>
-        <source>日线起点: %1 (UTC)...</source>
-        <translation>Day start: %1 (UTC)...</translation>
+        <source>日线起点: %1...</source>
+        <translation>Day start: %1...</translation>
     </message>
     <message>
         <source>佣金: %1 /手...</source>
@@ -152,8 +152,24 @@
         <translation>Day start</translation>
     </message>
     <message>
-        <source>时间格式应为 HH:MM (UTC)</source>
-        <translation>The time must be HH:MM (UTC)</translation>
+        <source>显示时区: %1...</source>
+        <translation>Display zone: %1...</translation>
+    </message>
+    <message>
+        <source>显示时区</source>
+        <translation>Display zone</translation>
+    </message>
+    <message>
+        <source>不是时区：%1（可用 UTC、+02:00、NY+7 或 Europe/London 这样的名字）</source>
+        <translation>Not a time zone: %1 (use names such as UTC, +02:00, NY+7 or Europe/London)</translation>
+    </message>
+    <message>
+        <source>图表、读数、订单列表和交易记录的时间按这个时区显示</source>
+        <translation>The chart, the read-out, the order list and the journal show times in this zone</translation>
+    </message>
+    <message>
+        <source>日线起点应为 HH:MM（UTC）或 HH:MM 时区，如 17:00 America/New_York</source>
+        <translation>A day start is HH:MM (UTC) or HH:MM ZONE, for example 17:00 America/New_York</translation>
     </message>
     <message>
         <source>一个图表</source>
@@ -168,8 +184,8 @@
         <translation>Four charts (2×2)</translation>
     </message>
     <message>
-        <source>日线、周线和月线从每天这个时间(UTC, HH:MM)开始；22:00 是常用的交易日</source>
-        <translation>Daily, weekly and monthly bars start at this time of day (UTC, HH:MM); 22:00 is the usual trading day</translation>
+        <source>日线、周线和月线从每天这个时间开始：HH:MM（UTC）或 HH:MM 时区；17:00 America/New_York（纽约收盘）全年每周五根日线</source>
+        <translation>Daily, weekly and monthly bars start at this time of day: HH:MM (UTC) or HH:MM ZONE; 17:00 America/New_York (the New York close) gives five daily bars a week all year</translation>
     </message>
     <message>
         <source>保存训练</source>
@@ -412,16 +428,16 @@
         <translation>Lots</translation>
     </message>
     <message>
-        <source>开仓时间</source>
-        <translation>Open time</translation>
+        <source>开仓时间(%s)</source>
+        <translation>Open time (%s)</translation>
     </message>
     <message>
         <source>开仓价</source>
         <translation>Open price</translation>
     </message>
     <message>
-        <source>平仓时间</source>
-        <translation>Close time</translation>
+        <source>平仓时间(%s)</source>
+        <translation>Close time (%s)</translation>
     </message>
     <message>
         <source>平仓价</source>
@@ -1294,8 +1310,8 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
 <context>
     <name>OrderTable</name>
     <message>
-        <source>开仓时间(UTC)</source>
-        <translation>Open time (UTC)</translation>
+        <source>开仓时间(%s)</source>
+        <translation>Open time (%s)</translation>
     </message>
     <message>
         <source>方向</source>
@@ -1356,8 +1372,8 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
 <context>
     <name>ReadOut</name>
     <message>
-        <source>%s %s  开 %s  高 %s  低 %s  收 %s</source>
-        <translation>%s %s  O %s  H %s  L %s  C %s</translation>
+        <source>%s %s %s  开 %s  高 %s  低 %s  收 %s</source>
+        <translation>%s %s %s  O %s  H %s  L %s  C %s</translation>
     </message>
     <message>
         <source>  至 %s</source>
