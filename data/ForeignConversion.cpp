@@ -223,13 +223,5 @@ void CForeignConversion::Run401(std::stop_token stop) {
 // Reads `size` bytes at `offset`, fewer only at the end of the file; -1 on
 // an error.
 ssize_t CForeignConversion::ReadAt(int fd, char* buf, std::size_t size, std::uint64_t offset) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, buf + got, size - got, static_cast<off_t>(offset + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
+    return files::ReadAtFd(fd, offset, buf, size);
 }

@@ -51,15 +51,7 @@ std::vector<Stretch> Samples(std::uint64_t begin, std::uint64_t end, std::uint64
 }
 
 ssize_t ReadAt(int fd, char* buf, std::size_t size, std::uint64_t offset) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, buf + got, size - got, static_cast<off_t>(offset + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
+    return files::ReadAtFd(fd, offset, buf, size);
 }
 
 // Records of `size` bytes whose time, at their start, is `timeBytes` wide.

@@ -70,19 +70,25 @@ std::optional<std::uint64_t> Length(const std::string& path) {
     return f.size;
 }
 
-std::size_t ReadAt(const std::string& path, std::uint64_t offset, void* buffer, std::size_t size) {
-    OpenedFile f = OpenRegular(path, false);
-    if (f.result != OpenResult::kOk) return 0;
+ssize_t ReadAtFd(int fd, std::uint64_t offset, void* buffer, std::size_t size) {
     std::size_t done = 0;
     auto* out = static_cast<char*>(buffer);
     while (done < size) {
-        ssize_t n = ::pread(f.fd, out + done, size - done, static_cast<off_t>(offset + done));
+        const ssize_t n = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) return -1;
+        if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
+    return static_cast<ssize_t>(done);
+}
+
+std::size_t ReadAt(const std::string& path, std::uint64_t offset, void* buffer, std::size_t size) {
+    OpenedFile f = OpenRegular(path, false);
+    if (f.result != OpenResult::kOk) return 0;
+    const ssize_t done = ReadAtFd(f.fd, offset, buffer, size);
     ::close(f.fd);
-    return done;
+    return done < 0 ? 0 : static_cast<std::size_t>(done);
 }
 
 std::vector<Entry> ListFolder(const std::string& folder) {

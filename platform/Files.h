@@ -31,6 +31,9 @@ OpenedFile OpenRegularForRead(const std::string& path);
 // regular file.
 std::optional<std::uint64_t> Length(const std::string& path);
 
+// Reads `size` bytes of the open file `fd` at `offset` (retrying
+// interrupted reads), fewer only at the end of the file; -1 on an error.
+ssize_t ReadAtFd(int fd, std::uint64_t offset, void* buffer, std::size_t size);
 // Reads up to `size` bytes at `offset`; returns the number of bytes read
 // (0 when the file is missing, not a regular file, or the offset is at or
 // past the end).
