@@ -26,7 +26,7 @@ const char* const kUsage =
     "                     [--replace] [--on-conflict keep|take]\n"
     "  tarvello-cli history                   (prints the trainer's history folder)\n"
     "  tarvello-cli pairs [--history DIR]     (prints the pairs the trainer lists)\n"
-    "  tarvello-cli session [--history DIR]   (commands on standard input)\n";
+    "  tarvello-cli session [--history DIR] [--settings FILE]   (commands on standard input)\n";
 
 // Parses "--name value" options after the positional arguments; the names
 // in `flags` take no value.
@@ -234,14 +234,19 @@ int History(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int Session(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
             std::ostream& err, const ImageWriterFn& writer) {
     Options opts(args, 1);
-    std::string unknown = opts.Unknown({"history"});
+    std::string unknown = opts.Unknown({"history", "settings"});
     if (!opts.Bad().empty() || !unknown.empty()) {
         err << "tarvello-cli session: unexpected argument "
             << (unknown.empty() ? opts.Bad() : unknown) << "\n"
             << kUsage;
         return 2;
     }
-    return RunSession(HistoryOption(opts), in, out, writer);
+    const std::string* settings = opts.Get("settings");
+    if (settings && settings->empty()) {
+        err << "tarvello-cli session: --settings takes a file\n" << kUsage;
+        return 2;
+    }
+    return RunSession(HistoryOption(opts), in, out, writer, settings ? *settings : "");
 }
 
 }  // namespace

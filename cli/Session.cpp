@@ -29,8 +29,11 @@ constexpr int kDefaultClientHeight = 511 * 3 / 2;
 
 class CSession {
 public:
-    CSession(const std::string& historyFolder, std::ostream& out, const ImageWriterFn& writer)
-        : m_out(out), m_window(m_port, "", historyFolder), m_writer(writer) {
+    // A session reads and writes no settings of the user's but those of
+    // `settingsPath` when one is given.
+    CSession(const std::string& historyFolder, const std::string& settingsPath, std::ostream& out,
+             const ImageWriterFn& writer)
+        : m_out(out), m_window(m_port, "", historyFolder, settingsPath), m_writer(writer) {
         // Message boxes become "message:" lines.
         m_port.m_onMessage = [this](const std::string& text) {
             m_out << "message: " << text << "\n";
@@ -41,11 +44,13 @@ public:
         m_window.LayoutControls(kDefaultClientWidth, kDefaultClientHeight);
         // A script's retrains do not push the user's saved runs aside.
         m_window.m_bAutoSave = false;
-        // Every script starts in the plain replay, whatever the user chose.
-        m_window.SetHonestReplay(false, false);
-        // and without a spread, in whole points.
-        m_window.SetSpread(0, false);
-        m_window.SetExactProfit(false, false);
+        // Without a settings file every script starts in the plain replay,
+        // without a spread, in whole points; a settings file given says.
+        if (settingsPath.empty()) {
+            m_window.SetHonestReplay(false, false);
+            m_window.SetSpread(0, false);
+            m_window.SetExactProfit(false, false);
+        }
     }
 
     void Run(std::istream& in) {
@@ -110,7 +115,8 @@ private:
         }
         if (cmd == "chartsize" && a.size() == 3) {
             int w = 0, h = 0;
-            if (!ParseRange(a[1], -1000000000, 1000000000, &w) || !ParseRange(a[2], -1000000000, 1000000000, &h) || w < 1 || h < 1 || w > 10000 ||
+            if (!ParseRange(a[1], -1000000000, 1000000000, &w) ||
+                !ParseRange(a[2], -1000000000, 1000000000, &h) || w < 1 || h < 1 || w > 10000 ||
                 h > 10000)
                 return Error("chartsize takes a width and a height from 1 to 10000");
             // A client area that holds the chart at its usual place.
@@ -145,7 +151,8 @@ private:
         }
         if (cmd == "select" && a.size() == 2) {
             int row = 0;
-            if (!ParseRange(a[1], -1000000000, 1000000000, &row) || row < -1) return Error("select takes a row or -1");
+            if (!ParseRange(a[1], -1000000000, 1000000000, &row) || row < -1)
+                return Error("select takes a row or -1");
             if (row >= m_window.m_run.Account().List().GetCount())
                 return Error("the order list has no row " + a[1]);
             m_window.SelectOrderRow(row);
@@ -153,14 +160,15 @@ private:
         }
         if (cmd == "render-curve" && a.size() == 4) {
             int w = 0, h = 0;
-            if (!ParseRange(a[2], -1000000000, 1000000000, &w) || !ParseRange(a[3], -1000000000, 1000000000, &h) || w < 1 || h < 1 || w > 10000 ||
+            if (!ParseRange(a[2], -1000000000, 1000000000, &w) ||
+                !ParseRange(a[3], -1000000000, 1000000000, &h) || w < 1 || h < 1 || w > 10000 ||
                 h > 10000)
                 return Error("render-curve takes a file, a width and a height from 1 to 10000");
             if (!m_writer) return Error("rendering is not available in this build");
             std::string error;
             const CBalanceCurve& curve = m_window.m_run.Account().Curve();
-            if (!m_writer(w, h, [&](Canvas& image) { curve.DrawCurve(image, w, h); }, a[1],
-                          &error))
+            if (!m_writer(
+                    w, h, [&](Canvas& image) { curve.DrawCurve(image, w, h); }, a[1], &error))
                 Error("cannot write " + a[1] + ": " + error);
             return;
         }
@@ -170,7 +178,8 @@ private:
         }
         if (cmd == "print" && a.size() == 3 && a[1] == "indicator") {
             int k = 0;
-            if (!ParseRange(a[2], -1000000000, 1000000000, &k) || k < 0 || k >= m_window.m_run.Chart().GetIndicateCount())
+            if (!ParseRange(a[2], -1000000000, 1000000000, &k) || k < 0 ||
+                k >= m_window.m_run.Chart().GetIndicateCount())
                 return Error("no indicator " + a[2]);
             const CIndicate& ind = m_window.m_run.Chart().GetIndicate(k);
             for (int slot = 0; slot < CIndicate::kLineSlots; ++slot)
@@ -201,7 +210,9 @@ private:
         if (cmd == "print" && a.size() == 3 && a[1] == "menu") {
             // A popup menu's items as the window shows them: id and text.
             int resource = 0;
-            const MenuDefinition* menu = ParseRange(a[2], -1000000000, 1000000000, &resource) ? FindPopupMenu(resource) : nullptr;
+            const MenuDefinition* menu = ParseRange(a[2], -1000000000, 1000000000, &resource)
+                                             ? FindPopupMenu(resource)
+                                             : nullptr;
             if (!menu) return Error("no menu " + a[2]);
             for (const MenuItem& item : menu->items) m_out << item.id << " " << item.text << "\n";
             return;
@@ -230,15 +241,16 @@ private:
             const int first = chart.NewestBarIndex() - static_cast<int>(bars.size()) + 1;
             for (std::size_t i = 0; i < bars.size(); ++i) {
                 const BarRecord& b = bars[i];
-                m_out << first + static_cast<int>(i) << " " << b.time << " " << ExactNumber(b.open) << " "
-                      << ExactNumber(b.low) << " " << ExactNumber(b.high) << " " << ExactNumber(b.close) << "\n";
+                m_out << first + static_cast<int>(i) << " " << b.time << " " << ExactNumber(b.open)
+                      << " " << ExactNumber(b.low) << " " << ExactNumber(b.high) << " "
+                      << ExactNumber(b.close) << "\n";
             }
             return;
         }
         if (what == "stats") {
             using W = CTarvelloWindow;
             const std::pair<const char*, int> boxes[] = {
-                {"总金额", W::IDC_TOTAL_MONEY},   {"总盈亏", W::IDC_TOTAL_PROFIT},
+                {"总金额", W::IDC_TOTAL_MONEY},    {"总盈亏", W::IDC_TOTAL_PROFIT},
                 {"浮动盈亏", W::IDC_FLOAT_PROFIT}, {"盈利率", W::IDC_PROFIT_RATE},
                 {"盈利单数量", W::IDC_WIN_ORDERS}, {"亏损单数量", W::IDC_LOSS_ORDERS}};
             for (const auto& [caption, id] : boxes)
@@ -257,7 +269,8 @@ private:
             return;
         }
         if (what == "curve") {
-            for (double v : m_window.m_run.Account().Curve().m_arrBalance) m_out << ExactNumber(v) << "\n";
+            for (double v : m_window.m_run.Account().Curve().m_arrBalance)
+                m_out << ExactNumber(v) << "\n";
             return;
         }
         Error("print takes cursor, bars, stats, orders, curve or point");
@@ -291,8 +304,8 @@ private:
 }  // namespace
 
 int RunSession(const std::string& historyFolder, std::istream& in, std::ostream& out,
-               const ImageWriterFn& writer) {
-    CSession session(historyFolder, out, writer);
+               const ImageWriterFn& writer, const std::string& settingsPath) {
+    CSession session(historyFolder, settingsPath, out, writer);
     session.Run(in);
     return 0;
 }

@@ -6,6 +6,9 @@
 #include "platform/ImageWriter.h"
 
 // A scripted session: reads commands from `in`, one a line, drives the same
-// window logic as the trainer's window and writes results to `out`.
+// window logic as the trainer's window and writes results to `out`. It is a
+// world of its own: it reads no setting the window saved (risk, commission,
+// spread, day start, zones, layout start from their defaults) and writes
+// none, unless `settingsPath` names a settings file to use instead.
 int RunSession(const std::string& historyFolder, std::istream& in, std::ostream& out,
-               const ImageWriterFn& writer);
+               const ImageWriterFn& writer, const std::string& settingsPath = "");

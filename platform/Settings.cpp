@@ -87,7 +87,7 @@ bool WriteThroughRename(const std::string& path, const std::string& text, int* e
 CSettings::CSettings(std::string path) : m_strPath(std::move(path)) {
     std::string text;
     int err = 0;
-    if (ReadText(m_strPath, &text, &err)) m_mapSections = ParseSections(text);
+    if (!m_strPath.empty() && ReadText(m_strPath, &text, &err)) m_mapSections = ParseSections(text);
 }
 
 std::string CSettings::DefaultPath(const std::string& folder) {
@@ -155,6 +155,10 @@ void CSettings::SetBool(const std::string& section, const std::string& key, bool
 }
 
 bool CSettings::Save(std::string* error) {
+    if (m_strPath.empty()) {
+        m_setChanged.clear();
+        return true;
+    }
     int err = 0;
     auto fail = [&](int reason) {
         if (error) *error = files::ErrorText(reason);

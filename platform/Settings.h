@@ -13,6 +13,8 @@
 class CSettings {
 public:
     // Reads `path` when it exists; a missing or unreadable file gives defaults.
+    // An empty path keeps the settings in memory only: nothing is read, and a
+    // save writes nothing (as a script's own session wants).
     explicit CSettings(std::string path);
 
     // The default file: $TARVELLO_INI when set; else for an installed program

@@ -34,11 +34,12 @@ std::string AsFolder(std::string folder) {
 }  // namespace
 
 CTarvelloWindow::CTarvelloWindow(CWindowPort& port, std::string programFolder,
-                                 std::string historyFolder)
+                                 std::string historyFolder, std::optional<std::string> settingsPath)
     : m_strProgramFolder(AsFolder(programFolder.empty() ? GetProgramFolder() : programFolder)),
       m_run(AsFolder(std::move(historyFolder))),
       m_port(port),
-      m_pSettings(std::make_unique<CSettings>(CSettings::DefaultPath(m_strProgramFolder))),
+      m_pSettings(std::make_unique<CSettings>(
+          settingsPath ? *settingsPath : CSettings::DefaultPath(m_strProgramFolder))),
       m_online(port, *m_pSettings, ProgramFilesFolder(m_strProgramFolder)) {
     // The run replays whatever pair the currency box has selected.
     m_comboCurrency.SetOnChange([this] { SyncPair(); });
@@ -342,19 +343,33 @@ CTarvelloWindow::CommandState CTarvelloWindow::GetCommandState(int id) const {
 
 void CTarvelloWindow::OnKey(KeyCommand command) {
     switch (command) {
-        case KeyCommand::kNextBar: return OnNextBar();
-        case KeyCommand::kBuy: return OnBuy();
-        case KeyCommand::kSell: return OnSell();
-        case KeyCommand::kCloseOrder: return OnCloseOrder();
-        case KeyCommand::kBalanceCurve: return OnBalanceCurve();
-        case KeyCommand::kDeleteLines: return OnDeleteKey();
-        case KeyCommand::kStepBack: OnStepBack(); return;
-        case KeyCommand::kPlay: return OnPlay();
-        case KeyCommand::kFaster: return OnPlayFaster();
-        case KeyCommand::kSlower: return OnPlaySlower();
-        case KeyCommand::kGotoDate: return OnGotoDate();
-        case KeyCommand::kCrosshair: return OnCrosshair();
-        case KeyCommand::kJournal: return m_port.ShowJournal();
+        case KeyCommand::kNextBar:
+            return OnNextBar();
+        case KeyCommand::kBuy:
+            return OnBuy();
+        case KeyCommand::kSell:
+            return OnSell();
+        case KeyCommand::kCloseOrder:
+            return OnCloseOrder();
+        case KeyCommand::kBalanceCurve:
+            return OnBalanceCurve();
+        case KeyCommand::kDeleteLines:
+            return OnDeleteKey();
+        case KeyCommand::kStepBack:
+            OnStepBack();
+            return;
+        case KeyCommand::kPlay:
+            return OnPlay();
+        case KeyCommand::kFaster:
+            return OnPlayFaster();
+        case KeyCommand::kSlower:
+            return OnPlaySlower();
+        case KeyCommand::kGotoDate:
+            return OnGotoDate();
+        case KeyCommand::kCrosshair:
+            return OnCrosshair();
+        case KeyCommand::kJournal:
+            return m_port.ShowJournal();
     }
 }
 

@@ -8,8 +8,8 @@
 
 #include "chart/ChartMouse.h"
 #include "chart/Kbar.h"
-#include "data/KBarIndex.h"
 #include "data/ImportResult.h"
+#include "data/KBarIndex.h"
 #include "desk/Journal.h"
 #include "desk/SavedRun.h"
 #include "desk/StopLines.h"
@@ -24,9 +24,9 @@
 #include "window/Commands.h"
 #include "window/HistoryTree.h"
 #include "window/Menus.h"
-#include "window/WindowTemplate.h"
-#include "window/WindowLayout.h"
 #include "window/OnlineJobs.h"
+#include "window/WindowLayout.h"
+#include "window/WindowTemplate.h"
 #include "window/WorkerSlot.h"
 
 // "HH:MM" or "HH:MM ZONE" as a day start's number (data/DayStart.h), -1 for
@@ -47,9 +47,12 @@ class CTarvelloWindow : public CWindowTemplate {
 public:
     // `programFolder` ends in "/"; by default the folder of the executable.
     // `historyFolder` replaces the program folder's history folder (for the
-    // command-line tool).
+    // command-line tool). `settingsPath`: the settings file, by default the
+    // user's (CSettings::DefaultPath); "" keeps the settings in memory only,
+    // starting from the defaults.
     explicit CTarvelloWindow(CWindowPort& port, std::string programFolder = "",
-                             std::string historyFolder = "");
+                             std::string historyFolder = "",
+                             std::optional<std::string> settingsPath = std::nullopt);
     ~CTarvelloWindow();
     CTarvelloWindow(const CTarvelloWindow&) = delete;
     CTarvelloWindow& operator=(const CTarvelloWindow&) = delete;
@@ -403,10 +406,9 @@ private:
     // The probe, the version check and the advertisement download.
     COnlineJobs m_online;
     // The mouse and line logic, working on the run's chart and the state above.
-    CChartMouse m_chartMouse{
-        m_run.Chart(),
-        {m_mouse.nLineTool, m_mouse.bLButtonDown, m_mouse.ptDragAnchor, m_mouse.nCurLine,
-         m_mouse.nCurIndicator}};
+    CChartMouse m_chartMouse{m_run.Chart(),
+                             {m_mouse.nLineTool, m_mouse.bLButtonDown, m_mouse.ptDragAnchor,
+                              m_mouse.nCurLine, m_mouse.nCurIndicator}};
     bool m_bClosing = false;
 
 public:
