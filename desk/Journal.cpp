@@ -253,7 +253,7 @@ std::vector<std::string> CJournal::ReportText() const {
     };
 }
 
-std::string CJournal::Csv() const {
+std::string CJournal::Csv(bool hideDate) const {
     std::string out =
         "number,symbol,direction,lots,open_time,open_price,close_time,close_price,stop_loss,"
         "take_profit,points,profit,duration_seconds,closed_by,commission,r_multiple\r\n";
@@ -264,9 +264,9 @@ std::string CJournal::Csv() const {
             o.Symbol(),
             Direction(o),
             Lots(e),
-            IsoTime(o.nOpenTime),
+            IsoTime(o.nOpenTime, hideDate),
             Price(o.fOpenPrice),
-            IsoTime(o.nCloseTime),
+            IsoTime(o.nCloseTime, hideDate),
             Price(o.fClosePrice),
             Level(o.StopLoss()),
             Level(o.TakeProfit()),
@@ -283,10 +283,15 @@ std::string CJournal::Csv() const {
 }
 
 std::vector<std::string> CJournal::RemovedColumns() {
-    return {
-        Tr("CJournal", "类型"),          Tr("CJournal", "货币"),          Tr("CJournal", "手数"),
-        Tr("CJournal", "价格"),          Tr("CJournal", "止损"),          Tr("CJournal", "止盈"),
-        Tr("CJournal", "下单时间(UTC)"), Tr("CJournal", "结束时间(UTC)"), Tr("CJournal", "结果")};
+    return {Tr("CJournal", "类型"),
+            Tr("CJournal", "货币"),
+            Tr("CJournal", "手数"),
+            Tr("CJournal", "价格"),
+            Tr("CJournal", "止损"),
+            Tr("CJournal", "止盈"),
+            FormatString(Tr("CJournal", "下单时间(%s)").c_str(), DisplayZone().Name().c_str()),
+            FormatString(Tr("CJournal", "结束时间(%s)").c_str(), DisplayZone().Name().c_str()),
+            Tr("CJournal", "结果")};
 }
 
 std::vector<std::string> CJournal::RemovedCells(const RemovedPending& removed, bool exactLots,

@@ -75,8 +75,9 @@ public:
     std::vector<std::pair<std::string, std::string>> Report() const;
     // The summary in the window's words, one line each.
     std::vector<std::string> ReportText() const;
-    // One header row and one row a trade, RFC 4180 (CRLF, quoted as needed).
-    std::string Csv() const;
+    // One header row and one row a trade, RFC 4180 (CRLF, quoted as needed);
+    // times in UTC, their dates masked with `hideDate` (a blind run).
+    std::string Csv(bool hideDate = false) const;
 
     // "Close", "stop", "target" or "partial".
     static const char* ReasonName(int reason);

@@ -492,12 +492,12 @@
         <translation>Price</translation>
     </message>
     <message>
-        <source>下单时间(UTC)</source>
-        <translation>Placed (UTC)</translation>
+        <source>下单时间(%s)</source>
+        <translation>Placed (%s)</translation>
     </message>
     <message>
-        <source>结束时间(UTC)</source>
-        <translation>Ended (UTC)</translation>
+        <source>结束时间(%s)</source>
+        <translation>Ended (%s)</translation>
     </message>
     <message>
         <source>结果</source>

@@ -100,7 +100,8 @@ void CTarvelloWindow::ReportTrade(const CTrainingRun::TradeOutcome& outcome) {
 
 bool CTarvelloWindow::ExportJournal(const std::string& path) {
     std::string error;
-    if (!text_file::WriteAtomically(path, GetJournal().Csv(), &error)) {
+    // A blind run's export tells no date either.
+    if (!text_file::WriteAtomically(path, GetJournal().Csv(IsBlind()), &error)) {
         m_port.MessageBox(FormatString(Tr("CTarvelloWindow", "导出交易日志到 %s 失败：%s").c_str(),
                                        path.c_str(), error.c_str()));
         return false;

@@ -105,6 +105,11 @@ TEST(Journal, CsvIsQuotedAndTimedInUtc) {
               "1 2005-01-01T00:00:00Z 2005-01-01T01:00:00Z BUY 1.0 A,B\"C 1.3 1.2998 -2 -20.00 "
               "3600 stop 1.50");
     EXPECT_EQ(CJournal::CsvField("a\nb"), "\"a\nb\"");
+    // A blind run's export: the times of day, no date.
+    const std::string blind = journal.Csv(true);
+    EXPECT_NE(blind.find(",****-**-**T00:00:00Z,1.3,****-**-**T01:00:00Z,"), std::string::npos)
+        << blind;
+    EXPECT_EQ(blind.find("2005"), std::string::npos) << blind;
 }
 
 // A run with exact profits shows points to one decimal and lots to two, in
