@@ -118,18 +118,19 @@ std::vector<Entry> List(const std::string& folder) {
 }
 
 std::vector<std::string> Columns() {
-    return {Tr("RunHistory", "货币"), Tr("RunHistory", "回放到(UTC)"), Tr("RunHistory", "交易数"),
-            Tr("RunHistory", "净盈亏"), Tr("RunHistory", "保存时间")};
+    return {Tr("RunHistory", "货币"),
+            FormatString(Tr("RunHistory", "回放到(%s)").c_str(), DisplayZone().Name().c_str()),
+            Tr("RunHistory", "交易数"), Tr("RunHistory", "净盈亏"), Tr("RunHistory", "保存时间")};
 }
 
-std::vector<std::string> Cells(const Entry& e) {
+std::vector<std::string> Cells(const Entry& e, bool hideDate) {
     char saved[32] = "";
     const std::time_t at = static_cast<std::time_t>(e.nSavedAt);
     std::tm local{};
     if (localtime_r(&at, &local)) std::strftime(saved, sizeof saved, "%Y-%m-%d %H:%M", &local);
     if (!e.bReadable) return {Tr("RunHistory", "（无法读取）"), "", "", "", saved};
     return {e.strSymbol,
-            e.nTime >= 0 ? FormatBarTime(static_cast<std::int32_t>(e.nTime))
+            e.nTime >= 0 ? ShownBarTime(static_cast<std::int32_t>(e.nTime), hideDate)
                          : Tr("RunHistory", "未开始"),
             FormatString("%d", e.nTrades), FormatString("%.2f", e.fNetProfit), saved};
 }

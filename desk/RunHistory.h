@@ -45,8 +45,9 @@ struct Entry {
 // The saved runs there are, newest first.
 std::vector<Entry> List(const std::string& folder);
 
-// The list's columns and one entry's cells.
+// The list's columns and one entry's cells: where the replay stands in the
+// display zone, its date masked with `hideDate` (a blind run is open).
 std::vector<std::string> Columns();
-std::vector<std::string> Cells(const Entry& entry);
+std::vector<std::string> Cells(const Entry& entry, bool hideDate = false);
 
 }  // namespace run_history

@@ -1770,8 +1770,8 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
         <translation>Pair</translation>
     </message>
     <message>
-        <source>回放到(UTC)</source>
-        <translation>Replayed to (UTC)</translation>
+        <source>回放到(%s)</source>
+        <translation>Replayed to (%s)</translation>
     </message>
     <message>
         <source>交易数</source>

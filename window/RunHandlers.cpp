@@ -140,7 +140,8 @@ bool CTarvelloWindow::LoadLastRun() {
         return false;
     }
     std::vector<std::vector<std::string>> rows;
-    for (const run_history::Entry& e : runs) rows.push_back(run_history::Cells(e));
+    // A blind trainee sees no date of a history here either.
+    for (const run_history::Entry& e : runs) rows.push_back(run_history::Cells(e, IsBlind()));
     const std::optional<int> chosen =
         m_port.ChooseRow(Tr("CTarvelloWindow", "继续上次训练"), run_history::Columns(), rows);
     if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(runs.size())) return false;

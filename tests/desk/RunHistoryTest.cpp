@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "data/BarTime.h"
 #include "data/NativeImport.h"
 #include "desk/RunHistory.h"
 #include "desk/TextFile.h"
@@ -222,3 +223,22 @@ TEST(RunRotation, KillAtEveryStepLosesNoKeptRun) {
         }
     }
 }
+
+namespace {
+
+// The list shows where a run stands in the display zone; with a blind run
+// open, without its date.
+TEST(RunHistoryList, ShowsTheReplaysTimeAndHidesItsDateWhenBlind) {
+    run_history::Entry e;
+    e.bReadable = true;
+    e.strSymbol = "EURUSD";
+    e.nTime = 1104570000;  // 2005-01-01 09:00 UTC
+    EXPECT_EQ(run_history::Cells(e)[1], "2005-01-01 09:00");
+    EXPECT_EQ(run_history::Cells(e, true)[1], "****-**-** 09:00");
+    SetDisplayZone(*CZone::Parse("+02:00"));
+    EXPECT_EQ(run_history::Cells(e)[1], "2005-01-01 11:00");
+    EXPECT_NE(run_history::Columns()[1].find("+02:00"), std::string::npos);
+    SetDisplayZone(CZone::Utc());
+}
+
+}  // namespace
