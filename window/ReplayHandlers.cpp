@@ -71,6 +71,9 @@ void CTarvelloWindow::ReloadChart() {
 
 void CTarvelloWindow::OnSelchangeCurrency(int index) {
     m_comboCurrency.SetCurSel(index);
+    // Also when the pair is chosen for the trainee (after an import): the
+    // box shows the pair that trades.
+    m_port.StateChanged(CWindowPort::kCurrencyList);
     EnsureTrueTimeBars(m_run.IsHonest(), GetSelectedSymbol());
     const CTrainingRun::PairStatus status =
         m_run.ChangePair(GetSelectedSymbol(), m_comboCurrency.GetCount() > 0);

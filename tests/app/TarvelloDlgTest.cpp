@@ -551,6 +551,26 @@ void TestTarvelloDlg::importThroughTheDialog() {
     QCOMPARE(currency->currentText(), QString("GBPUSD"));
     QVERIFY(!dlg->Logic().IsImporting());
     QVERIFY(QFile::exists(folder.dir.path() + "/history/GBPUSD/GBPUSDH4.hst"));
+
+    // A second pair: the box shows it, as it is the one that trades now.
+    {
+        QFile in(hst);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        bytes.replace(68, 6, "EURUSD");
+        QFile out(source.path() + "/EURUSD.hst");
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    dlg->m_strFileToOpen = source.path() + "/EURUSD.hst";
+    QTimer::singleShot(10000, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    QTest::mouseClick(load, Qt::LeftButton);
+    QTRY_COMPARE(Items(currency), (QStringList{"GBPUSD", "EURUSD"}));
+    QTRY_COMPARE(dlg->Logic().GetSelectedSymbol(), std::string("EURUSD"));
+    QCOMPARE(currency->currentText(), QString("EURUSD"));
 }
 
 void TestTarvelloDlg::waitBoxClosesWhenTheImportEnds() {
