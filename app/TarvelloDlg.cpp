@@ -29,6 +29,31 @@ namespace {
 
 using W = CTarvelloWindow;
 
+// A statistics box as a trainee reads it: money to the cent, the return as
+// a per cent with its sign (a rate of 0.9974 is -0.26%), counts as they are.
+// (The session's `print stats` keeps the figures as they are.)
+QString ShownStat(const CTarvelloWindow& logic, int id) {
+    const auto& stats = logic.m_run.Account().Stats();
+    switch (id) {
+        case W::IDC_TOTAL_MONEY:
+            return QString::number(stats.fTotalMoney, 'f', 2);
+        case W::IDC_TOTAL_PROFIT:
+            return QString::number(stats.fTotalProfit, 'f', 2);
+        case W::IDC_FLOAT_PROFIT:
+            return QString::number(stats.fFloatProfit, 'f', 2);
+        case W::IDC_PROFIT_RATE: {
+            const double percent = stats.fTotalProfit / kInitialMoney * 100.0;
+            // No "-0.00%" for a loss too small to show.
+            const QString text = QString::number(percent, 'f', 2);
+            if (text == QStringLiteral("-0.00") || text == QStringLiteral("0.00"))
+                return QStringLiteral("0.00%");
+            return (percent > 0 ? QStringLiteral("+") : QString()) + text + QStringLiteral("%");
+        }
+        default:
+            return ToQString(logic.GetStatText(id));
+    }
+}
+
 // The window's template: 626 x 511 units.
 constexpr int kTemplateWidth = 626;
 constexpr int kTemplateHeight = 511;
@@ -206,8 +231,7 @@ void CTarvelloDlg::StateChanged(unsigned changes) {
     if (changes & kCurrencyList) MirrorCombo(m_pComboCurrency, m_logic.m_comboCurrency);
     if (changes & kLots) MirrorCombo(m_pComboLots, m_logic.m_comboLots);
     if (changes & kStatistics)
-        for (const auto& [id, box] : m_mapStatBoxes)
-            box->setText(ToQString(m_logic.GetStatText(id)));
+        for (const auto& [id, box] : m_mapStatBoxes) box->setText(ShownStat(m_logic, id));
     if (changes & kCaption) setWindowTitle(ToQString(m_logic.m_strCaption));
     if (changes & kLayout) PlaceLists();
     if ((changes & kLayout) && m_pTrainerBar && m_pDeskBar) {

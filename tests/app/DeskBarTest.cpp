@@ -194,6 +194,14 @@ void TestDeskBar::blindTrainingHidesTheDatesUntilSwitchedOff() {
     QTest::keyClick(dlg.get(), Qt::Key_B);
     logic.SelectOrderRow(0);
     logic.OnCloseOrder();
+    // The boxes as a trainee reads them: money to the cent, the return a
+    // signed per cent of the realised profit.
+    const double profit = logic.m_run.Account().Stats().fTotalProfit;
+    QCOMPARE(dlg->findChild<QLineEdit*>(QStringLiteral("id1017"))->text(),
+             QString::number(10000.0 + profit, 'f', 2));
+    QCOMPARE(dlg->findChild<QLineEdit*>(QStringLiteral("id1020"))->text(),
+             (profit > 0 ? QStringLiteral("+") : QString()) +
+                 QString::number(profit / 100.0, 'f', 2) + QStringLiteral("%"));
     QTest::keyClick(dlg.get(), Qt::Key_J);
     QTableWidget* journal = dlg->DeskBar()->Journal()->Table();
     const QString masked = QStringLiteral("****-**-** ");

@@ -202,9 +202,10 @@ void TestTarvelloDlg::startState() {
     QCOMPARE(lots->currentIndex(), 0);
     QCOMPARE(lots->currentText(), QString("0.1"));
 
-    const std::pair<const char*, const char*> stats[] = {{"id1017", "10000"}, {"id1019", "0"},
-                                                         {"id1018", "0"},     {"id1020", "0"},
-                                                         {"id1021", "0"},     {"id1022", "0"}};
+    // Money to the cent, the return as a per cent.
+    const std::pair<const char*, const char*> stats[] = {
+        {"id1017", "10000.00"}, {"id1019", "0.00"}, {"id1018", "0.00"},
+        {"id1020", "0.00%"},    {"id1021", "0"},    {"id1022", "0"}};
     for (const auto& [name, text] : stats) {
         auto* box = Child<QLineEdit>(*dlg, name);
         QCOMPARE(box->text(), QString(text));
@@ -237,7 +238,7 @@ void TestTarvelloDlg::controlsAtTemplatePlaces_data() {
     QTest::newRow("lot combo") << "id1015"
                                << "0.1" << QRect(243, 64, 72, -1);
     QTest::newRow("总金额 box") << "id1017"
-                                << "10000" << QRect(453, 37, 60, 21);
+                                << "10000.00" << QRect(453, 37, 60, 21);
     QTest::newRow("亏损单数量 box") << "id1022"
                                     << "0" << QRect(718, 66, 51, 21);
     QTest::newRow("货币 label") << "label_货币"
