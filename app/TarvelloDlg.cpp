@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <algorithm>
 
@@ -174,6 +175,12 @@ bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::KeyPress) m_logic.OnLotsEntered();
         return true;
     }
+    // Escape in the main window (the curve window's own hides that window).
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+        widget->window() == this) {
+        if (type == QEvent::KeyPress) Escape();
+        return true;
+    }
     const KeyBinding* binding = FindKey(KeyCodeOf(key->key()));
     if (!binding) return QDialog::eventFilter(watched, event);
     // Letters with or without Shift.
@@ -267,6 +274,19 @@ void CTarvelloDlg::accept() {
 
 void CTarvelloDlg::reject() {
     m_logic.OnCancel();
+}
+
+void CTarvelloDlg::Escape() {
+    if (m_logic.CancelChosenTool()) return;
+    if (m_logic.IsRunOpen() && !AskQuitRun()) return;
+    reject();
+}
+
+bool CTarvelloDlg::AskQuitRun() {
+    return QMessageBox::question(
+               this, windowTitle(),
+               tr("结束训练并退出？本次训练会自动保存，可在“继续上次训练”中接着练。")) ==
+           QMessageBox::Yes;
 }
 
 void CTarvelloDlg::closeEvent(QCloseEvent* event) {

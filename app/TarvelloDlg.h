@@ -100,10 +100,15 @@ public slots:
     // and then ends the dialog through EndDialog.
     void accept() override;
     void reject() override;
+    // Escape: cancels a chosen drawing tool first; with a run open it asks
+    // before quitting.
+    void Escape();
 
 protected:
     // The modal boxes, virtual so that tests can answer them without blocking.
     virtual void ShowMessageBox(const QString& text);
+    // Whether to end the open run and quit (Escape).
+    virtual bool AskQuitRun();
     // The same box, closed by CloseWaitBox when what it waits for has ended.
     virtual void ShowWaitMessageBox(const QString& text);
     // "" when cancelled.

@@ -741,6 +741,10 @@
         <source>；右键可撤销，在图表上拖动它的线可改价</source>
         <translation>; right-click to cancel, drag its line on the chart to change the price</translation>
     </message>
+    <message>
+        <source>结束训练并退出？本次训练会自动保存，可在“继续上次训练”中接着练。</source>
+        <translation>End the run and quit? The run is saved; Resume last training goes on with it.</translation>
+    </message>
 </context>
 <context>
     <name>CTarvelloWindow</name>

@@ -244,6 +244,13 @@ void CTarvelloWindow::OnCancel() {
     m_port.EndDialog(IDCANCEL);
 }
 
+bool CTarvelloWindow::CancelChosenTool() {
+    if (m_mouse.nLineTool == kLineToolPointer) return false;
+    m_mouse.nLineTool = kLineToolPointer;
+    m_port.StateChanged(CWindowPort::kToolbar);
+    return true;
+}
+
 void CTarvelloWindow::ReleaseWorkers() {
     m_online.ReleaseProbe();
     m_pImportThread.Release();

@@ -65,8 +65,14 @@ public:
         m_nEndResult = result;
         CTarvelloDlg::EndDialog(result);
     }
+    bool m_bQuitRun = false;  // the answer to "end the run and quit?"
+    int m_nQuitQuestions = 0;
 
 protected:
+    bool AskQuitRun() override {
+        ++m_nQuitQuestions;
+        return m_bQuitRun;
+    }
     void ShowMessageBox(const QString& text) override {
         // A box that would stand beside a wait box still shown is marked.
         bool waitShown = false;
@@ -158,6 +164,7 @@ private slots:
     void progressLineBlackOnWhite();
     void comboEditsReachTheLogic();
     void closing_data();
+    void escapeCancelsAToolAndAsksBeforeEndingARun();
     void closing();
     void importThroughTheDialog();
     void waitBoxClosesWhenTheImportEnds();
@@ -477,6 +484,28 @@ void TestTarvelloDlg::closing_data() {
     QTest::newRow("close box") << "" << 0 << 2;
     QTest::newRow("Enter in the lot box confirms the lot") << "id1015" << int(Qt::Key_Return) << -1;
     QTest::newRow("keypad Enter in the lot box") << "id1015" << int(Qt::Key_Enter) << -1;
+}
+
+// Escape first puts a chosen drawing tool back; with a run open it asks
+// before quitting, and quits only when told to.
+void TestTarvelloDlg::escapeCancelsAToolAndAsksBeforeEndingARun() {
+    DlgFolder folder;
+    QVERIFY(folder.ImportSample(240 * 20));
+    auto dlg = StartDialog(folder);
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    dlg->Logic().OnCommand(ID_TOOL_TREND);
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    QVERIFY(dlg->isVisible());
+    QCOMPARE(dlg->m_nQuitQuestions, 0);
+    QVERIFY(dlg->Logic().GetCommandState(ID_TOOL_POINTER).checked);
+    QTest::keyClick(dlg.get(), Qt::Key_Space);
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    QCOMPARE(dlg->m_nQuitQuestions, 1);
+    QVERIFY(dlg->isVisible());
+    dlg->m_bQuitRun = true;
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    QCOMPARE(dlg->m_nEndResult, 2);
 }
 
 void TestTarvelloDlg::closing() {
