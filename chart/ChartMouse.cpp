@@ -18,13 +18,15 @@ bool IsTwoPointTool(int tool) {
 // A position's stop at `pt` (the end bar there), its target twice as far
 // on the other side of the entry; a click without a drag gives it 20 points
 // of `point` (the chart's pair's; 0: that of the entry's price level) and
-// 20 bars.
+// 20 bars, and one drawn with no horizontal drag 20 bars.
 void SetPositionStop(std::vector<BarPoint>& a, const BarPoint& pt, double point) {
     a.resize(3);
     if (!(point > 0.0)) point = PointOfLevel(a[0].fValue);
     BarPoint stop = pt;
     if (PointsOf(stop.fValue, point) == PointsOf(a[0].fValue, point))
         stop = {a[0].nIndex + 20, AddPoints(a[0].fValue, -20, point)};
+    // Drawn straight up or down: its zones still get 20 bars of width.
+    if (stop.nIndex == a[0].nIndex) stop.nIndex = a[0].nIndex + 20;
     a[1] = stop;
     a[2] = {stop.nIndex, a[0].fValue + 2 * (a[0].fValue - stop.fValue)};
 }

@@ -242,6 +242,14 @@ TEST_F(ChartMouseTest, TheFurtherObjectsAreDrawnAndDraggedByTheirHandles) {
     ExpectPoints(Lines()[0].m_arrAnchor, {{111, 1.21}, {126, 1.18}, {126, 1.25}}, "moved whole");
     RightClick(116, 1.22);
     EXPECT_EQ(m_port.m_arrMenus.back(), 153);  // the position's own menu
+
+    // Drawn straight down: its zones get 20 bars.
+    m_wnd.OnCommand(ID_TOOL_POSITION);
+    Down(170, 1.20);
+    Move(170, 1.19);
+    Up(170, 1.18);
+    ExpectPoints(Lines().back().m_arrAnchor, {{170, 1.20}, {190, 1.18}, {190, 1.24}},
+                 "straight down");
 }
 
 TEST_F(ChartMouseTest, DraggingMovesObjectsByThePointersMovement) {
