@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/MyButton.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -36,7 +37,10 @@ void Fill(QComboBox* combo, const std::vector<std::string>& items, int selected)
 
 template <std::size_t N>
 std::vector<std::string> Items(const std::array<const char*, N>& names) {
-    return std::vector<std::string>(names.begin(), names.end());
+    // The line styles' names are in the catalogue; the rest are shown as they are.
+    std::vector<std::string> items;
+    for (const char* name : names) items.push_back(Tr("IndicatePropertyData", name));
+    return items;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/MyButton.h"
 #include "app/QtCanvas.h"
 #include "indicators/IndicatePropertyData.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -17,7 +18,9 @@ template <std::size_t N>
 QComboBox* MakeList(QWidget* parent, const char* name, const std::array<const char*, N>& items) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromUtf8(name));
-    for (const char* item : items) combo->addItem(QString::fromUtf8(item));
+    // The line styles' names are in the catalogue; the widths are numbers.
+    for (const char* item : items)
+        combo->addItem(QString::fromStdString(Tr("IndicatePropertyData", item)));
     return combo;
 }
 

@@ -16,6 +16,7 @@
 #include "app/TarvelloDlg.h"
 #include "data/NativeImport.h"
 #include "data/SampleHistory.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -57,6 +58,18 @@ class DlgLinePropertyTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The line styles are listed in the catalogue's language.
+    void lineStylesAreTranslated() {
+        SetTranslateHook([](const char*, const char* source) {
+            return std::string(source) == "实线" ? std::string("Solid") : std::string(source);
+        });
+        CDlgLineProperty dialog(nullptr);
+        SetTranslateHook(nullptr);
+        auto* style = dialog.findChild<QComboBox*>(QStringLiteral("lineStyle"));
+        QVERIFY(style);
+        QCOMPARE(style->itemText(0), QStringLiteral("Solid"));
+        QCOMPARE(style->itemText(1), QStringLiteral("虚线"));
+    }
     void ChoosesColourStyleAndWidthOnlyOnOk() {
         QWidget owner;
         CDlgLineProperty dlg(&owner);
