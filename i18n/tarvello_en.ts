@@ -105,11 +105,11 @@
     </message>
     <message>
         <source>盈亏计到点的小数，手数可到0.01</source>
-        <translation>Profits in fractions of a point, lots down to 0.01</translation>
+        <translation>Profits in fractions of a pip, lots down to 0.01</translation>
     </message>
     <message>
         <source>点差: %1 点...</source>
-        <translation>Spread: %1 points...</translation>
+        <translation>Spread: %1 pips...</translation>
     </message>
     <message>
         <source>日线起点: %1...</source>
@@ -201,7 +201,7 @@
     </message>
     <message>
         <source>点差(点)：买单以收盘价加点差成交、以收盘价估值，卖单反之</source>
-        <translation>Spread (points): buys fill at the close plus the spread and are valued at the close; sells the other way round</translation>
+        <translation>Spread (pips): buys fill at the close plus the spread and are valued at the close; sells the other way round</translation>
     </message>
     <message>
         <source>佣金</source>
@@ -445,7 +445,7 @@
     </message>
     <message>
         <source>点数</source>
-        <translation>Points</translation>
+        <translation>Pips</translation>
     </message>
     <message>
         <source>盈亏</source>
@@ -630,7 +630,7 @@
     </message>
     <message>
         <source>每分钟把止损跟到最高价(卖单为最低价)外这么多点，只进不退</source>
-        <translation>Every minute the stop follows the high (the low for a sell) at this many points, never moving back</translation>
+        <translation>Every minute the stop follows the high (the low for a sell) at this many pips, never moving back</translation>
     </message>
     <message>
         <source>部分平仓</source>
@@ -646,7 +646,7 @@
     </message>
     <message>
         <source>跟踪止损的点数 (0 为关)：买单的止损跟到每分钟最高价减这么多点</source>
-        <translation>Trailing stop in points (0 for off): a buy&apos;s stop follows each minute&apos;s high minus this many points</translation>
+        <translation>Trailing stop in pips (0 for off): a buy&apos;s stop follows each minute&apos;s high minus this many pips</translation>
     </message>
 </context>
 <context>
@@ -1802,15 +1802,15 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
     <name>ShapePainter</name>
     <message>
         <source>%+d 点  %+.2f%%  %lld 根</source>
-        <translation>%+d points  %+.2f%%  %lld bars</translation>
+        <translation>%+d pips  %+.2f%%  %lld bars</translation>
     </message>
     <message>
         <source>止损 %d 点 %.2f</source>
-        <translation>Stop loss %d points %.2f</translation>
+        <translation>Stop loss %d pips %.2f</translation>
     </message>
     <message>
         <source>目标 %d 点 %.2f  %s</source>
-        <translation>Target %d points %.2f  %s</translation>
+        <translation>Target %d pips %.2f  %s</translation>
     </message>
     <message>
         <source>多 %.1f 手</source>
