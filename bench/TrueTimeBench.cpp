@@ -12,6 +12,7 @@
 
 #include "bench/BenchTiming.h"
 #include "data/ClockBars.h"
+#include "data/DayStart.h"
 #include "data/NativeImport.h"
 #include "data/Period.h"
 #include "data/SampleHistory.h"

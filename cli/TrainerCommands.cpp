@@ -5,6 +5,7 @@
 
 #include "cli/Arguments.h"
 #include "data/BarTime.h"
+#include "data/DayStart.h"
 #include "data/HistoryFile.h"
 #include "data/Period.h"
 #include "platform/Translate.h"

@@ -83,6 +83,15 @@ DayStart DayStartOfId(int id) {
     return zoned.starts[i];
 }
 
+int ParseDayStart(const std::string& text) {
+    const auto start = DayStart::Parse(text);
+    return start ? DayStartId(*start) : -1;
+}
+
+std::string FormatDayStart(int id) {
+    return DayStartOfId(id).Text();
+}
+
 CTradingDays::CTradingDays(DayStart start)
     : m_start(std::move(start)),
       m_nSeconds(m_start.minutes * 60),

@@ -41,6 +41,11 @@ int DayStartId(const DayStart& start);
 // The day start a number stands for; UTC 00:00 for a number never handed out.
 DayStart DayStartOfId(int id);
 
+// "HH:MM" or "HH:MM ZONE" as a day start's number, -1 for anything else;
+// and back.
+int ParseDayStart(const std::string& text);
+std::string FormatDayStart(int id);
+
 // The trading days of a day start, in UTC moments.
 class CTradingDays {
 public:

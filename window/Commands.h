@@ -105,6 +105,12 @@ constexpr int PeriodOfCommand(int id) {
     return -1;
 }
 
+// A toolbar button's or menu item's state as its update handler sets it.
+struct CommandState {
+    bool enabled = true;
+    bool checked = false;
+};
+
 // Tool mode of a tool command, or -1.
 constexpr int ToolOfCommand(int id) {
     switch (id) {

@@ -30,6 +30,17 @@ std::string HeaderSymbol(const std::string& path) {
 
 }  // namespace
 
+std::string ImportSummary(const std::string& historyFolder, const std::string& symbol) {
+    const unsigned count = GetBarCount(historyFolder, symbol, period::M1);
+    BarRecord first, last;
+    if (count == 0 || !ReadBar(first, 0, historyFolder, symbol, period::M1) ||
+        !ReadBar(last, static_cast<int>(count - 1), historyFolder, symbol, period::M1))
+        return "";
+    return FormatString(Tr("CTarvelloWindow", "已载入%s：%u根一分钟K线，从%s到%s(UTC)。").c_str(),
+                        symbol.c_str(), count, FormatBarTime(first.time).c_str(),
+                        FormatBarTime(last.time).c_str());
+}
+
 std::string ImportReport(const std::string& historyFolder, const ImportResult& result) {
     std::string summary;
     if (!result.join.joined) {

@@ -7,6 +7,17 @@
 
 class CWindowPort;
 
+// What an import brought: the pair, its one-minute bars, the first and last
+// time; "" when its files cannot be read.
+std::string ImportSummary(const std::string& historyFolder, const std::string& symbol);
+
+// An import as asked for: run again once the trainee has chosen a side in a
+// conflict.
+struct ImportRequest {
+    std::string file, symbol, zone;
+    ImportChoices choices;
+};
+
 // What the trainee is told once an import has gone through: the pair, its
 // one-minute bars and their first and last time; for a file added to a
 // history also how many minutes it brought and how many were there already;

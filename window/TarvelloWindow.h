@@ -8,7 +8,6 @@
 
 #include "chart/ChartMouse.h"
 #include "chart/Kbar.h"
-#include "data/ImportResult.h"
 #include "data/KBarIndex.h"
 #include "desk/Journal.h"
 #include "desk/SavedRun.h"
@@ -23,20 +22,12 @@
 #include "window/ComboModel.h"
 #include "window/Commands.h"
 #include "window/HistoryTree.h"
+#include "window/ImportReport.h"
 #include "window/Menus.h"
 #include "window/OnlineJobs.h"
 #include "window/WindowLayout.h"
 #include "window/WindowTemplate.h"
 #include "window/WorkerSlot.h"
-
-// "HH:MM" or "HH:MM ZONE" as a day start's number (data/DayStart.h), -1 for
-// anything else; and back.
-int ParseDayStart(const std::string& text);
-std::string FormatDayStart(int id);
-
-// What an import brought: the pair, its one-minute bars, the first and last
-// time; "" when its files cannot be read.
-std::string ImportSummary(const std::string& historyFolder, const std::string& symbol);
 
 // The main window's state and handlers, free of any widget toolkit. The Qt
 // dialog (app/TarvelloDlg) is its view: it forwards commands, keys and resizes
@@ -95,10 +86,7 @@ public:
 
     // A toolbar or menu command; false when the id is not one of them.
     bool OnCommand(int id);
-    struct CommandState {
-        bool enabled = true;
-        bool checked = false;
-    };
+    using CommandState = ::CommandState;
     // The toolbar button's state as its update handler sets it.
     CommandState GetCommandState(int id) const;
 
@@ -161,10 +149,12 @@ public:
     // Time and prices of the current bar; "" without one.
     std::string GetReadoutText() const;
     CSettings& Settings() { return *m_pSettings; }
+    COnlineJobs& Online() { return m_online; }
 
     // --- true time (window/TrueTimeHandlers.cpp) ---
-    // The day start of the true-time daily bars (minutes after 00:00 UTC);
-    // `remember` writes it to the settings. The files are rebuilt for it.
+    // The day start of the true-time daily bars, by its number
+    // (data/DayStart.h); `remember` writes it to the settings. The files are
+    // rebuilt for it.
     void SetDayStart(int id, bool remember);
     // The zone times are shown in; `remember` keeps it in the settings.
     void SetDisplayZone(const CZone& zone, bool remember);
@@ -311,12 +301,6 @@ public:
     CIndicatePropertyData m_dlgIndicateProperty;
 
     CWorkerSlot m_pImportThread;
-    // An import as asked for: run again once the trainee has chosen a side
-    // in a conflict.
-    struct ImportRequest {
-        std::string file, symbol, zone;
-        ImportChoices choices;
-    };
     ImportRequest m_importRequest;  // the import started last
     CComboModel m_comboLots;
     CHistoryTree m_treeHistory;
@@ -415,7 +399,4 @@ private:
                              {m_mouse.nLineTool, m_mouse.bLButtonDown, m_mouse.ptDragAnchor,
                               m_mouse.nCurLine, m_mouse.nCurIndicator}};
     bool m_bClosing = false;
-
-public:
-    COnlineJobs& Online() { return m_online; }
 };

@@ -14,15 +14,6 @@
 
 namespace ts = trainer_settings;
 
-int ParseDayStart(const std::string& text) {
-    const auto start = DayStart::Parse(text);
-    return start ? DayStartId(*start) : -1;
-}
-
-std::string FormatDayStart(int id) {
-    return DayStartOfId(id).Text();
-}
-
 void CTarvelloWindow::InitTrueTime() {
     const int ds = ParseDayStart(m_pSettings->GetString(ts::kSection, ts::kDayStart, "00:00"));
     m_run.SetDayStart(ds < 0 ? 0 : ds);

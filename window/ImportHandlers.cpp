@@ -1,0 +1,118 @@
+// The window's import: the file and zone asked for, the question before a
+// file joins a pair's history, the worker, and what the trainee is told when
+// it has finished.
+#include <utility>
+
+#include "data/BarTime.h"
+#include "data/HistoryFile.h"
+#include "data/Period.h"
+#include "data/SourceFormats.h"
+#include "platform/Format.h"
+#include "platform/Translate.h"
+#include "window/ImportReport.h"
+#include "window/ImportSymbol.h"
+#include "window/ImportZone.h"
+#include "window/TarvelloWindow.h"
+
+void CTarvelloWindow::OnLoadHistory() {
+    std::string zone = RememberedImportZone(*m_pSettings);
+    auto path = m_port.ChooseImportFile(Tr("CTarvelloWindow", kImportFilter), "*.hst", zone);
+    if (!path) return;
+    if (ImportZoneProblem(zone).empty()) RememberImportZone(*m_pSettings, zone);
+    ImportHistoryFile(*path, zone);
+}
+
+void CTarvelloWindow::ImportHistoryFile(const std::string& file, const std::string& zone) {
+    m_strImportFile = file;
+    if (m_pImportThread.IsSet()) return;  // an import is running: ignored silently
+    if (const std::string problem = ImportZoneProblem(zone); !problem.empty()) {
+        m_port.MessageBox(problem);
+        return;
+    }
+    // A file of bars in text names its pair only in its file name.
+    std::optional<std::string> symbol = ImportSymbolFor(file, m_port);
+    if (!symbol) return;
+    const std::optional<ImportChoices> choices =
+        AskHowToAdd(HistoryFolder(), file, *symbol, m_port);
+    if (!choices) return;
+    StartImport({file, *symbol, zone, *choices});
+}
+
+void CTarvelloWindow::StartImport(const ImportRequest& request) {
+    m_importRequest = request;
+    m_strProgress.clear();
+    // The worker gets its own copies: a later Load may store a new path while
+    // this import runs.
+    m_pImportThread.StartGated(
+        [this, request, history = HistoryFolder(), dayStart = m_run.DayStart()](
+            std::stop_token stop, CWorkerGate& gate) {
+            ImportThread(request, history, dayStart, stop, gate);
+        });
+    m_port.ShowWaitBox(Tr("CTarvelloWindow", kImportWaitText));
+}
+
+void CTarvelloWindow::ImportThread(const ImportRequest& request, const std::string& historyFolder,
+                                   int dayStart, std::stop_token stop, CWorkerGate& gate) {
+    const std::string& source = request.file;
+    // Runs on the worker: it talks to the window solely through queued calls
+    // passed through the gate, and touches nothing of the window otherwise,
+    // since the window may have let it go while it was stuck in a read.
+    std::string zoneNote;
+    const CZone sourceZone = ImportZoneFor(request.zone, source, &zoneNote);
+    ImportResult result = ImportHistorySource(
+        source, historyFolder,
+        [this, &gate](const std::string& text) {
+            gate.Pass([&] {
+                m_port.PostToUi([this, text] {
+                    if (m_bClosing || !m_pImportThread.IsSet()) return;
+                    m_strProgress = text;
+                    m_port.StateChanged(CWindowPort::kProgress);
+                });
+            });
+        },
+        stop, request.symbol, dayStart, sourceZone, request.choices);
+    AddZoneNote(result, zoneNote);
+    if (stop.stop_requested()) return;
+    gate.Pass([&] { m_port.PostToUi([this, result] { OnImportFinished(result); }); });
+}
+
+void CTarvelloWindow::OnImportFinished(const ImportResult& result) {
+    if (m_bClosing || !m_pImportThread.IsSet()) return;
+    // The wait is over; what the import came to follows.
+    m_port.CloseWaitBox();
+    m_pImportThread.Clear();
+    m_strProgress.clear();
+    m_port.StateChanged(CWindowPort::kProgress);
+
+    using Status = ImportResult::Status;
+    if (result.status == Status::kConflict) {
+        // Nothing was written: the trainee says which side wins, and the
+        // import runs again with that.
+        if (const auto side = AskConflictSide(result, m_port)) {
+            ImportRequest again = m_importRequest;
+            again.choices.onConflict = *side;
+            StartImport(again);
+        }
+        return;
+    }
+    if (result.status != Status::kOk && result.status != Status::kCannotOpen) {
+        // Nothing new was stored; the pair keeps whatever files it had.
+        if (!result.message.empty()) m_port.MessageBox(result.message);
+        return;
+    }
+    // An unreadable file yields "", which matches any item: only an empty
+    // combo receives (and selects) an empty item.
+    if (m_comboCurrency.FindString(-1, result.symbol) < 0) m_comboCurrency.AddString(result.symbol);
+    if (m_comboCurrency.GetCount() == 1) m_comboCurrency.SetCurSel(0);
+    m_port.StateChanged(CWindowPort::kCurrencyList);
+    if (result.status != Status::kOk) return;
+    // The pair just imported is the one shown, and the trainee is told what
+    // came in (and what a text left out).
+    for (int i = 0; i < m_comboCurrency.GetCount(); ++i)
+        if (m_comboCurrency.GetLBText(i) == result.symbol) {
+            if (i != m_comboCurrency.GetCurSel()) OnSelchangeCurrency(i);
+            break;
+        }
+    const std::string text = ImportReport(HistoryFolder(), result);
+    if (!text.empty()) m_port.MessageBox(text);
+}
