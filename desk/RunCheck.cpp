@@ -128,6 +128,7 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
         c.Require(run.fCommission >= 0, Tr("RunCheck", "每手佣金"),
                   CRunChecker::Num(run.fCommission), Tr("RunCheck", "应为不小于0的有限数"));
     }
+    if (version >= 7) c.NextLine();  // blind training, bounded as read
     return c.Fault();
 }
 

@@ -111,6 +111,7 @@ std::vector<Entry> List(const std::string& folder) {
             e.nTime = run.bHasLastBar ? run.lastBar.time : -1;
             e.nTrades = static_cast<int>(run.account.HstOrders().size());
             e.fNetProfit = run.account.stats.fTotalProfit;
+            e.bBlind = run.bBlind;
         }
         entries.push_back(e);
     }
@@ -130,7 +131,7 @@ std::vector<std::string> Cells(const Entry& e, bool hideDate) {
     if (localtime_r(&at, &local)) std::strftime(saved, sizeof saved, "%Y-%m-%d %H:%M", &local);
     if (!e.bReadable) return {Tr("RunHistory", "（无法读取）"), "", "", "", saved};
     return {e.strSymbol,
-            e.nTime >= 0 ? ShownBarTime(static_cast<std::int32_t>(e.nTime), hideDate)
+            e.nTime >= 0 ? ShownBarTime(static_cast<std::int32_t>(e.nTime), hideDate || e.bBlind)
                          : Tr("RunHistory", "未开始"),
             FormatString("%d", e.nTrades), FormatString("%.2f", e.fNetProfit), saved};
 }

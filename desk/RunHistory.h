@@ -40,13 +40,15 @@ struct Entry {
     int nTrades = 0;          // closed orders
     double fNetProfit = 0.0;
     std::int64_t nSavedAt = 0;  // seconds since 1970
+    bool bBlind = false;        // saved while blind: its date is not shown
 };
 
 // The saved runs there are, newest first.
 std::vector<Entry> List(const std::string& folder);
 
 // The list's columns and one entry's cells: where the replay stands in the
-// display zone, its date masked with `hideDate` (a blind run is open).
+// display zone, its date masked when the run was saved blind or with
+// `hideDate` (a blind run is open).
 std::vector<std::string> Columns();
 std::vector<std::string> Cells(const Entry& entry, bool hideDate = false);
 

@@ -14,8 +14,9 @@
 // "保存训练" writes it: the pair and how it is looked at, where the replay
 // stands, the account (book with its stops, statistics, curve, order list),
 // the indicators with their settings, the drawing objects, the honest-replay
-// switch, the spread, the exact-profit switch and the next order's levels. A step keeps only what a
-// step changes (RunScope::kStep); a saved run keeps it all.
+// switch, the spread, the exact-profit switch, blind training and the next
+// order's levels. A step keeps only what a step changes (RunScope::kStep); a
+// saved run keeps it all.
 enum class RunScope {
     kStep,   // the position, the current bar and the account
     kWhole,  // everything
@@ -37,7 +38,8 @@ struct CRunState {
     bool bHonest = false;
     int nSpread = 0;
     double fCommission = 0.0;  // money per lot, charged at every close
-    bool bExact = false;  // profits to the fraction of a point
+    bool bExact = false;       // profits to the fraction of a point
+    bool bBlind = false;       // the history's dates hidden from the trainee
     // The chart's current bar, at whose close orders are opened and closed.
     bool bHasLastBar = false;
     BarRecord lastBar;

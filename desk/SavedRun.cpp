@@ -63,7 +63,12 @@ std::string EncodeRun(const CRunState& run) {
     };
     hasShapes(run.arrLines);
     for (const auto& chart : run.arrMoreCharts) hasShapes(chart.arrLines);
-    const int version = shapes ? 6 : entries ? 5 : severalCharts ? 4 : kOneChartRunFileVersion;
+    // Blind training came with version 7.
+    const int version = run.bBlind      ? 7
+                        : shapes        ? 6
+                        : entries       ? 5
+                        : severalCharts ? 4
+                                        : kOneChartRunFileVersion;
     w.Word(kMagic).Int(version).End();
     w.Word("symbol").Text(run.strSymbol).End();
     w.Word("view").Int(run.nPeriod).Int(run.nZoomLevel).Int(run.nChartType).End();
@@ -126,6 +131,7 @@ std::string EncodeRun(const CRunState& run) {
         w.End();
         w.Word("commission").Num(run.fCommission).End();
     }
+    if (version >= 7) w.Word("blind").Int(run.bBlind).End();
     const std::string body = w.Out();
     return body + RunChecksumLine(body);
 }
@@ -237,6 +243,8 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
         account.pHstOrders = std::make_shared<const std::vector<OrderRecord>>(std::move(hst));
         ok = ok && r.Done() && r.Line("commission") && r.Num(&run.fCommission) && r.Done();
     }
+    // Earlier versions had no blind training: their runs show their dates.
+    if (ok && fileVersion >= 7) ok = r.Line("blind") && r.Int(&run.bBlind, 0, 1) && r.Done();
     // Nothing may follow but the checksum.
     ok = ok && r.AtEnd();
     if (!ok && r.Range()) {

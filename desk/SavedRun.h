@@ -9,8 +9,10 @@
 // exact-profit switch (a file of an earlier version has it off); version 4
 // several charts, written only for a run that has them: a run of one chart is
 // written in version 3. Version 5 added entry orders and trailing stops,
-// written only for a run that has any.
-constexpr int kRunFileVersion = 6;
+// written only for a run that has any. Version 6 added the drawing objects
+// after the four lines; version 7 blind training, written only for a blind
+// run (a file of an earlier version shows its dates).
+constexpr int kRunFileVersion = 7;
 constexpr int kOneChartRunFileVersion = 3;
 // The most charts a run shows at once.
 constexpr int kMaxRunCharts = 4;

@@ -74,6 +74,7 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
     s.nSpread = Spread();
     s.fCommission = Commission();
     s.bExact = IsExact();
+    s.bBlind = IsBlind();
     TakeObjects(first.Chart(), &s.arrIndicators, &s.arrLines);
     for (int k = 1; k < ChartCount(); ++k) {
         const CChartView& view = View(k);
@@ -159,6 +160,7 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
         m_account.Book().SetMarketSymbol(Symbol());
         m_desk.m_fNextStopLoss = s.fNextStopLoss;
         m_desk.m_fNextTakeProfit = s.fNextTakeProfit;
+        m_bBlind = s.bBlind;
     }
     // The account as kept, after the rebuild has valued the present one. A
     // saved run does not keep the points: its orders get their pairs'.

@@ -234,6 +234,13 @@ public:
     int OwnPanes() const;
     static constexpr int kMaxOwnPanes = 4;
 
+    // --- blind training ---
+    // The history's dates hidden from the trainee until the run ends or they
+    // are revealed. Kept with the whole run (a saved run resumes blind), not
+    // with a step: stepping back does not hide again what was revealed.
+    void SetBlind(bool on) { m_bBlind = on; }
+    bool IsBlind() const { return m_bBlind; }
+
     // --- the run as a state ---
     CRunState TakeState(RunScope scope) const;
     // Puts a state back; a whole one names a pair that is to be chosen
@@ -321,4 +328,5 @@ private:
     CAccount m_account;
     CDesk m_desk;
     CStepHistory m_steps;
+    bool m_bBlind = false;
 };

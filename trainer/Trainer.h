@@ -15,8 +15,8 @@ constexpr const char* kDisplayZone = "DisplayZone";
 constexpr const char* kCharts = "Charts";
 }  // namespace trainer_settings
 
-// What the trainer adds to a window's view of the replay: auto-play, the
-// crosshair with the pointer it follows, and the blind mode.
+// What the trainer adds to a window's view of the replay: auto-play and the
+// crosshair with the pointer it follows. (Blind training is the run's.)
 struct CTrainer {
     CAutoPlay m_play;
     // The crosshair and the time axis are switched together.
@@ -25,6 +25,4 @@ struct CTrainer {
     bool m_bMouseIn = false;
     int m_nMouseX = 0;
     int m_nMouseY = 0;
-    // Dates hidden until the run ends or the trainee reveals them.
-    bool m_bBlind = false;
 };

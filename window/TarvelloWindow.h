@@ -164,10 +164,9 @@ public:
     bool StartRandom(unsigned seed);
     void OnStartAtDate();
     void OnStartRandom();
-    // Dates hidden in the read-out, the crosshair, the time axis, the order
-    // table and the journal.
+    // Blind training: the run's dates hidden on every surface (the run's flag).
     void SetBlind(bool on);
-    bool IsBlind() const { return m_trainer.m_bBlind; }
+    bool IsBlind() const { return m_run.IsBlind(); }
     // A time as the window shows it: hidden in the blind mode.
     std::string ShownTime(std::int64_t time) const;
 

@@ -130,11 +130,11 @@ void CTarvelloWindow::OnStartRandom() {
 // --- blind mode ---
 
 void CTarvelloWindow::SetBlind(bool on) {
-    m_trainer.m_bBlind = on;
+    m_run.SetBlind(on);
     m_port.StateChanged(CWindowPort::kTrainer | CWindowPort::kOrderList | CWindowPort::kDesk);
     RedrawChart();
 }
 
 std::string CTarvelloWindow::ShownTime(std::int64_t time) const {
-    return ShownBarTime(static_cast<std::int32_t>(time), m_trainer.m_bBlind);
+    return ShownBarTime(static_cast<std::int32_t>(time), IsBlind());
 }

@@ -227,7 +227,7 @@ TEST(RunRotation, KillAtEveryStepLosesNoKeptRun) {
 namespace {
 
 // The list shows where a run stands in the display zone; with a blind run
-// open, without its date.
+// open, or for a run saved blind, without its date.
 TEST(RunHistoryList, ShowsTheReplaysTimeAndHidesItsDateWhenBlind) {
     run_history::Entry e;
     e.bReadable = true;
@@ -235,6 +235,9 @@ TEST(RunHistoryList, ShowsTheReplaysTimeAndHidesItsDateWhenBlind) {
     e.nTime = 1104570000;  // 2005-01-01 09:00 UTC
     EXPECT_EQ(run_history::Cells(e)[1], "2005-01-01 09:00");
     EXPECT_EQ(run_history::Cells(e, true)[1], "****-**-** 09:00");
+    run_history::Entry savedBlind = e;
+    savedBlind.bBlind = true;
+    EXPECT_EQ(run_history::Cells(savedBlind)[1], "****-**-** 09:00");
     SetDisplayZone(*CZone::Parse("+02:00"));
     EXPECT_EQ(run_history::Cells(e)[1], "2005-01-01 11:00");
     EXPECT_NE(run_history::Columns()[1].find("+02:00"), std::string::npos);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -283,6 +284,63 @@ TEST_F(SavedRunTest, FilesOfEarlierVersionsLoadWithExactProfitsOff) {
         if (c.asSaved) {
             EXPECT_EQ(out, RunScript(History(), script + check));
         }
+    }
+}
+
+// Blind training is kept from version 7 on, which only a blind run is
+// written in: a run that is not blind keeps the version it had, and a file
+// from before shows its dates.
+TEST_F(SavedRunTest, ABlindRunLoadsBlindAndEarlierFilesShowTheirDates) {
+    const std::string file = m_dir / "run.tvrun";
+    const std::string script = "symbol EURUSD\nnext 12\nbuy\nnext 2\nclose\nbuy\nnext 2\n";
+    const std::string check = "print readout\nprint journal\nnext 3\nprint readout\n";
+    RunScript(History(), script + "save " + file + "\n");
+    const std::string plain = ReadFileBytes(file);
+    ASSERT_EQ(plain.rfind("TARVELLO-RUN 3\n", 0), 0u);
+    RunScript(History(), "blind on\n" + script + "save " + file + "\n");
+    const std::string blind = ReadFileBytes(file);
+    ASSERT_EQ(blind.rfind("TARVELLO-RUN 7\n", 0), 0u);
+    const std::size_t at = blind.find("\nblind 1\nend ");
+    ASSERT_NE(at, std::string::npos);
+    const long line =
+        std::count(blind.begin(), blind.begin() + static_cast<long>(at) + 1, '\n') + 1;
+    const auto version6 = [](std::string& b) { b.replace(0, b.find('\n'), "TARVELLO-RUN 6"); };
+    const auto noLine = [](std::string& b) { b.erase(b.find("blind 1\n"), 8); };
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string message;  // "" when it loads
+        bool blind = false;   // loads blind
+    } cases[] = {
+        {"blind, version 7", blind, "", true},
+        {"not blind, version 3", plain, ""},
+        {"version 6",
+         Rewritten(blind,
+                   [&](std::string& b) {
+                       version6(b);
+                       noLine(b);
+                   }),
+         ""},
+        {"version 7 without the line", Rewritten(blind, noLine), "已损坏或不完整"},
+        {"version 6 with the line", Rewritten(blind, version6), "已损坏或不完整"},
+        {"blind 2",
+         Rewritten(blind, [](std::string& b) { b.replace(b.find("blind 1\n"), 7, "blind 2"); }),
+         "第" + std::to_string(line) + "行的“blind”的第1个值（2）不合规：应在0到1之间"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_dir / "old.tvrun";
+        WriteFileBytes(path, c.bytes);
+        const std::string out = RunScript(History(), "load " + path + "\n" + check);
+        if (!c.message.empty()) {
+            EXPECT_NE(out.find("message: 训练文件 " + path), std::string::npos) << out;
+            EXPECT_NE(out.find(c.message), std::string::npos) << out;
+            continue;
+        }
+        // As the run went on where it was saved, blind or not.
+        EXPECT_EQ(out, RunScript(History(), (c.blind ? "blind on\n" : "") + script + check));
+        EXPECT_EQ(out.find("****-**-**") != std::string::npos, c.blind) << out;
+        EXPECT_EQ(out.find("2005-") != std::string::npos, !c.blind) << out;
     }
 }
 

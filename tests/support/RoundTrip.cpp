@@ -72,7 +72,7 @@ public:
 
     Unit Next() {
         Unit u;
-        const int what = m_draw.Int(0, 99);
+        const int what = m_draw.Int(0, 101);
         auto one = [&u](std::string line) { u.arrLines.push_back(std::move(line)); };
         if (what < 18) {
             const int n = m_draw.Chance(0.8) ? m_draw.Int(0, 6) : m_draw.Int(30, 600);
@@ -165,8 +165,11 @@ public:
         } else if (what < 98) {
             static const char* const kinds[] = {"MA", "RSI", "ATR", "SAR", "MACD", "MAX"};
             one(std::string("indicator add ") + m_draw.Pick(kinds));
-        } else {
+        } else if (what < 100) {
             one("indicator delete 0");
+        } else {
+            // Blind or not, the prints of the read-out and the journal tell.
+            one(m_draw.Chance(0.7) ? "blind on" : "blind off");
         }
         return u;
     }
