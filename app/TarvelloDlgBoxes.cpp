@@ -128,6 +128,10 @@ std::optional<std::string> CTarvelloDlg::AskDateTime(const std::string& initial)
     return m_pTrainerBar->AskDateTime(initial);
 }
 
+std::optional<CWindowPort::Distance> CTarvelloDlg::AskDistance(const std::string& period) {
+    return m_pTrainerBar->AskDistance(period);
+}
+
 std::optional<std::string> CTarvelloDlg::AskText(const std::string& title,
                                                  const std::string& prompt,
                                                  const std::string& initial) {

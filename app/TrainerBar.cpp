@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QWheelEvent>
 
+#include "app/DistanceDlg.h"
 #include "app/GotoDlg.h"
 #include "app/QtText.h"
 #include "data/BarTime.h"
@@ -184,6 +185,12 @@ void CTrainerBar::SetPlayTimer(int intervalMs) {
 
 std::optional<std::string> CTrainerBar::AskDateTime(const std::string& initial) {
     CGotoDlg dialog(initial, m_pWindow);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Value();
+}
+
+std::optional<CWindowPort::Distance> CTrainerBar::AskDistance(const std::string& period) {
+    CDistanceDlg dialog(period, m_pWindow);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Value();
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/WindowPort.h"
+
 class CTarvelloWindow;
 class QAction;
 class QDialog;
@@ -32,6 +34,8 @@ public:
     void SetPlayTimer(int intervalMs);
     // The jump dialog, modal; virtual so that tests can answer it.
     virtual std::optional<std::string> AskDateTime(const std::string& initial);
+    // A blind run's jump dialog, which asks a distance instead.
+    virtual std::optional<CWindowPort::Distance> AskDistance(const std::string& period);
 
     QToolBar* ToolBar() const { return m_pToolBar; }
     QLabel* Readout() const { return m_pReadout; }

@@ -46,9 +46,18 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
         return true;
     }
     if (cmd == "goto") {
+        // "goto +N bars|days": the jump a blind run's dialog asks for.
+        int count = 0;
+        if (a.size() == 3 && a[1].size() > 1 && a[1][0] == '+' &&
+            ParseRange(a[1].substr(1), 1, 100000000, &count) &&
+            (a[2] == "bars" || a[2] == "days")) {
+            window.GotoAhead(count, a[2] == "days" ? CTrainingRun::JumpUnit::kDays
+                                                   : CTrainingRun::JumpUnit::kBars);
+            return true;
+        }
         std::int64_t time = 0;
         if (a.size() != 3 || !ParseBarTime(a[1], a[2], &time)) {
-            *error = "goto takes YYYY-MM-DD HH:MM";
+            *error = "goto takes YYYY-MM-DD HH:MM or +N bars|days";
             return true;
         }
         window.GotoTime(time);

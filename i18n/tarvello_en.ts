@@ -225,6 +225,33 @@
     </message>
 </context>
 <context>
+    <name>CDistanceDlg</name>
+    <message>
+        <source>向前跳</source>
+        <translation>Jump ahead</translation>
+    </message>
+    <message>
+        <source>盲训不显示日期。回放向前跳过:</source>
+        <translation>Blind training shows no date. Move the replay forward by:</translation>
+    </message>
+    <message>
+        <source>根 %1 K线</source>
+        <translation>%1 bars</translation>
+    </message>
+    <message>
+        <source>个交易日</source>
+        <translation>trading days</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>CDlgHelp</name>
     <message>
         <source>帮助</source>
@@ -2094,6 +2121,7 @@ Add the new file&apos;s data to the history by time, or replace the whole histor
      自动播放/暂停	- &apos;P&apos;
      加快/减慢	- &apos;+&apos; / &apos;-&apos; (每秒1到50根K线)
      跳到日期	- &apos;G&apos; (UTC时间 YYYY-MM-DD HH:MM)
+        (盲训时不问日期,问向前几根K线或几个交易日)
      十字光标和时间轴	- &apos;X&apos;
      放大/缩小	- 鼠标滚轮
 
@@ -2119,6 +2147,7 @@ The second toolbar at the top right, and these keys:
      Auto-play/pause	- &apos;P&apos;
      Faster/slower	- &apos;+&apos; / &apos;-&apos; (1 to 50 bars a second)
      Go to date	- &apos;G&apos; (UTC time YYYY-MM-DD HH:MM)
+        (in blind training no date: how many bars or trading days ahead)
      Crosshair and time axis	- &apos;X&apos;
      Zoom in/out	- mouse wheel
 

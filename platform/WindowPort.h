@@ -82,6 +82,17 @@ public:
     virtual std::optional<std::string> AskDateTime(const std::string& /*initial*/) {
         return std::nullopt;
     }
+    // The jump dialog of a blind run, which shows and asks no date: how far
+    // forward, in bars of the period named `period` or in trading days;
+    // nullopt when cancelled (and without a dialog).
+    struct Distance {
+        enum Unit { kBars, kDays };
+        int nCount = 1;
+        Unit unit = kBars;
+    };
+    virtual std::optional<Distance> AskDistance(const std::string& /*period*/) {
+        return std::nullopt;
+    }
     // A line of text, asked for in a small modal dialog starting from
     // `initial`; nullopt when cancelled. Without a dialog the initial text
     // stands.

@@ -163,6 +163,12 @@ public:
     // Forward to the first bar at or after `time` (seconds since 1970,
     // UTC), or the last bar when the history ends before it.
     JumpOutcome Jump(std::int64_t time);
+    // The time a jump of `count` (1 or more) bars of the shown period or
+    // trading days goes to from the current bar (run/JumpAhead.cpp): a
+    // time after that bar's, or one past every history when the pair ends
+    // before it.
+    enum class JumpUnit { kBars, kDays };
+    std::int64_t TimeAhead(int count, JumpUnit unit) const;
     // The newest step undone with everything done since; false when none.
     bool StepBack();
     // The run started over on the same pair: empty chart, account and

@@ -13,6 +13,7 @@ std::string BuildTrainerHelpText() {
                        "     自动播放/暂停\t- 'P'\n"
                        "     加快/减慢\t- '+' / '-' (每秒1到50根K线)\n"
                        "     跳到日期\t- 'G' (UTC时间 YYYY-MM-DD HH:MM)\n"
+                       "        (盲训时不问日期,问向前几根K线或几个交易日)\n"
                        "     十字光标和时间轴\t- 'X'\n"
                        "     放大/缩小\t- 鼠标滚轮\n"
                        "\n"

@@ -132,10 +132,11 @@ public:
     void StopPlay();
     void OnPlayFaster();
     void OnPlaySlower();
-    // Asks for a date and jumps there; GotoTime steps forward to the first
-    // bar at or after `time` (seconds since 1970, UTC).
+    // Asks for a date (in a blind run a distance) and jumps: GotoTime to the
+    // first bar at or after `time` (UTC), GotoAhead `count` bars or days on.
     void OnGotoDate();
     bool GotoTime(std::int64_t time);
+    bool GotoAhead(int count, CTrainingRun::JumpUnit unit);
     void OnCrosshair();
     // The pointer left the window: no crosshair.
     void OnMouseLeave();

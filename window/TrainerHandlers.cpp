@@ -107,6 +107,16 @@ void CTarvelloWindow::OnPlaySlower() {
 void CTarvelloWindow::OnGotoDate() {
     StopPlay();
     if (m_run.Symbol().empty()) return ReportStep(StepResult::kNoSymbol);
+    // A blind run shows no date here either: the trainee says how far.
+    if (IsBlind()) {
+        const std::string per =
+            period::kNames[static_cast<std::size_t>(m_run.Cursor().GetPeriod())];
+        if (const std::optional<CWindowPort::Distance> d = m_port.AskDistance(per))
+            GotoAhead(d->nCount, d->unit == CWindowPort::Distance::kDays
+                                     ? CTrainingRun::JumpUnit::kDays
+                                     : CTrainingRun::JumpUnit::kBars);
+        return;
+    }
     // The current bar's time, or before the first step the history's first.
     BarRecord first;
     std::string initial;
@@ -142,14 +152,27 @@ bool CTarvelloWindow::GotoTime(std::int64_t time) {
             return false;
         case Status::kAtEnd:
             ReportStep(StepResult::kAtEnd);
+            // The run has ended: its dates may be seen.
+            if (IsBlind()) SetBlind(false);
             RedrawChart();
             return false;
         default:
             break;
     }
     ShowMove(outcome.bStopsClosed);
-    if (outcome.status == Status::kJumpedToEnd) ReportStep(StepResult::kAtEnd);
+    if (outcome.status == Status::kJumpedToEnd) {
+        ReportStep(StepResult::kAtEnd);
+        if (IsBlind()) SetBlind(false);
+    }
     return true;
+}
+
+bool CTarvelloWindow::GotoAhead(int count, CTrainingRun::JumpUnit unit) {
+    if (m_run.Symbol().empty()) {
+        ReportStep(StepResult::kNoSymbol);
+        return false;
+    }
+    return GotoTime(m_run.TimeAhead(count, unit));
 }
 
 // --- where am I ---

@@ -27,10 +27,16 @@ public:
         m_arrInitial.push_back(initial);
         return m_answer;
     }
+    std::optional<Distance> AskDistance(const std::string& period) override {
+        m_arrDistancePeriods.push_back(period);
+        return m_distance;
+    }
     void SetPlayTimer(int intervalMs) override { m_arrTimer.push_back(intervalMs); }
 
     std::optional<std::string> m_answer;
     std::vector<std::string> m_arrInitial;
+    std::optional<Distance> m_distance;
+    std::vector<std::string> m_arrDistancePeriods;
     std::vector<int> m_arrTimer;
 };
 
@@ -44,6 +50,7 @@ protected:
         ASSERT_EQ(BuildPeriodFiles(src, History(), nullptr).status, ImportResult::Status::kOk);
     }
     std::unique_ptr<CTarvelloWindow> Start() {
+        ChooseClassicReplay(m_dir.Path());
         auto wnd = std::make_unique<CTarvelloWindow>(m_port, m_dir.Path() + "/");
         wnd->OnInitDialog();
         wnd->LayoutControls(939, 766);
@@ -264,6 +271,94 @@ TEST_F(TrainerTest, JumpDialogStartsAtTheCurrentBarAndChecksTheText) {
     EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 5);
 }
 
+// A blind run's G asks how far, never for a date: so many bars of the shown
+// period, or trading days (a weekend and a day without trading are not
+// counted), at the same time of day; past the history the last bar, which
+// ends the run and shows its dates.
+TEST_F(TrainerTest, BlindJumpGoesBarsOrTradingDaysForward) {
+    // Weekdays from Monday 2005-01-03 to Friday 2005-01-14, without Thursday
+    // 2005-01-06 (a holiday).
+    std::vector<BarRecord> minutes;
+    for (const BarRecord& b : WalkBars(14 * 1440, 9)) {
+        const int day = static_cast<int>((b.time - 1104537600) / 86400);  // 0: Saturday 01-01
+        if (day % 7 >= 2 && day != 5) minutes.push_back(b);
+    }
+    const std::string src = m_dir / "GBPUSD.hst";
+    WriteHst(src, "GBPUSD", minutes);
+    files::CreateFolder(m_dir / "history");
+    ASSERT_EQ(BuildPeriodFiles(src, History(), nullptr).status, ImportResult::Status::kOk);
+    const auto at = [](const std::string& text) {
+        std::int64_t t = 0;
+        EXPECT_TRUE(ParseBarTime(text.substr(0, 10), text.substr(11), &t)) << text;
+        return t;
+    };
+    using Distance = CWindowPort::Distance;
+    const struct Case {
+        const char* what;
+        const char* from;  // the H4 bar the jump starts from
+        Distance distance;
+        const char* lands;  // the H4 bar it lands on
+        bool ends = false;
+    } cases[] = {
+        {"a bar", "2005-01-04 08:00", {1, Distance::kBars}, "2005-01-04 12:00"},
+        {"six bars", "2005-01-04 08:00", {6, Distance::kBars}, "2005-01-05 08:00"},
+        {"a day", "2005-01-04 08:00", {1, Distance::kDays}, "2005-01-05 08:00"},
+        {"over the holiday", "2005-01-05 16:00", {1, Distance::kDays}, "2005-01-07 16:00"},
+        {"over the weekend", "2005-01-07 20:00", {1, Distance::kDays}, "2005-01-10 20:00"},
+        {"a trading week", "2005-01-04 00:00", {4, Distance::kDays}, "2005-01-11 00:00"},
+        {"days past the end", "2005-01-04 08:00", {30, Distance::kDays}, "2005-01-14 20:00", true},
+        {"bars past the end",
+         "2005-01-13 08:00",
+         {1000, Distance::kBars},
+         "2005-01-14 20:00",
+         true},
+    };
+    for (bool honest : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(honest ? "honest, " : "plain, ") + c.what);
+            auto wnd = Start();
+            wnd->SetHonestReplay(honest, false);
+            ASSERT_TRUE(wnd->GotoTime(at(c.from)));
+            ASSERT_EQ(FormatBarTime(wnd->m_run.Chart().Bars().back().time), c.from);
+            wnd->SetBlind(true);
+            m_port.m_arrInitial.clear();
+            m_port.m_arrDistancePeriods.clear();
+            m_port.m_arrMessages.clear();
+            m_port.m_distance = c.distance;
+            wnd->OnGotoDate();
+            EXPECT_TRUE(m_port.m_arrInitial.empty());  // no date asked or shown
+            EXPECT_EQ(m_port.m_arrDistancePeriods, std::vector<std::string>{"H4"});
+            EXPECT_EQ(FormatBarTime(wnd->m_run.Chart().Bars().back().time), c.lands);
+            EXPECT_EQ(wnd->IsBlind(), !c.ends);
+            EXPECT_EQ(m_port.m_arrMessages, c.ends ? std::vector<std::string>{"已经到结尾!"}
+                                                   : std::vector<std::string>{});
+            // One back undoes the jump and keeps the run as blind as it is.
+            EXPECT_TRUE(wnd->OnStepBack());
+            EXPECT_EQ(FormatBarTime(wnd->m_run.Chart().Bars().back().time), c.from);
+            EXPECT_EQ(wnd->IsBlind(), !c.ends);
+        }
+    }
+    // Cancelled: nothing moves; not blind: the date dialog as before.
+    auto wnd = Start();
+    ASSERT_TRUE(wnd->GotoTime(at("2005-01-04 08:00")));
+    wnd->SetBlind(true);
+    m_port.m_distance.reset();
+    wnd->OnGotoDate();
+    EXPECT_EQ(FormatBarTime(wnd->m_run.Chart().Bars().back().time), "2005-01-04 08:00");
+    wnd->SetBlind(false);
+    m_port.m_arrDistancePeriods.clear();
+    wnd->OnGotoDate();
+    EXPECT_TRUE(m_port.m_arrDistancePeriods.empty());
+    EXPECT_EQ(m_port.m_arrInitial.back(), "2005-01-04 08:00");
+    // A script jumps the same way.
+    EXPECT_EQ(RunScript(History(),
+                        "symbol GBPUSD\ngoto 2005-01-07 20:00\nblind on\ngoto +1 days\n"
+                        "print cursor\ngoto +2 bars\nprint cursor\ngoto +0 bars\ngoto +1 weeks\n"),
+              "cursor 29 H4\ncursor 31 H4\n"
+              "error: goto takes YYYY-MM-DD HH:MM or +N bars|days\n"
+              "error: goto takes YYYY-MM-DD HH:MM or +N bars|days\n");
+}
+
 TEST(TrainerTimeTest, FormatsAndParsesUtcMinutes) {
     struct Case {
         const char* date;
@@ -386,7 +481,7 @@ TEST_F(TrainerTest, SessionCommands) {
         "message: 已经到结尾!\n"
         "cursor 69 H4\n"
         "error: honest takes on or off\n"
-        "error: goto takes YYYY-MM-DD HH:MM\n"
+        "error: goto takes YYYY-MM-DD HH:MM or \\+N bars\\|days\n"
         "error: back takes a count of 0 or more\n");
     EXPECT_TRUE(std::regex_match(out, expected)) << out;
 }
