@@ -1,11 +1,20 @@
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "OffscreenTestMain.h"
@@ -18,6 +27,7 @@
 #include "data/SampleHistory.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/RecordingCanvas.h"
 #include "trainer/TrainerCommands.h"
 
 namespace {
@@ -28,6 +38,7 @@ public:
     QStringList m_messages;
 
     QList<int> m_chooserRows;  // rows offered by each list of saved runs
+    std::vector<std::vector<std::string>> m_chooserCells;  // the last list's
 
 protected:
     void ShowMessageBox(const QString& text) override { m_messages.append(text); }
@@ -35,6 +46,7 @@ protected:
     int ShowRowChooser(const std::string&, const std::vector<std::string>&,
                        const std::vector<std::vector<std::string>>& rows) override {
         m_chooserRows.append(static_cast<int>(rows.size()));
+        m_chooserCells = rows;
         return 0;
     }
 };
@@ -63,6 +75,7 @@ private slots:
     void exactProfitsFromTheRunMenu();
     void chartLayoutsFromTheRunMenuAndTheTrainersButton();
     void blindTrainingHidesTheDatesUntilSwitchedOff();
+    void aResumedBlindRunShowsNoDateOfItsHistory();
 };
 
 void TestDeskBar::stopsFromTheFieldsJournalAndARunThatLasts() {
@@ -232,6 +245,178 @@ void TestDeskBar::blindTrainingHidesTheDatesUntilSwitchedOff() {
     QCOMPARE(zone->text(), QStringLiteral("显示时区: NY+7..."));
     logic.SetDisplayZone(CZone::Utc(), false);
     QCOMPARE(orders->item(0, 0)->text(), utcTime);
+}
+
+namespace {
+
+// The dates of [first, last] that `text` shows: "YYYY-MM-DD" (also with dots
+// or slashes) and the time axis's "MM-DD HH:MM".
+QStringList DatesWithin(const QString& text, QDate first, QDate last) {
+    QStringList found;
+    static const QRegularExpression full(QStringLiteral(R"((\d{4})[-./](\d{2})[-./](\d{2}))"));
+    for (auto it = full.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (d >= first && d <= last) found.append(m.captured());
+    }
+    static const QRegularExpression dayOnly(
+        QStringLiteral(R"((?<![\d*-])(\d{2})-(\d{2})(?= \d{2}:\d{2}))"));
+    for (auto it = dayOnly.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (int year : {first.year(), last.year()}) {
+            const QDate d(year, m.captured(1).toInt(), m.captured(2).toInt());
+            if (d >= first && d <= last) found.append(m.captured());
+        }
+    }
+    return found;
+}
+
+// Every text a table shows, its tooltips with it.
+QStringList TableTexts(const QTableWidget* table) {
+    QStringList texts;
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (const QTableWidgetItem* item = table->item(r, c))
+                texts << item->text() << item->toolTip();
+    return texts;
+}
+
+// G pressed: the texts of the dialog it opens (title, labels, fields,
+// choices, buttons), then `answer` closes it.
+QStringList JumpDialogTexts(QWidget* window, const std::function<void(QDialog*)>& answer) {
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        texts << dialog->windowTitle();
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+        for (const QAbstractSpinBox* field : dialog->findChildren<QAbstractSpinBox*>())
+            texts << field->text();
+        for (const QComboBox* box : dialog->findChildren<QComboBox*>())
+            for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            texts << button->text();
+        answer(dialog);
+    });
+    QTest::keyClick(window, Qt::Key_G);
+    return texts;
+}
+
+}  // namespace
+
+// A blind run kept when the window closed and resumed in a new one is blind
+// again, and none of its surfaces shows a date of the history: the list of
+// kept runs it is picked from, the read-out, the chart's axis and crosshair,
+// the order list, the journal and its CSV, and G's dialog, which asks how
+// far to go instead. Revealed, the dates are back.
+void TestDeskBar::aResumedBlindRunShowsNoDateOfItsHistory() {
+    ProgramFolder folder;
+    QVERIFY(folder.ImportSample(240 * 60));
+    {
+        auto first = Start(folder);
+        CTarvelloWindow& logic = first->Logic();
+        first->findChild<QAction*>(QStringLiteral("deskBlind"))->trigger();
+        for (int i = 0; i < 5; ++i) QTest::keyClick(first.get(), Qt::Key_Space);
+        QTest::keyClick(first.get(), Qt::Key_B);
+        QTest::keyClick(first.get(), Qt::Key_Space);
+        QTest::keyClick(first.get(), Qt::Key_S);
+        logic.SelectOrderRow(0);
+        logic.OnCloseOrder();
+        // An entry order waiting until tomorrow, and one cancelled.
+        const double price = logic.m_run.Chart().GetLastBar().close;
+        QVERIFY(logic.PlacePending(PendingType::kBuyLimit, price - 0.0050,
+                                   logic.m_run.Chart().GetLastBar().time + 86400));
+        QVERIFY(logic.PlacePending(PendingType::kSellLimit, price + 0.0050, -1));
+        QVERIFY(logic.CancelPending(1));
+        first->close();
+    }
+    auto dlg = Start(folder);
+    CTarvelloWindow& logic = dlg->Logic();
+    QVERIFY(!logic.IsBlind());
+    dlg->findChild<QAction*>(QStringLiteral("deskLoadLastRun"))->trigger();
+    QVERIFY(dlg->m_messages.isEmpty());
+    QVERIFY(logic.IsBlind());
+    QVERIFY(dlg->findChild<QAction*>(QStringLiteral("deskBlind"))->isChecked());
+    QCOMPARE(logic.m_run.Account().Book().GetOpenOrderCount(), 1);
+    QCOMPARE(logic.m_run.Account().Pending().size(), std::size_t{1});
+    QStringList kept;
+    for (const auto& row : dlg->m_chooserCells)
+        for (const std::string& cell : row) kept << QString::fromStdString(cell);
+
+    const auto utcDate = [](std::int64_t t) {
+        return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).date();
+    };
+    const QDate firstDay = utcDate(logic.m_run.FirstMinuteTime());
+    const QDate lastDay = utcDate(logic.m_run.LastMinuteTime());
+    QTest::keyClick(dlg.get(), Qt::Key_J);
+    QTest::keyClick(dlg.get(), Qt::Key_X);  // the crosshair and the time axis
+    const Rect& chart = logic.m_layout.rcChart;
+    logic.OnMouseMove((chart.left + chart.right) / 2, (chart.top + chart.bottom) / 2);
+    const QString csvPath = QString::fromStdString(folder.Path()) + "journal.csv";
+    const auto noAnswer = [](QDialog* dialog) { dialog->reject(); };
+    const struct Surface {
+        const char* name;
+        std::function<QStringList()> texts;
+        bool datedWhenRevealed;
+    } surfaces[] = {
+        // Picked from before the run was open: a run kept blind keeps its date.
+        {"kept runs", [&] { return kept; }, false},
+        {"read-out", [&] { return QStringList{dlg->TrainerBar()->Readout()->text()}; }, true},
+        {"chart",
+         [&] {
+             RecordingCanvas canvas(dlg->width(), dlg->height());
+             logic.PaintChart(canvas);
+             QStringList texts;
+             for (const std::string& call : canvas.Calls())
+                 if (call.find("TextOut") != std::string::npos)
+                     texts << QString::fromStdString(call);
+             return texts;
+         },
+         true},
+        {"order list",
+         [&] { return TableTexts(dlg->findChild<QTableWidget*>(QStringLiteral("id1014"))); }, true},
+        {"journal",
+         [&] {
+             CJournalDlg* journal = dlg->DeskBar()->Journal();
+             return TableTexts(journal->Table()) + TableTexts(journal->RemovedTable()) +
+                    QStringList{journal->Summary()->text()};
+         },
+         true},
+        {"journal CSV",
+         [&] {
+             if (!logic.ExportJournal(csvPath.toStdString())) return QStringList{};
+             QFile csv(csvPath);
+             if (!csv.open(QIODevice::ReadOnly)) return QStringList{};
+             return QStringList{QString::fromUtf8(csv.readAll())};
+         },
+         true},
+        {"jump dialog", [&] { return JumpDialogTexts(dlg.get(), noAnswer); }, true},
+    };
+    for (const bool revealed : {false, true}) {
+        for (const Surface& surface : surfaces) {
+            const QStringList texts = surface.texts();
+            const QString all = texts.join(QStringLiteral("\n"));
+            QVERIFY2(!all.trimmed().isEmpty(), surface.name);
+            const QStringList dates = DatesWithin(all, firstDay, lastDay);
+            const bool dated = !dates.isEmpty();
+            QVERIFY2(dated == (revealed && surface.datedWhenRevealed),
+                     qPrintable(QStringLiteral("%1 (%2): %3")
+                                    .arg(surface.name, revealed ? "revealed" : "blind", all)));
+        }
+        if (revealed) break;
+        // G's dialog takes a distance: three bars of the shown period on.
+        const int cursor = logic.m_run.Cursor().GetIndex();
+        JumpDialogTexts(dlg.get(), [](QDialog* dialog) {
+            auto* count = dialog->findChild<QSpinBox*>(QStringLiteral("distanceCount"));
+            if (count) count->setValue(3);
+            dialog->accept();
+        });
+        QCOMPARE(logic.m_run.Cursor().GetIndex(), cursor + 3);
+        QVERIFY(logic.IsBlind());
+        // The trainee reveals the dates.
+        dlg->findChild<QAction*>(QStringLiteral("deskBlind"))->trigger();
+        QVERIFY(!logic.IsBlind());
+    }
 }
 
 TARVELLO_OFFSCREEN_TEST_MAIN(TestDeskBar)
