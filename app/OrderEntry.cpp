@@ -2,10 +2,12 @@
 
 #include <QComboBox>
 #include <QDoubleValidator>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/QtText.h"
@@ -48,7 +50,11 @@ COrderEntry::COrderEntry(QWidget* window, const QFont& font, QWidget* lots, CTar
     m_pPrice->setPlaceholderText(tr("价格"));
     m_pPrice->setValidator(new QDoubleValidator(0.0, 1e9, 6, m_pPrice));
     m_pPrice->setTextMargins(1, 0, 1, 0);
-    m_pPrice->setFixedWidth(48);
+    // Not fixed: the grid gives it the width the expiry field leaves beside
+    // the button, room for a price of any pair (1.12345, 147.123).
+    m_pPrice->setMinimumWidth(m_pPrice->fontMetrics().horizontalAdvance(QStringLiteral("0.0000")) +
+                              6);
+    m_pPrice->installEventFilter(this);
     m_pPrice->setToolTip(
         tr("挂单的价格：Buy Limit 低于买价，Sell Limit 高于卖价，"
            "Buy Stop 高于买价，Sell Stop 低于卖价；在图表上可拖动挂单线改价"));
@@ -65,6 +71,7 @@ COrderEntry::COrderEntry(QWidget* window, const QFont& font, QWidget* lots, CTar
     // A date is typed with '-' and a blank, which are the replay's keys
     // elsewhere: while it has the focus, this field keeps every key typed.
     m_pExpiry->setProperty(kKeepsTypedKeys, true);
+    m_pExpiry->installEventFilter(this);
     grid->addWidget(m_pExpiry, 2, 0, 1, 2);
 
     m_pPlace = new QPushButton(tr("挂单"), panel);
@@ -95,6 +102,15 @@ void COrderEntry::Place(int left, int top, int right) {
         std::max(m_pPanel->minimumSizeHint().width(), std::min(hint.width(), right - left));
     m_pPanel->setGeometry(left, top, width, hint.height());
     m_pPanel->raise();
+}
+
+bool COrderEntry::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            // After the click that gave the focus, which would place the caret.
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 std::optional<PendingType> COrderEntry::Type() const {

@@ -43,6 +43,11 @@ public:
     QPushButton* PlaceButton() const { return m_pPlace; }
     QLabel* RiskLots() const { return m_pRiskLots; }
 
+protected:
+    // The price and expiry fields select all they hold when they get the
+    // focus, so that what is typed replaces the price put there.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void TypeChosen();
 

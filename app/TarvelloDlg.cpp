@@ -1,5 +1,6 @@
 #include "app/TarvelloDlg.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,6 +12,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <algorithm>
 
 #include "app/AppIcon.h"
@@ -153,6 +156,16 @@ int KeyCodeOf(int qtKey) {
     }
 }
 
+// A control the trainee types text into.
+bool TakesText(const QWidget* focus) {
+    if (!focus || !focus->isEnabled()) return false;
+    if (auto* edit = qobject_cast<const QLineEdit*>(focus)) return !edit->isReadOnly();
+    if (auto* combo = qobject_cast<const QComboBox*>(focus)) return combo->isEditable();
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(focus)) return !text->isReadOnly();
+    if (auto* text = qobject_cast<const QTextEdit*>(focus)) return !text->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(focus) != nullptr;
+}
+
 }  // namespace
 
 bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -170,9 +183,27 @@ bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
     if (!ours || (modal && modal != this)) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     // Enter in the lot box confirms the lot; it is not the default button's.
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        (watched == m_pComboLots || watched == m_pComboLots->lineEdit())) {
-        if (type == QEvent::KeyPress) m_logic.OnLotsEntered();
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && (watched == m_pComboLots || watched == m_pComboLots->lineEdit())) {
+        if (type == QEvent::KeyPress) {
+            m_logic.OnLotsEntered();
+            setFocus();  // the keys are the replay's again
+        }
+        return true;
+    }
+    // Enter in the pair box chooses the pair typed (in any letter case); it
+    // does not press the default button, which would end the program.
+    if (enter && (watched == m_pComboCurrency || watched == m_pComboCurrency->lineEdit())) {
+        if (type == QEvent::KeyPress) {
+            const int index = m_pComboCurrency->findText(m_pComboCurrency->currentText().trimmed(),
+                                                         Qt::MatchFixedString);
+            if (index >= 0) {
+                m_pComboCurrency->setCurrentIndex(index);
+                m_logic.m_comboCurrency.SetCurSel(index);
+                m_logic.OnSelchangeCurrency(index);
+            }
+            setFocus();
+        }
         return true;
     }
     // Escape in the main window (the curve window's own hides that window).
@@ -186,15 +217,11 @@ bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
     // Letters with or without Shift.
     const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (mods != Qt::NoModifier) return QDialog::eventFilter(watched, event);
-    if (widget->property(kKeepsTypedKeys).toBool()) return QDialog::eventFilter(watched, event);
-    if (binding->bEditingKey) {
-        // A typed lot size or pair name keeps its editing keys.
-        QWidget* focus = QApplication::focusWidget();
-        auto* edit = qobject_cast<QLineEdit*>(focus);
-        auto* combo = qobject_cast<QComboBox*>(focus);
-        if ((edit && !edit->isReadOnly()) || (combo && combo->isEditable()))
-            return QDialog::eventFilter(watched, event);
-    }
+    // A field being typed in (a lot size, a pair's name, a price, a date)
+    // keeps every key; the trainer's keys act when no text field has the
+    // focus (a click on the chart takes it back).
+    if (widget->property(kKeepsTypedKeys).toBool() || TakesText(QApplication::focusWidget()))
+        return QDialog::eventFilter(watched, event);
     // The press acts once; its release and the shortcut check are swallowed so
     // that a focused button is not clicked and no combo is typed into.
     if (type == QEvent::KeyPress) {

@@ -237,7 +237,11 @@ void CTarvelloDlg::CreateControls() {
 }
 
 void CTarvelloDlg::ConnectCombo(QComboBox* combo, CComboModel& model) {
-    connect(combo, &QComboBox::activated, this, [&model](int index) { model.SetCurSel(index); });
+    connect(combo, &QComboBox::activated, this, [this, &model](int index) {
+        model.SetCurSel(index);
+        // A choice from the list: the keys are the replay's again.
+        setFocus();
+    });
     connect(combo->lineEdit(), &QLineEdit::textEdited, this,
             [&model](const QString& text) { model.SetEditText(text.toStdString()); });
 }

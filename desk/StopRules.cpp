@@ -6,6 +6,7 @@
 
 #include "data/HistoryFile.h"
 #include "data/HistoryHeader.h"
+#include "data/PairPoint.h"
 #include "data/Period.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
@@ -63,6 +64,38 @@ std::string StopFaultMessage(StopFault fault) {
                 kLevelRange, kLevelRange);
         default:
             return "";
+    }
+}
+
+std::string PendingLevelsMessage(StopFault fault, double price, double stopLoss, double takeProfit,
+                                 double point) {
+    const std::string at = QuotePrice(price, point);
+    const auto say = [&](const char* format, double level) {
+        return FormatString(format, QuotePrice(level, point).c_str(), at.c_str());
+    };
+    switch (fault) {
+        case StopFault::kBuyStop:
+            return say(
+                Tr("StopRules", "买入挂单的止损 %s 应低于它的价格 %s：请检查“价格”栏和 S/L 栏")
+                    .c_str(),
+                stopLoss);
+        case StopFault::kSellStop:
+            return say(
+                Tr("StopRules", "卖出挂单的止损 %s 应高于它的价格 %s：请检查“价格”栏和 S/L 栏")
+                    .c_str(),
+                stopLoss);
+        case StopFault::kBuyTarget:
+            return say(
+                Tr("StopRules", "买入挂单的止盈 %s 应高于它的价格 %s：请检查“价格”栏和 T/P 栏")
+                    .c_str(),
+                takeProfit);
+        case StopFault::kSellTarget:
+            return say(
+                Tr("StopRules", "卖出挂单的止盈 %s 应低于它的价格 %s：请检查“价格”栏和 T/P 栏")
+                    .c_str(),
+                takeProfit);
+        default:
+            return StopFaultMessage(fault);
     }
 }
 

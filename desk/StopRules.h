@@ -38,6 +38,10 @@ constexpr double kLevelRange = 10.0;
 StopFault StopFaultOf(int direction, double price, double stopLoss, double takeProfit);
 // What the trainee is told of a fault; "" for none.
 std::string StopFaultMessage(StopFault fault);
+// The same fault of an entry order, whose levels are weighed against its own
+// price: the level and the price named with the fields they come from.
+std::string PendingLevelsMessage(StopFault fault, double price, double stopLoss, double takeProfit,
+                                 double point);
 // The two together: "" when the levels fit.
 std::string CheckStops(int direction, double price, double stopLoss, double takeProfit);
 

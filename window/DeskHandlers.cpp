@@ -87,7 +87,10 @@ void CTarvelloWindow::ReportTrade(const CTrainingRun::TradeOutcome& outcome) {
             m_port.MessageBox(Tr("CTarvelloWindow", "请先选择一个订单!"));
             break;
         case CTrainingRun::TradeStatus::kBadLevels:
-            m_port.MessageBox(StopFaultMessage(outcome.fault));
+            // An entry order's refusal names its fields; a market order's
+            // levels are weighed against the current price.
+            m_port.MessageBox(outcome.strFault.empty() ? StopFaultMessage(outcome.fault)
+                                                       : outcome.strFault);
             break;
         case CTrainingRun::TradeStatus::kBadPrice:
         case CTrainingRun::TradeStatus::kBadLots:

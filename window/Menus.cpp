@@ -62,21 +62,21 @@ const MenuDefinition* FindPopupMenu(int resource) {
 const std::vector<KeyBinding>& KeyBindings() {
     using C = KeyCommand;
     static const std::vector<KeyBinding> keys = {
-        {kKeySpace, "空格键", C::kNextBar, false},
-        {'B', "B", C::kBuy, false},
-        {'S', "S", C::kSell, false},
-        {'C', "C", C::kCloseOrder, false},
-        {'Z', "Z", C::kBalanceCurve, false},
-        {kKeyDelete, "Delete", C::kDeleteLines, false},
-        {kKeyLeft, "←", C::kStepBack, true},
-        {kKeyBackspace, "Backspace", C::kStepBack, true},
-        {'P', "P", C::kPlay, false},
-        {'+', "+", C::kFaster, false},
-        {'=', "=", C::kFaster, false},
-        {'-', "-", C::kSlower, false},
-        {'G', "G", C::kGotoDate, false},
-        {'X', "X", C::kCrosshair, false},
-        {'J', "J", C::kJournal, false},
+        {kKeySpace, "空格键", C::kNextBar},
+        {'B', "B", C::kBuy},
+        {'S', "S", C::kSell},
+        {'C', "C", C::kCloseOrder},
+        {'Z', "Z", C::kBalanceCurve},
+        {kKeyDelete, "Delete", C::kDeleteLines},
+        {kKeyLeft, "←", C::kStepBack},
+        {kKeyBackspace, "Backspace", C::kStepBack},
+        {'P', "P", C::kPlay},
+        {'+', "+", C::kFaster},
+        {'=', "=", C::kFaster},
+        {'-', "-", C::kSlower},
+        {'G', "G", C::kGotoDate},
+        {'X', "X", C::kCrosshair},
+        {'J', "J", C::kJournal},
     };
     return keys;
 }
@@ -89,19 +89,32 @@ const KeyBinding* FindKey(int key) {
 
 const char* KeyCommandName(KeyCommand command) {
     switch (command) {
-        case KeyCommand::kNextBar: return "next-bar";
-        case KeyCommand::kBuy: return "buy";
-        case KeyCommand::kSell: return "sell";
-        case KeyCommand::kCloseOrder: return "close";
-        case KeyCommand::kBalanceCurve: return "curve";
-        case KeyCommand::kDeleteLines: return "delete-lines";
-        case KeyCommand::kStepBack: return "step-back";
-        case KeyCommand::kPlay: return "play";
-        case KeyCommand::kFaster: return "faster";
-        case KeyCommand::kSlower: return "slower";
-        case KeyCommand::kGotoDate: return "goto";
-        case KeyCommand::kCrosshair: return "crosshair";
-        case KeyCommand::kJournal: return "journal";
+        case KeyCommand::kNextBar:
+            return "next-bar";
+        case KeyCommand::kBuy:
+            return "buy";
+        case KeyCommand::kSell:
+            return "sell";
+        case KeyCommand::kCloseOrder:
+            return "close";
+        case KeyCommand::kBalanceCurve:
+            return "curve";
+        case KeyCommand::kDeleteLines:
+            return "delete-lines";
+        case KeyCommand::kStepBack:
+            return "step-back";
+        case KeyCommand::kPlay:
+            return "play";
+        case KeyCommand::kFaster:
+            return "faster";
+        case KeyCommand::kSlower:
+            return "slower";
+        case KeyCommand::kGotoDate:
+            return "goto";
+        case KeyCommand::kCrosshair:
+            return "crosshair";
+        case KeyCommand::kJournal:
+            return "journal";
     }
     return "";
 }

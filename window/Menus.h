@@ -54,8 +54,6 @@ struct KeyBinding {
     int key;
     const char* name;  // as the help names the key
     KeyCommand command;
-    // A box being typed in keeps the key for its text.
-    bool bEditingKey;
 };
 
 const std::vector<KeyBinding>& KeyBindings();

@@ -174,7 +174,7 @@ private slots:
     void aboutFromBackgroundMenuOnly();
     void spaceStepsOnceAndClicksNothing();
     void toolbarButtonsAndStates();
-    void tradingKeysActWhereverTheFocusIs();
+    void tradingKeysActUnlessATextFieldHasTheFocus();
     void tradingKeysActFromTheCurveWindow();
     void helpDialogShowsItsTextOnce();
     void colourButtonShowsItsColour();
@@ -474,7 +474,8 @@ void TestTarvelloDlg::closing_data() {
     QTest::addColumn<QString>("focus");  // widget with the focus
     QTest::addColumn<int>("key");        // 0: click the focus widget instead
     QTest::addColumn<int>("result");     // -1: the dialog stays open
-    QTest::newRow("Enter in the currency combo") << "id1004" << int(Qt::Key_Return) << 1;
+    QTest::newRow("Enter in the pair box chooses the pair typed")
+        << "id1004" << int(Qt::Key_Return) << -1;
     QTest::newRow("Enter in a statistics box") << "id1017" << int(Qt::Key_Enter) << 1;
     QTest::newRow("Escape") << "id1015" << int(Qt::Key_Escape) << 2;
     QTest::newRow("确定") << "id1" << 0 << 1;
@@ -792,12 +793,18 @@ void TestTarvelloDlg::spaceStepsOnceAndClicksNothing() {
     QTest::keyClick(retrain, Qt::Key_Space);
     QCOMPARE(dlg->Logic().m_run.Cursor().GetIndex(), 0);
     QCOMPARE(clicks, 0);
-    // Also from the currency combo's edit field, which keeps its text.
+    // In the pair box's edit field a blank is typed, not a step; Enter
+    // chooses the pair typed and gives the keys back, the window stays.
     auto* combo = Child<QComboBox>(*dlg, "id1004");
     combo->lineEdit()->setFocus();
     QTest::keyClick(combo->lineEdit(), Qt::Key_Space);
-    QCOMPARE(dlg->Logic().m_run.Cursor().GetIndex(), 1);
+    QCOMPARE(dlg->Logic().m_run.Cursor().GetIndex(), 0);
+    QVERIFY(combo->currentText().contains(' '));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QVERIFY(dlg->isVisible());
     QCOMPARE(combo->currentText(), QString("EURUSD"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(dlg->Logic().m_run.Cursor().GetIndex(), 1);
     // "下根K线" itself steps once per click.
     QTest::mouseClick(Child<QPushButton>(*dlg, "id1008"), Qt::LeftButton);
     QCOMPARE(dlg->Logic().m_run.Cursor().GetIndex(), 2);
@@ -830,18 +837,26 @@ void TestTarvelloDlg::toolbarButtonsAndStates() {
     QVERIFY(bar->geometry().right() < Child<QWidget>(*dlg, "id1")->geometry().left());
 }
 
-void TestTarvelloDlg::tradingKeysActWhereverTheFocusIs() {
+void TestTarvelloDlg::tradingKeysActUnlessATextFieldHasTheFocus() {
     DlgFolder folder;
     QVERIFY(folder.ImportSample(240 * 5));
     auto dlg = StartDialog(folder);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
-    auto* combo = Child<QComboBox>(*dlg, "id1004");
-    combo->lineEdit()->setFocus();
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Space);  // a first bar to trade at
-    QTest::keyClick(combo->lineEdit(), Qt::Key_B);
-    QTest::keyClick(combo->lineEdit(), Qt::Key_S, Qt::ShiftModifier);
-    QCOMPARE(combo->currentText(), QString("EURUSD"));  // nothing typed
+    // A text field keeps the keys typed into it: no trade from the lot box.
+    auto* lots = Child<QComboBox>(*dlg, "id1015");
+    lots->lineEdit()->setFocus();
+    QTest::keyClick(lots->lineEdit(), Qt::Key_B);
+    QCOMPARE(dlg->Logic().m_run.Account().Book().GetOpenOrderCount(), 0);
+    QVERIFY(lots->currentText().contains('b'));
+    QTest::keyClick(lots->lineEdit(), Qt::Key_Backspace);  // an edit, no step back
+    QVERIFY(!lots->currentText().contains('b'));
+    // From a button the keys are the trainer's.
+    auto* button = Child<QPushButton>(*dlg, "id1023");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);  // a first bar to trade at
+    QTest::keyClick(button, Qt::Key_B);
+    QTest::keyClick(button, Qt::Key_S, Qt::ShiftModifier);
     auto* orders = Child<QTableWidget>(*dlg, "id1014");
     QCOMPARE(orders->rowCount(), 2);
     QCOMPARE(orders->currentRow(), 1);
@@ -855,14 +870,14 @@ void TestTarvelloDlg::tradingKeysActWhereverTheFocusIs() {
     QVERIFY(orders->item(0, 4)->text().contains(QRegularExpression("^\\d\\.\\d{5}$")));
     QCOMPARE(orders->item(0, 5)->text(), QStringLiteral("—"));
     QVERIFY(orders->item(0, 0)->data(Qt::UserRole).toString().contains("\tBUY \t0.1 \tEURUSD"));
-    QTest::keyClick(combo->lineEdit(), Qt::Key_C);
+    QTest::keyClick(button, Qt::Key_C);
     QCOMPARE(orders->rowCount(), 1);
     QCOMPARE(dlg->Logic().m_run.Account().Book().GetHstOrderCount(), 1);
     QCOMPARE(Child<QLineEdit>(*dlg, "id1021")->text(), QString("1"));  // closed at 0.0: a win
 
     // Z shows the curve window and hides it again; the main window keeps the keys.
     QVERIFY(!dlg->BalanceCurveWindow()->isVisible());
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Z);
+    QTest::keyClick(button, Qt::Key_Z);
     QVERIFY(dlg->BalanceCurveWindow()->isVisible());
     QTest::keyClick(dlg.get(), Qt::Key_Z);
     QVERIFY(!dlg->BalanceCurveWindow()->isVisible());
