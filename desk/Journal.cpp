@@ -25,7 +25,10 @@ CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney, 
         const double point = OrderPoint(order);
         e.nPoints = order.nDirection * static_cast<int>(PointsOf(order.fClosePrice, point) -
                                                         PointsOf(order.fOpenPrice, point));
-        e.nDuration = static_cast<std::int64_t>(order.nCloseTime) - order.nOpenTime;
+        // A run saved before closes kept to their orders' times may hold a
+        // close stamped before its open: held for no time, not less.
+        e.nDuration = std::max<std::int64_t>(
+            0, static_cast<std::int64_t>(order.nCloseTime) - order.nOpenTime);
         e.bExact = exact;
         // From the money rather than the prices, so that a trade closed
         // before exact profits were switched on shows the whole points it

@@ -129,6 +129,14 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
                   CRunChecker::Num(run.fCommission), Tr("RunCheck", "应为不小于0的有限数"));
     }
     if (version >= 7) c.NextLine();  // blind training, bounded as read
+    if (version >= 8) {
+        c.NextLine();
+        // Trading may stand at most at the clock's bound.
+        c.Require(run.nTradeMinute <= lastClock, Tr("RunCheck", "交易时钟"),
+                  FormatString("%d", run.nTradeMinute),
+                  FormatString(Tr("RunCheck", "应在-1到%lld之间（一分钟数据最多%lld条）").c_str(),
+                               lastClock, minutes));
+    }
     return c.Fault();
 }
 

@@ -1,5 +1,7 @@
 #include "desk/RunState.h"
 
+#include "trainer/ReplayClock.h"
+
 CRunState::Indicator CRunState::Indicator::Of(const CIndicate& ind) {
     return {ind.m_nType,        ind.m_bOwnPane, ind.m_nApplyTo, ind.m_arrParam, ind.m_arrOption,
             ind.m_arrRealParam, ind.m_arrColor, ind.m_arrStyle, ind.m_arrWidth};
@@ -34,4 +36,8 @@ CLine CRunState::Drawing::Make() const {
     line.SetSettings(settings);
     line.m_strText = strText;
     return line;
+}
+
+int ImpliedTradeMinute(const CRunState& run) {
+    return CReplayClock::LastRecordOf(run.nIndex, run.nPeriod);
 }

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "chart/Line.h"
-#include "indicators/Indicate.h"
 #include "data/BarRecord.h"
 #include "indicators/BarPoint.h"
+#include "indicators/Indicate.h"
 #include "platform/Canvas.h"
 #include "trade/Account.h"
 
@@ -35,6 +35,10 @@ struct CRunState {
     // A step's honest clock as a time (not in the file, which keeps its
     // minute of the pair).
     std::int64_t nClockTime = -1;
+    // The plain replay's trading clock (a minute of the first chart's pair;
+    // -1 for none): the newest minute a step has played. In a file of an
+    // earlier version, the one its cursor implies.
+    int nTradeMinute = -1;
     bool bHonest = false;
     int nSpread = 0;
     double fCommission = 0.0;  // money per lot, charged at every close
@@ -94,3 +98,7 @@ struct CRunState {
     std::vector<Chart> arrMoreCharts;
     int nActiveChart = 0;
 };
+
+// The trading clock of a plain-replay run that has stepped to its cursor:
+// the last minute of the cursor's bar (-1 before the first bar).
+int ImpliedTradeMinute(const CRunState& run);

@@ -63,8 +63,11 @@ std::string EncodeRun(const CRunState& run) {
     };
     hasShapes(run.arrLines);
     for (const auto& chart : run.arrMoreCharts) hasShapes(chart.arrLines);
-    // Blind training came with version 7.
-    const int version = run.bBlind      ? 7
+    // Blind training came with version 7, the trading clock with 8.
+    const bool tradeClock =
+        !run.bHonest && !severalCharts && run.nTradeMinute != ImpliedTradeMinute(run);
+    const int version = tradeClock      ? 8
+                        : run.bBlind    ? 7
                         : shapes        ? 6
                         : entries       ? 5
                         : severalCharts ? 4
@@ -132,6 +135,7 @@ std::string EncodeRun(const CRunState& run) {
         w.Word("commission").Num(run.fCommission).End();
     }
     if (version >= 7) w.Word("blind").Int(run.bBlind).End();
+    if (version >= 8) w.Word("trade").Int(run.nTradeMinute).End();
     const std::string body = w.Out();
     return body + RunChecksumLine(body);
 }
@@ -245,6 +249,11 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
     }
     // Earlier versions had no blind training: their runs show their dates.
     if (ok && fileVersion >= 7) ok = r.Line("blind") && r.Int(&run.bBlind, 0, 1) && r.Done();
+    // Earlier versions traded at the cursor's bar.
+    if (ok && fileVersion >= 8)
+        ok = r.Line("trade") && r.Int(&run.nTradeMinute, -1, kMaxInt - 1) && r.Done();
+    else
+        run.nTradeMinute = ImpliedTradeMinute(run);
     // Nothing may follow but the checksum.
     ok = ok && r.AtEnd();
     if (!ok && r.Range()) {

@@ -11,8 +11,10 @@
 // written in version 3. Version 5 added entry orders and trailing stops,
 // written only for a run that has any. Version 6 added the drawing objects
 // after the four lines; version 7 blind training, written only for a blind
-// run (a file of an earlier version shows its dates).
-constexpr int kRunFileVersion = 7;
+// run (a file of an earlier version shows its dates); version 8 the plain
+// replay's trading clock, written only for a run whose trading clock is not
+// the one its cursor implies (see ImpliedTradeMinute).
+constexpr int kRunFileVersion = 8;
 constexpr int kOneChartRunFileVersion = 3;
 // The most charts a run shows at once.
 constexpr int kMaxRunCharts = 4;

@@ -994,6 +994,10 @@ Loaded history will not be saved.</translation>
         <translation>No network connection: you are offline.</translation>
     </message>
     <message>
+        <source>经典回放：换周期后图表显示的K线早于交易已到的 %s。平仓、止损和止盈仍在这一分钟及以后进行，不回到过去。</source>
+        <translation>Classic replay: after the period switch the chart shows a bar before %s, where trading stands. Close, stops and targets still act at that minute and after, never in the past.</translation>
+    </message>
+    <message>
         <source>已经到结尾!</source>
         <translation>End of the history reached!</translation>
     </message>
@@ -1710,6 +1714,10 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
         <translation>the clock</translation>
     </message>
     <message>
+        <source>交易时钟</source>
+        <translation>the trading clock</translation>
+    </message>
+    <message>
         <source>应在-1到%lld之间（一分钟数据最多%lld条）</source>
         <translation>it must be from -1 to %lld (the one-minute data has at most %lld records)</translation>
     </message>
@@ -2019,6 +2027,22 @@ Add the new file&apos;s data to the history by time, or replace the whole histor
 </context>
 <context>
     <name>StopRules</name>
+    <message>
+        <source>买入挂单的止损 %s 应低于它的价格 %s：请检查“价格”栏和 S/L 栏</source>
+        <translation>The entry Buy's stop loss %s should lie below its price %s: check the Price and S/L fields</translation>
+    </message>
+    <message>
+        <source>卖出挂单的止损 %s 应高于它的价格 %s：请检查“价格”栏和 S/L 栏</source>
+        <translation>The entry Sell's stop loss %s should lie above its price %s: check the Price and S/L fields</translation>
+    </message>
+    <message>
+        <source>买入挂单的止盈 %s 应高于它的价格 %s：请检查“价格”栏和 T/P 栏</source>
+        <translation>The entry Buy's take profit %s should lie above its price %s: check the Price and T/P fields</translation>
+    </message>
+    <message>
+        <source>卖出挂单的止盈 %s 应低于它的价格 %s：请检查“价格”栏和 T/P 栏</source>
+        <translation>The entry Sell's take profit %s should lie below its price %s: check the Price and T/P fields</translation>
+    </message>
     <message>
         <source>止损和止盈价格应在当前价格的%g分之一到%g倍之间!</source>
         <translation>Stop-loss and take-profit prices must lie between 1/%g and %g times the current price!</translation>

@@ -53,6 +53,7 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
         // Also in the plain replay, so that a step taken there can be put
         // back in true time.
         s.nClockTime = IsHonest() ? m_clock.Time() : active.MinuteTime(s.nClock);
+        s.nTradeMinute = m_nTradeMinute;
         // Lists that did not change since the state before are shared with it.
         s.account = m_account.Take(m_steps.Empty() ? nullptr : &m_steps.Newest().account);
         return s;
@@ -67,6 +68,7 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
     if (IsHonest() && first.ClockMinute() >= 0)
         s.nIndex = CReplayClock::BarOf(first.ClockMinute(), first.Cursor().GetPeriod());
     s.nClockTime = m_clock.Time();
+    s.nTradeMinute = IsHonest() ? -1 : m_nTradeMinute;
     s.strSymbol = first.Symbol();
     s.nZoomLevel = first.ZoomLevel();
     s.nChartType = first.Chart().GetChartType();
@@ -111,6 +113,7 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
             if (Cursor().GetPeriod() != shownPeriod)
                 Active().RescaleLines(from, Cursor().GetPeriod(), Clocked());
         }
+        m_nTradeMinute = s.nTradeMinute;
     } else {
         m_steps.Clear();
         // The charts of the state, the first on the pair it names.
@@ -160,6 +163,11 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
         m_account.Book().SetMarketSymbol(Symbol());
         m_desk.m_fNextStopLoss = s.fNextStopLoss;
         m_desk.m_fNextTakeProfit = s.fNextTakeProfit;
+        // Within the pair's minutes, whatever the file said.
+        m_nTradeMinute =
+            IsHonest() ? -1
+                       : std::min(s.nTradeMinute, static_cast<int>(Pair().Count(period::M1)) - 1);
+        m_bToldHeld = false;
         m_bBlind = s.bBlind;
     }
     // The account as kept, after the rebuild has valued the present one. A

@@ -19,9 +19,40 @@ BarRecord CTrainingRun::TradeBar() const {
     BarRecord bar = Chart().GetLastBar();
     // In true time a trade is made at the clock's minute, at its close (that
     // of the newest bar, whole or forming), whatever time the bar opened.
-    if (IsHonest() && Active().ClockMinute() >= 0)
-        bar.time = static_cast<std::int32_t>(Active().MinuteTime(Active().ClockMinute()));
+    if (IsHonest()) {
+        if (Active().ClockMinute() >= 0)
+            bar.time = static_cast<std::int32_t>(Active().MinuteTime(Active().ClockMinute()));
+        return bar;
+    }
+    // The plain replay trades at the current bar, unless a period switch
+    // showed one before where trading stands: then at the trading clock.
+    BarRecord minute;
+    if (IsTradeHeld() && Pair().Read(minute, m_nTradeMinute, period::M1)) bar = minute;
+    // Never before an order's own event, whatever the file holds.
+    const std::int64_t newest = NewestOrderTime();
+    if (bar.time < newest) bar.time = static_cast<std::int32_t>(newest);
     return bar;
+}
+
+bool CTrainingRun::IsTradeHeld() const {
+    if (IsHonest() || m_nTradeMinute < 0 || !Chart().HasLastBar()) return false;
+    return ReplayClock() < m_nTradeMinute || Chart().GetLastBar().time < NewestOrderTime();
+}
+
+std::int64_t CTrainingRun::NewestOrderTime() const {
+    // Events are kept in the order they happened: the newest of each list
+    // is its last (an open order's time is its open, or its fill).
+    std::int64_t newest = -1;
+    const COrder& book = m_account.Book();
+    for (int i = 0; i < book.GetOpenOrderCount(); ++i)
+        newest = std::max<std::int64_t>(newest, book.GetOpenOrder(i).nOpenTime);
+    if (!book.HstOrders().empty())
+        newest = std::max<std::int64_t>(newest, book.HstOrders().back().nCloseTime);
+    if (!m_account.Pending().empty())
+        newest = std::max<std::int64_t>(newest, m_account.Pending().back().nPlacedTime);
+    if (!m_account.Removed().empty())
+        newest = std::max<std::int64_t>(newest, m_account.Removed().back().nTime);
+    return newest;
 }
 
 CTrainingRun::TradeOutcome CTrainingRun::Open(int direction, double lots) {
@@ -179,7 +210,8 @@ CTrainingRun::TradeOutcome CTrainingRun::Place(PendingType type, double lots, do
     if (sl > 0.0 || tp > 0.0) {
         const int direction = order.Direction();
         if (const StopFault fault = PendingLevelsFault(order, sl, tp); fault != StopFault::kNone)
-            return {TradeStatus::kBadLevels, fault};
+            return {TradeStatus::kBadLevels, fault,
+                    PendingLevelsMessage(fault, price, sl, tp, order.fPoint)};
         if (TradeOutcome sized = SizeOrder(direction, price, &order.fLots);
             sized.status != TradeStatus::kDone)
             return sized;
@@ -225,7 +257,9 @@ CTrainingRun::TradeOutcome CTrainingRun::MovePending(int k, double price) {
         return {TradeStatus::kBadPrice, StopFault::kNone, fault};
     if (const StopFault fault = PendingLevelsFault(moved, moved.fStopLoss, moved.fTakeProfit);
         fault != StopFault::kNone)
-        return {TradeStatus::kBadLevels, fault};
+        return {TradeStatus::kBadLevels, fault,
+                PendingLevelsMessage(fault, price, moved.fStopLoss, moved.fTakeProfit,
+                                     OrderPoint(moved))};
     m_account.SetPendingPrice(k, price);
     return {};
 }

@@ -2,10 +2,9 @@
 // jump and step back.
 #include "run/TrainingRun.h"
 
-#include "data/DayStart.h"
-
 #include <algorithm>
 
+#include "data/DayStart.h"
 #include "data/Period.h"
 #include "trainer/DateSearch.h"
 
@@ -41,10 +40,11 @@ void CTrainingRun::SetLayout(int charts) {
         m_views.push_back(std::move(view));
         m_views.back()->Reload(Clocked(), nullptr);
     }
-    m_clock.SetHonest(honestSwitch);
-    if (n == 1 && !m_clock.IsHonest()) {
-        LeaveTrueTime();
-    } else if (n == 1) {
+    // Back to one chart the replay stays in true time: a layout never moves
+    // the clock (the plain replay, which shows the clock's bar whole, is the
+    // honest switch's choice).
+    m_clock.SetHonest(n == 1 || honestSwitch);
+    if (n == 1) {
         // One chart values its own pair at its bars again.
         Reload();
         m_account.RefreshFloat();
@@ -72,7 +72,11 @@ void CTrainingRun::SetPair(const std::string& symbol, bool listed) {
 }
 
 CTrainingRun::PairStatus CTrainingRun::ChangePair(const std::string& symbol, bool listed) {
+    // The trading clock is a minute of the pair: found again in the other's.
+    const std::int64_t tradeTime =
+        !IsHonest() && m_nTradeMinute >= 0 ? Active().MinuteTime(m_nTradeMinute) : -1;
     SetPair(symbol, listed);
+    if (!IsHonest() && m_nTradeMinute >= 0) m_nTradeMinute = MinuteAt(Pair(), tradeTime);
     // The boxes hold the statistics as shown, rounded to 15 digits.
     m_account.RoundStats();
     // The honest replay keeps the time: the cursor is the new pair's bar there.
@@ -145,8 +149,17 @@ void CTrainingRun::ReloadAll() {
     if (m_views.size() > 1) MarkPairs();
 }
 
-void CTrainingRun::ChangePeriod(int per) {
+bool CTrainingRun::ChangePeriod(int per) {
     Active().ChangePeriod(per, Clocked(), Marking());
+    // Before the first step trading stands where the replay is shown.
+    if (!IsHonest() && m_nTradeMinute < 0) m_nTradeMinute = ReplayClock();
+    if (!IsTradeHeld()) return false;
+    // The open orders are worth what they are at the trading clock.
+    m_account.MarkToMarket(TradeBar());
+    m_account.RefreshFloat();
+    if (m_bToldHeld) return false;
+    m_bToldHeld = true;
+    return true;
 }
 
 void CTrainingRun::SetZoomLevel(int level) {
@@ -158,7 +171,9 @@ void CTrainingRun::EnterTrueTime() {
     // The clock starts at the end of the bar the plain replay shows, or at
     // the last minute there is when that bar lies past the data.
     const CChartView& view = Active();
-    int clock = ReplayClock();
+    // A period switch may have shown an earlier bar than trading stands
+    // at: the clock does not go back.
+    int clock = std::max(ReplayClock(), m_nTradeMinute);
     if (clock >= 0 && !view.Pair().Empty()) {
         const int minutes = static_cast<int>(view.Pair().Count(period::M1));
         if (minutes > 0) clock = std::min(clock, minutes - 1);
@@ -181,6 +196,8 @@ void CTrainingRun::LeaveTrueTime() {
     m_clock.SetHonest(false);
     const int minute = Active().ClockMinute();
     if (minute >= 0) SetCursor(CReplayClock::BarOf(minute, per), per);
+    // Trading goes on from the clock's minute, not from the end of its bar.
+    m_nTradeMinute = minute;
     Active().RescaleLines(from, per, Clocked());
     Reload();
     m_account.RefreshFloat();
@@ -209,10 +226,26 @@ void CTrainingRun::StartReplay(bool honest) {
     m_clock.Reset();
     for (auto& view : m_views) view->SetClockMinute(-1);
     m_steps.Clear();
+    m_nTradeMinute = -1;
+    m_bToldHeld = false;
 }
 
 void CTrainingRun::PushStep() {
     m_steps.Push(TakeState(RunScope::kStep));
+}
+
+bool CTrainingRun::SettleFromTradeMinute(int firstMinute, int lastMinute) {
+    // The minutes after the trading clock: those a period switch showed
+    // ahead of it are played too, those it went back over are not again.
+    if (m_nTradeMinute >= 0) firstMinute = m_nTradeMinute + 1;
+    if (lastMinute < firstMinute) {
+        // Behind the trading clock: the orders stay valued there.
+        if (IsTradeHeld()) m_account.MarkToMarket(TradeBar());
+        m_account.RefreshFloat();
+        return false;
+    }
+    m_nTradeMinute = lastMinute;
+    return Settle(firstMinute, lastMinute, -1);
 }
 
 bool CTrainingRun::Settle(int firstMinute, int lastMinute, std::int64_t from) {
@@ -251,7 +284,7 @@ CTrainingRun::StepOutcome CTrainingRun::Step() {
     view.UpdateIndicators(
         [&](CIndicate& ind) { ind.Compute(view.Pair().Folder(), Symbol(), per, cursor); });
     StepOutcome out;
-    out.bStopsClosed = Settle(firstMinute, lastMinute, -1);
+    out.bStopsClosed = SettleFromTradeMinute(firstMinute, lastMinute);
     m_account.RefreshRows();
     if (selected >= 0 && selected < m_account.List().GetCount()) m_account.SelectRow(selected);
     return out;
@@ -295,7 +328,8 @@ CTrainingRun::JumpOutcome CTrainingRun::Jump(std::int64_t time) {
         if (static_cast<int>(k) != m_nActive) m_views[k]->Follow(Clocked());
     JumpOutcome out;
     out.status = pastEnd ? JumpStatus::kJumpedToEnd : JumpStatus::kJumped;
-    out.bStopsClosed = Settle(firstMinute, lastMinute, fromTime);
+    out.bStopsClosed = IsHonest() ? Settle(firstMinute, lastMinute, fromTime)
+                                  : SettleFromTradeMinute(firstMinute, lastMinute);
     m_account.RefreshRows();
     if (selected >= 0 && selected < m_account.List().GetCount()) m_account.SelectRow(selected);
     return out;
@@ -311,4 +345,6 @@ void CTrainingRun::Retrain() {
     for (auto& view : m_views) view->Clear();
     m_account.Reset();
     m_clock.Reset();
+    m_nTradeMinute = -1;
+    m_bToldHeld = false;
 }

@@ -148,8 +148,27 @@ public:
     // the next rebuild shows it.
     void SetCursor(int index, int period) { Active().SetCursor(index, period); }
     // Another period: the cursor rescaled (in the honest replay: the bar of
-    // the clock), the chart rebuilt, the drawing objects rescaled.
-    void ChangePeriod(int period);
+    // the clock), the chart rebuilt, the drawing objects rescaled. True the
+    // first time in a run that the plain replay's rescaled cursor shows a
+    // bar before where trading stands (see TradeMinute): trading stays
+    // there, which the trainee is to be told once.
+    bool ChangePeriod(int period);
+    // The plain replay's trading clock: the newest one-minute record of the
+    // active pair that a step or a jump has played against the orders (-1:
+    // none). A period switch that shows an earlier bar does not take it
+    // back: orders are then closed at this minute, and the next step plays
+    // the minutes after it. In true time the clock is the trading clock.
+    int TradeMinute() const { return m_nTradeMinute; }
+    std::int64_t TradeMinuteTime() const {
+        return m_nTradeMinute >= 0 ? Active().MinuteTime(m_nTradeMinute) : -1;
+    }
+    // In the plain replay: the chart's current bar lies before the trading
+    // clock, or opened before the newest order event, so that trading acts
+    // at the trading clock's minute instead.
+    bool IsTradeHeld() const;
+    // The time of the newest order event: an open, a close, a placement, a
+    // fill or a removal; -1 with none.
+    std::int64_t NewestOrderTime() const;
     void SetZoomLevel(int level);
     void SetChartType(int type) { Active().Chart().SetChartType(type); }
     // The honest switch; with one chart the replay goes in or out of true
@@ -316,6 +335,10 @@ private:
     // After a move of the clock or cursor: orders valued, stops watched over
     // the minutes passed, rows refilled with the selection kept.
     bool Settle(int firstMinute, int lastMinute, std::int64_t from);
+    // The plain replay's settling: the minutes after the trading clock up
+    // to `lastMinute` (`firstMinute` when there is none yet), which then
+    // becomes the trading clock.
+    bool SettleFromTradeMinute(int firstMinute, int lastMinute);
     StepOutcome StepInTrueTime();
     // Whether the levels fit an entry order: against the price it is valued
     // at once filled.
@@ -335,4 +358,6 @@ private:
     CDesk m_desk;
     CStepHistory m_steps;
     bool m_bBlind = false;
+    int m_nTradeMinute = -1;
+    bool m_bToldHeld = false;
 };

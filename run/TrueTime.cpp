@@ -37,6 +37,8 @@ bool CTrainingRun::StartAt(std::int64_t time) {
     } else {
         view.SetCursor(bar, per);
         Reload();
+        // Trading starts at the end of the first bar shown.
+        m_nTradeMinute = ReplayClock();
     }
     m_account.RefreshFloat();
     m_steps.Clear();

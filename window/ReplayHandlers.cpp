@@ -3,6 +3,7 @@
 // turns what came of it into the window's messages and repaints.
 #include "data/HistoryFile.h"
 #include "data/Period.h"
+#include "platform/Format.h"
 #include "platform/Translate.h"
 #include "window/TarvelloWindow.h"
 
@@ -83,9 +84,16 @@ void CTarvelloWindow::OnSelchangeCurrency(int index) {
 }
 
 void CTarvelloWindow::OnPeriod(int per) {
-    m_run.ChangePeriod(per);
+    const bool tell = m_run.ChangePeriod(per);
+    m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList);
     RedrawChart();
-    ReportPeriodFile(m_run.Symbol(), per);
+    if (ReportPeriodFile(m_run.Symbol(), per) || !tell) return;
+    // Once a run: the chart went back, trading did not.
+    m_port.MessageBox(FormatString(Tr("CTarvelloWindow",
+                                      "经典回放：换周期后图表显示的K线早于交易已到的 %s。"
+                                      "平仓、止损和止盈仍在这一分钟及以后进行，不回到过去。")
+                                       .c_str(),
+                                   ShownTime(m_run.TradeMinuteTime()).c_str()));
 }
 
 void CTarvelloWindow::OnZoomIn() {

@@ -14,7 +14,7 @@
 namespace ts = trainer_settings;
 
 void CTarvelloWindow::InitTrainer() {
-    m_run.StartReplay(m_pSettings->GetBool(ts::kSection, ts::kHonestReplay, false));
+    m_run.StartReplay(m_pSettings->GetBool(ts::kSection, ts::kHonestReplay, true));
     // A pair imported before, or another day start: its true-time files.
     EnsureTrueTimeBars(m_run.IsHonest());
     m_trainer.m_play.SetPlaying(false);

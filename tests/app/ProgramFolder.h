@@ -9,9 +9,16 @@
 #include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 
-// A temporary program folder with an optional history.
+// A temporary program folder with an optional history, whose settings chose
+// the classic replay (the bar-by-bar rules these tests look at; a window
+// starts in true time otherwise).
 struct ProgramFolder {
     QTemporaryDir dir;
+
+    ProgramFolder() {
+        QFile settings(dir.path() + "/tarvello.ini");
+        if (settings.open(QIODevice::WriteOnly)) settings.write("[Trainer]\nHonestReplay=0\n");
+    }
 
     std::string Path() const { return QFile::encodeName(dir.path() + "/").toStdString(); }
 

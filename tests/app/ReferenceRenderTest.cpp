@@ -23,8 +23,8 @@
 #include "app/QtCanvas.h"
 #include "data/BarRecord.h"
 #include "data/HistoryHeader.h"
-#include "data/Period.h"
 #include "data/NativeImport.h"
+#include "data/Period.h"
 #include "data/SampleHistory.h"
 #include "indicators/IndicateDefaults.h"
 #include "window/HeadlessPort.h"
@@ -111,7 +111,7 @@ QImage RenderChart(const std::string& folder, const ChartCase& c) {
     wnd.m_comboCurrency.SetCurSel(index);
     wnd.OnSelchangeCurrency(index);
     wnd.m_run.Chart().SetChartArea(kChartWidth + 10, kChartHeight + 100, 10, 100, kChartWidth,
-                            kChartHeight);
+                                   kChartHeight);
     while (CTrainingRun::kZoomBars[wnd.m_run.ZoomLevel()] > c.zoomBars) wnd.OnZoomIn();
     while (CTrainingRun::kZoomBars[wnd.m_run.ZoomLevel()] < c.zoomBars) wnd.OnZoomOut();
     wnd.OnPeriod(period::M5);
@@ -203,6 +203,8 @@ void TestReferenceRender::initTestCase() {
     QVERIFY(WriteSampleHistory(m_dir + "/EURUSD.hst", sample, &error));
     WriteFlatHistory(m_dir + "/FLAT.hst", "FLAT", 5 * 420);
     std::filesystem::create_directory(m_dir + "/history");
+    // The references show the classic replay's bars.
+    std::ofstream(m_dir + "/tarvello.ini") << "[Trainer]\nHonestReplay=0\n";
     for (const char* name : {"EURUSD", "FLAT"})
         QCOMPARE(BuildPeriodFiles(m_dir + "/" + name + ".hst", m_dir + "/history/", nullptr).status,
                  ImportResult::Status::kOk);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/Period.h"
 #include "data/NativeImport.h"
+#include "data/Period.h"
 #include "desk/StopLines.h"
 #include "desk/StopRules.h"
 #include "platform/Files.h"
@@ -54,6 +54,7 @@ protected:
                                    CZone(), ImportChoices{.replace = true})
                       .status,
                   ImportResult::Status::kOk);
+        ChooseClassicReplay(m_dir.Path());
         m_wnd = std::make_unique<CTarvelloWindow>(m_port, m_dir.Path() + "/");
         m_wnd->OnInitDialog();
         m_wnd->LayoutControls(939, 766);
@@ -171,7 +172,8 @@ TEST_F(DeskTest, StopsCloseInTheOrderTheyAreReachedAndStepBackUndoesThem) {
     EXPECT_EQ(book.GetHstOrder(0).nCloseReason, OrderRecord::kByStopLoss);
     EXPECT_EQ(book.GetHstOrder(1).nCloseReason, OrderRecord::kByTakeProfit);
     EXPECT_EQ(book.GetOpenOrderCount(), 1);
-    EXPECT_EQ(m_wnd->m_run.Account().Curve().m_arrBalance, (std::vector<double>{10000.0, 9990.0, 10010.0}));
+    EXPECT_EQ(m_wnd->m_run.Account().Curve().m_arrBalance,
+              (std::vector<double>{10000.0, 9990.0, 10010.0}));
     EXPECT_EQ(m_wnd->GetStatText(W::IDC_WIN_ORDERS), "1");
     EXPECT_EQ(m_wnd->GetStatText(W::IDC_LOSS_ORDERS), "1");
     ASSERT_TRUE(m_wnd->OnStepBack());
@@ -267,8 +269,8 @@ TEST_F(DeskTest, LevelsAreDrawnOrNamedAtTheEdge) {
     EXPECT_TRUE(has("SetTextColor " + RecordingCanvas::ColorText(stop_lines::kStopColor)));
     const int mid = ox + chart.m_nWidth / 2;
     EXPECT_TRUE(has(FormatString("TextOut %d %d TP 1.35000 ↑", mid, oy + 2)));
-    EXPECT_TRUE(has(FormatString("TextOut %d %d SL 1.20000 ↓", mid,
-                                 oy + chart.m_nPriceHeight - 16)));
+    EXPECT_TRUE(
+        has(FormatString("TextOut %d %d SL 1.20000 ↓", mid, oy + chart.m_nPriceHeight - 16)));
     // A named level is no line to drag.
     bool stop = false;
     EXPECT_EQ(stop_lines::HitTest(chart, mid + 5, oy + 4, &stop), -1);

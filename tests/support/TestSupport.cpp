@@ -11,6 +11,7 @@
 
 #include "cli/Session.h"
 #include "data/ClockBars.h"
+#include "platform/Files.h"
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "tarvello-XXXXXX").string();
@@ -69,6 +70,11 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void ChooseClassicReplay(const std::string& programFolder) {
+    const std::string path = programFolder + "/tarvello.ini";
+    if (!files::Exists(path)) WriteFileBytes(path, "[Trainer]\nHonestReplay=0\n");
 }
 
 void FakePort::MessageBox(const std::string& text) {

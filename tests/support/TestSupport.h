@@ -32,6 +32,10 @@ void WriteHst(const std::string& path, const std::string& symbol,
 std::vector<BarRecord> MakeBars(std::size_t count, double base = 1.2);
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// A settings file in `programFolder` that chose the classic replay, for the
+// tests of its bar-by-bar rules (a window starts in true time otherwise);
+// an existing file is left as it is.
+void ChooseClassicReplay(const std::string& programFolder);
 
 // A port that answers from scripts and records what the window asks for.
 class FakePort : public CWindowPort {

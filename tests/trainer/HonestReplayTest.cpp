@@ -6,8 +6,8 @@
 
 #include "data/ClockBars.h"
 #include "data/HistoryFile.h"
-#include "data/Period.h"
 #include "data/NativeImport.h"
+#include "data/Period.h"
 #include "indicators/IndicateDefaults.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -22,8 +22,8 @@ namespace {
 // Everything the trainee can see or trade on, as one text.
 std::string Shown(CTarvelloWindow& wnd) {
     std::ostringstream out;
-    out << "cursor " << wnd.m_run.Cursor().GetIndex() << " " << wnd.m_run.Cursor().GetPeriod() << " clock "
-        << wnd.GetReplayClock() << "\n";
+    out << "cursor " << wnd.m_run.Cursor().GetIndex() << " " << wnd.m_run.Cursor().GetPeriod()
+        << " clock " << wnd.GetReplayClock() << "\n";
     for (const BarRecord& b : wnd.m_run.Chart().Bars())
         out << b.time << " "
             << FormatString("%.10f %.10f %.10f %.10f", b.open, b.low, b.high, b.close) << "\n";
@@ -257,17 +257,18 @@ TEST_F(HonestReplayTest, StepOnAFormingBarCompletesItAndTheEndStaysTheEnd) {
 
 TEST_F(HonestReplayTest, SwitchedOffThePeriodRuleRescalesTheCursor) {
     Import(WalkBars(kRecords, 5));
+    ChooseClassicReplay(m_dir.Path());
     auto wnd = Start();
     for (int i = 0; i < 66; ++i) wnd->OnNextBar();  // H4 bar 65
     wnd->OnPeriod(period::W1);
     EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 1);  // (65 + 1) x 240 / 10080
     wnd->OnPeriod(period::H4);
     EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 42);  // 1 x 10080 / 240
-    // On: the clock starts at the end of the bar shown; off again: the same cursor.
+    // On: the clock starts where trading stands, the end of the bar last
+    // stepped, not at the earlier bar shown; off again: its bar.
     wnd->SetHonestReplay(true, false);
-    EXPECT_EQ(wnd->GetReplayClock(), 43 * 240 - 1);
+    EXPECT_EQ(wnd->GetReplayClock(), 66 * 240 - 1);
     wnd->OnPeriod(period::W1);
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 1);
     wnd->SetHonestReplay(false, false);
     EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 1);
     BarRecord week;
@@ -292,15 +293,22 @@ TEST_F(HonestReplayTest, TheRememberedDayStartIsBuiltOnOpening) {
     EXPECT_TRUE(m_port.m_arrMessages.empty());
 }
 
-TEST_F(HonestReplayTest, TheSwitchIsRememberedInTheSettingsFile) {
+TEST_F(HonestReplayTest, TrueTimeUnlessTheSettingsChoseTheClassicReplay) {
     Import(WalkBars(1000, 1));
+    // A settings file of an earlier version that never chose: true time.
+    WriteFileBytes(m_dir / "tarvello.ini", "[Trainer]\nPlaySpeed=3\n");
+    {
+        auto wnd = Start();
+        EXPECT_TRUE(wnd->m_run.IsHonest());
+        wnd->OnHonestReplay();
+        EXPECT_FALSE(wnd->m_run.IsHonest());
+    }
+    EXPECT_NE(ReadFileBytes(m_dir / "tarvello.ini").find("HonestReplay=0"), std::string::npos);
     {
         auto wnd = Start();
         EXPECT_FALSE(wnd->m_run.IsHonest());
         wnd->OnHonestReplay();
-        EXPECT_TRUE(wnd->m_run.IsHonest());
     }
-    EXPECT_NE(ReadFileBytes(m_dir / "tarvello.ini").find("HonestReplay=1"), std::string::npos);
     auto wnd = Start();
     EXPECT_TRUE(wnd->m_run.IsHonest());
     // Scripts switch without touching the file.

@@ -548,8 +548,9 @@ TEST_F(ChartMouseTest, RandomSessionsKeepEveryObjectWhole) {
         const std::vector<CLine>& lines = Lines();
         ASSERT_GE(m_wnd.m_mouse.nCurLine, -1);
         ASSERT_LT(m_wnd.m_mouse.nCurLine, static_cast<int>(lines.size()));
-        const bool drawing = m_wnd.m_mouse.bLButtonDown && (m_wnd.m_mouse.nLineTool == kLineTrend ||
-                                                      m_wnd.m_mouse.nLineTool == kLineFibonacci);
+        const bool drawing =
+            m_wnd.m_mouse.bLButtonDown &&
+            (m_wnd.m_mouse.nLineTool == kLineTrend || m_wnd.m_mouse.nLineTool == kLineFibonacci);
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const CLine& line = lines[k];
             if (line.GetLineType() == kLineTrend || line.GetLineType() == kLineFibonacci) {
@@ -574,6 +575,7 @@ TEST_F(ChartMouseTest, RandomSessionsKeepEveryObjectWhole) {
 
 class ChartPeriodTest : public ::testing::Test {
 protected:
+    ChartPeriodTest() { ChooseClassicReplay(m_dir.Path()); }
     TempDir m_dir;
     FakePort m_port;
 };

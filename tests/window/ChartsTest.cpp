@@ -21,6 +21,8 @@ namespace {
 class ChartsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The plain replay chosen: several charts go into true time anyway.
+        ChooseClassicReplay(m_dir.Path());
         files::CreateFolder(m_dir / "history");
         Import("EURUSD", WalkBars(30 * 1440, 1), 0);
         Import("GBPUSD", WalkBars(20 * 1440, 2), 10 * 86400);
@@ -129,7 +131,8 @@ TEST_F(ChartsTest, LayoutsTheActiveChartAndWhatActsOnIt) {
     // The trainer's button goes round the layouts; the last one is kept.
     wnd->OnCommand(ID_TRAINER_LAYOUT);
     EXPECT_EQ(wnd->m_run.ChartCount(), 1);
-    EXPECT_FALSE(wnd->m_run.IsHonest());
+    // Back to one chart in true time: a layout never moves the clock.
+    EXPECT_TRUE(wnd->m_run.IsHonest());
     wnd->OnCommand(ID_TRAINER_LAYOUT);
     EXPECT_EQ(wnd->m_run.ChartCount(), 2);
     auto again = Start();

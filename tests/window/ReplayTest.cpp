@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "data/HistoryFile.h"
-#include "data/Period.h"
 #include "data/NativeImport.h"
+#include "data/Period.h"
 #include "indicators/IndicateDefaults.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
@@ -20,6 +20,7 @@ protected:
         ASSERT_EQ(BuildPeriodFiles(src, History(), nullptr).status, ImportResult::Status::kOk);
     }
     std::unique_ptr<CTarvelloWindow> Start() {
+        ChooseClassicReplay(m_dir.Path());
         auto wnd = std::make_unique<CTarvelloWindow>(m_port, m_dir.Path() + "/");
         wnd->OnInitDialog();
         wnd->LayoutControls(939, 766);
@@ -165,8 +166,8 @@ TEST_F(ReplayTest, IndicatorsSeeNoBarAfterTheCursor) {
     // The own-pane limit: KDJ, RSI and MACD make three; one more fits, then none.
     IndicateDefaults rsi = DefaultsOf(kIndicateRSI);
     auto addRsi = [&] {
-        return wnd->AddIndicator(BuildIndicate(kIndicateRSI, rsi.parTexts, 0, 0, rsi.colors,
-                                               rsi.styles, rsi.widths));
+        return wnd->AddIndicator(
+            BuildIndicate(kIndicateRSI, rsi.parTexts, 0, 0, rsi.colors, rsi.styles, rsi.widths));
     };
     EXPECT_TRUE(addRsi());
     EXPECT_FALSE(addRsi());

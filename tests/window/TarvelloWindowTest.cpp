@@ -24,6 +24,7 @@ namespace {
 
 class TarvelloWindowTest : public ::testing::Test {
 protected:
+    TarvelloWindowTest() { ChooseClassicReplay(Program()); }
     std::string Program() const { return m_dir.Path() + "/"; }
     std::string History() const { return m_dir.Path() + "/history/"; }
     // A symbol folder with `entries` files in it.

@@ -33,6 +33,7 @@ protected:
                                    CZone(), ImportChoices{.replace = true})
                       .status,
                   ImportResult::Status::kOk);
+        ChooseClassicReplay(m_dir.Path());
         m_wnd = std::make_unique<CTarvelloWindow>(m_port, m_dir.Path() + "/");
         m_wnd->OnInitDialog();
         m_wnd->LayoutControls(939, 766);
@@ -197,10 +198,13 @@ TEST_F(TradeTest, ExactProfitsSwitchedDuringATrade) {
     m_wnd->SetExactProfit(false, false);  // a script's switch leaves the file alone
     EXPECT_NE(ReadFileBytes(m_dir / "tarvello.ini").find("ExactProfit=1"), std::string::npos);
 
+    ChooseClassicReplay(m_dir.Path());
+
     m_wnd = std::make_unique<CTarvelloWindow>(m_port, m_dir.Path() + "/");
     m_wnd->OnInitDialog();
     EXPECT_TRUE(m_wnd->m_run.IsExact());
     ::setenv("TARVELLO_EXACT_PROFIT", "0", 1);
+    ChooseClassicReplay(m_dir.Path());
     m_wnd = std::make_unique<CTarvelloWindow>(m_port, m_dir.Path() + "/");
     m_wnd->OnInitDialog();
     ::unsetenv("TARVELLO_EXACT_PROFIT");
@@ -218,6 +222,7 @@ TEST_F(TradeTest, OrdersAreValuedOnlyByTheirOwnPair) {
     WriteHst(m_dir / "j.hst", "USDJPY", yen);
     ASSERT_EQ(BuildPeriodFiles(m_dir / "j.hst", m_dir.Path() + "/history/", nullptr).status,
               ImportResult::Status::kOk);
+    ChooseClassicReplay(m_dir.Path());
     m_wnd = std::make_unique<CTarvelloWindow>(m_port, m_dir.Path() + "/");
     m_wnd->OnInitDialog();
     m_wnd->LayoutControls(939, 766);
@@ -311,11 +316,11 @@ TEST(BalanceCurve, DrawCurve) {
     auto calls = DrawCurve(curve, 500, 400);
     EXPECT_EQ(calls.front(), "CreateCompatible 500 400 -> @1");
     EXPECT_TRUE(Has(calls, "Rectangle 0 0 500 400"));
-    EXPECT_TRUE(Has(calls, "SetBrush 0x3c3c00"));   // RGB(0, 60, 60)
-    EXPECT_TRUE(Has(calls, "MoveTo 0 40"));         // 10 % of the height
-    EXPECT_TRUE(Has(calls, "LineTo 0 400"));        // 10000 on the bottom edge
+    EXPECT_TRUE(Has(calls, "SetBrush 0x3c3c00"));  // RGB(0, 60, 60)
+    EXPECT_TRUE(Has(calls, "MoveTo 0 40"));        // 10 % of the height
+    EXPECT_TRUE(Has(calls, "LineTo 0 400"));       // 10000 on the bottom edge
     EXPECT_TRUE(Has(calls, "TextOut 0 380 10000"));
-    EXPECT_TRUE(Has(calls, "LineTo 250 80"));       // 10250, 20 % below the top
+    EXPECT_TRUE(Has(calls, "LineTo 250 80"));  // 10250, 20 % below the top
     EXPECT_TRUE(Has(calls, "SetPen 0 1 0x008080"));
     EXPECT_TRUE(Has(calls, "LineTo 500 80"));
     EXPECT_TRUE(Has(calls, "TextOut 400 60 10250"));
@@ -326,7 +331,8 @@ TEST(BalanceCurve, DrawCurve) {
     loss.fprofit = -300.0;
     CBalanceCurve losing;
     losing.AddClosedOrder(loss);
-    EXPECT_TRUE(Has(DrawCurve(losing, 500, 400), "TextOut 0 10 资产:9700.0 盈亏:-300.0 盈利率:97.0%"));
+    EXPECT_TRUE(
+        Has(DrawCurve(losing, 500, 400), "TextOut 0 10 资产:9700.0 盈亏:-300.0 盈利率:97.0%"));
 
     // At the start all values are equal: the point lies on the bottom edge.
     CBalanceCurve start;
