@@ -304,7 +304,7 @@ void CTarvelloDlg::reject() {
 }
 
 void CTarvelloDlg::Escape() {
-    if (m_logic.CancelChosenTool()) return;
+    if (m_logic.CancelToolOrDrag()) return;
     if (m_logic.IsRunOpen() && !AskQuitRun()) return;
     reject();
 }

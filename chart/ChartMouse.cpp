@@ -63,6 +63,7 @@ CChartMouse::Outcome CChartMouse::LButtonDown(int x, int y, int period) {
     const BarPoint pt = m_pChart->PointToBarPoint(x, y);
     const int tool = m_state.nLineTool;
     std::vector<CLine>& lines = m_pChart->m_arrDrawing;
+    m_arrAtPress = lines;
     if (tool == kLineChannel && !lines.empty() && lines.back().GetLineType() == kLineChannel &&
         lines.back().m_arrAnchor.size() == 2) {
         // The channel's ray is drawn: this click places its parallel.
@@ -187,6 +188,17 @@ bool CChartMouse::DragObject(CLine& line, const BarPoint& from, const BarPoint& 
 void CChartMouse::ReleaseGrab() {
     m_bGrabbed = false;
     m_arrGrabbed.clear();
+}
+
+bool CChartMouse::CancelDrag() {
+    if (!m_state.bLButtonDown) return false;
+    m_pChart->m_arrDrawing = m_arrAtPress;
+    m_state.bLButtonDown = 0;
+    m_state.ptDragAnchor = BarPoint{0, 0.0};
+    // The object a menu was opened on may be one the press added.
+    if (m_state.nCurLine >= static_cast<int>(m_arrAtPress.size())) m_state.nCurLine = -1;
+    ReleaseGrab();
+    return true;
 }
 
 CChartMouse::Outcome CChartMouse::LButtonUp(int x, int y) {

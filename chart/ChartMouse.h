@@ -63,6 +63,10 @@ public:
     bool SetCurLineSettings(const LineSettings& settings);
     // The Delete key: removes every selected object; returns how many.
     int DeleteSelectedLines();
+    // Escape while the button is held: the objects as they were at the
+    // press (one being drawn is gone), the press let go; false when no
+    // press is held.
+    bool CancelDrag();
 
 private:
     // Drags a selected object found at the drag position `from` to the
@@ -88,4 +92,6 @@ private:
     // Set at the first move after a press: the objects under the press.
     bool m_bGrabbed = false;
     std::vector<Grab> m_arrGrabbed;
+    // The objects as the last press found them, for CancelDrag.
+    std::vector<CLine> m_arrAtPress;
 };

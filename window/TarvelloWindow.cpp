@@ -130,7 +130,19 @@ void CTarvelloWindow::OnCancel() {
     m_port.EndDialog(IDCANCEL);
 }
 
-bool CTarvelloWindow::CancelChosenTool() {
+bool CTarvelloWindow::CancelToolOrDrag() {
+    // A drag first: a stop, target or entry order's line, or a drawing
+    // object, goes back where the press found it.
+    if (m_mouse.stopDrag.IsDragging() || m_mouse.pendingDrag.IsDragging()) {
+        m_mouse.stopDrag = stop_lines::Drag{};
+        m_mouse.pendingDrag = pending_lines::Drag{};
+        RedrawChart();
+        return true;
+    }
+    if (Mouse().CancelDrag()) {
+        RedrawChart();
+        return true;
+    }
     if (m_mouse.nLineTool == kLineToolPointer) return false;
     m_mouse.nLineTool = kLineToolPointer;
     m_port.StateChanged(CWindowPort::kToolbar);

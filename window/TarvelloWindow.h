@@ -61,9 +61,9 @@ public:
     void ImportHistoryFile(const std::string& file, const std::string& zone = "UTC");
     void OnOK();
     void OnCancel();
-    // Escape's first use: a chosen drawing tool goes back to the pointer.
-    // True when it did (the window then stays).
-    bool CancelChosenTool();
+    // Escape's first use: a drag goes back, else a chosen drawing tool goes
+    // back to the pointer. True when either did (the window then stays).
+    bool CancelToolOrDrag();
     // Whether a run is open: the replay has shown a bar.
     bool IsRunOpen() const { return !m_run.Chart().Bars().empty(); }
     // Stops every running worker and clears its slot: waits for each, but

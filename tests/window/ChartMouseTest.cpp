@@ -152,6 +152,32 @@ TEST_F(ChartMouseTest, AStrayReleaseFinishesNothing) {
     ExpectPoints(Lines()[1].m_arrAnchor, {{150, 1.2}, {160, 1.25}}, "the new one");
 }
 
+// Escape during a press puts back what the press found: an object being
+// drawn is gone, a dragged one is where it was; the tool stays until the
+// next Escape, and the release that follows finishes nothing.
+TEST_F(ChartMouseTest, EscapeUndoesTheDragThenTheTool) {
+    AddSelectedTrend({110, 1.15}, {130, 1.25});
+    const std::vector<CLine> before = Lines();
+    m_wnd.OnCommand(ID_TOOL_TREND);
+    Down(150, 1.15);
+    Move(170, 1.25);
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_TRUE(m_wnd.CancelToolOrDrag());
+    Up(175, 1.26);
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_TRUE(Checked(ID_TOOL_TREND));
+    EXPECT_TRUE(m_wnd.CancelToolOrDrag());
+    EXPECT_TRUE(Checked(ID_TOOL_POINTER));
+    // The pointer grabs the selected trend and moves it; Escape puts it back.
+    Down(120, 1.20);
+    Move(125, 1.22);
+    Move(128, 1.24);
+    EXPECT_TRUE(m_wnd.CancelToolOrDrag());
+    Up(128, 1.24);
+    ExpectPoints(Lines()[0].m_arrAnchor, before[0].m_arrAnchor, "trend put back");
+    EXPECT_FALSE(m_wnd.CancelToolOrDrag());
+}
+
 TEST_F(ChartMouseTest, ATrendClickWithoutMoveIsAVerticalRayUpwards) {
     m_wnd.OnCommand(ID_TOOL_TREND);
     Down(150, 1.2);
