@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <string>
 
-#include "platform/WindowPort.h"
+#include "window/WindowPort.h"
 
 class QComboBox;
 class QSpinBox;

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/WindowPort.h"
 #include "window/TarvelloWindow.h"
+#include "window/WindowPort.h"
 
 // A widget property: a text field with it set keeps every key typed while
 // it has the focus, also the keys the window binds to the replay.

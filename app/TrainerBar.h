@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/WindowPort.h"
+#include "window/WindowPort.h"
 
 class CTarvelloWindow;
 class QAction;

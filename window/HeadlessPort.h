@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/WindowPort.h"
+#include "window/WindowPort.h"
 
 // A port without a screen, for the command-line tool and the benchmarks:
 // message boxes go to a callback, the file dialog is always cancelled, the

@@ -11,8 +11,8 @@
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
-#include "platform/WindowPort.h"
 #include "window/TarvelloWindow.h"
+#include "window/WindowPort.h"
 
 namespace {
 

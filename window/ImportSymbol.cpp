@@ -6,7 +6,7 @@
 #include "data/SourceCheck.h"
 #include "data/SourceFormats.h"
 #include "platform/Translate.h"
-#include "platform/WindowPort.h"
+#include "window/WindowPort.h"
 
 namespace {
 

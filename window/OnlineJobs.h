@@ -9,7 +9,7 @@
 #include "platform/Canvas.h"
 #include "platform/Settings.h"
 #include "platform/Translate.h"
-#include "platform/WindowPort.h"
+#include "window/WindowPort.h"
 #include "window/WorkerSlot.h"
 
 // The online services: the connectivity probe at start, then the

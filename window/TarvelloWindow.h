@@ -15,7 +15,6 @@
 #include "indicators/IndicatePropertyData.h"
 #include "platform/Canvas.h"
 #include "platform/Settings.h"
-#include "platform/WindowPort.h"
 #include "platform/Zone.h"
 #include "run/TrainingRun.h"
 #include "trainer/Trainer.h"
@@ -26,6 +25,7 @@
 #include "window/Menus.h"
 #include "window/OnlineJobs.h"
 #include "window/WindowLayout.h"
+#include "window/WindowPort.h"
 #include "window/WindowTemplate.h"
 #include "window/WorkerSlot.h"
 

@@ -11,7 +11,7 @@
 
 #include "data/BarRecord.h"
 #include "data/HistoryHeader.h"
-#include "platform/WindowPort.h"
+#include "window/WindowPort.h"
 
 // A temporary folder, removed with everything in it at the end of the test.
 class TempDir {
