@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -247,6 +248,23 @@ void CTarvelloDlg::ConnectCombo(QComboBox* combo, CComboModel& model) {
 }
 
 void CTarvelloDlg::CreateToolBar() {
+namespace {
+
+// The toolbar's buttons five pixels narrower than the style makes them, so
+// that all of them stand left of the trainer's toolbar and the OK button in
+// the narrowest window.
+class CNarrowToolButtons : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_ToolButton) result.rwidth() -= 5;
+        return result;
+    }
+};
+
+}  // namespace
+
     m_pToolBar = new QToolBar(this);
     m_pToolBar->setObjectName(QStringLiteral("toolbar"));
     m_pToolBar->setIconSize(QSize(CToolbarImages::kWidth, CToolbarImages::kHeight));
@@ -254,8 +272,11 @@ void CTarvelloDlg::CreateToolBar() {
     m_pToolBar->setContentsMargins(4, 4, 0, 0);
     m_pToolBar->setFocusPolicy(Qt::NoFocus);
     for (const ToolbarButton& b : kToolbarButtons) {
+    auto* narrow = new CNarrowToolButtons;
+    narrow->setParent(m_pToolBar);
         QAction* action = m_pToolBar->addAction(QIcon(CToolbarImages::ForCommand(b.id)), QString());
         action->setObjectName(QStringLiteral("cmd%1").arg(b.id));
+        m_pToolBar->widgetForAction(action)->setStyle(narrow);
         action->setToolTip(b.tooltip ? Shown(b.tooltip) : QString());
         const bool checkable = PeriodOfCommand(b.id) >= 0 || ToolOfCommand(b.id) >= 0 ||
                                ChartTypeOfCommand(b.id) >= 0 || b.id == ID_TOOL_SHAPES;

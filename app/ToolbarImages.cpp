@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <string>
 
 #include "data/Period.h"
 #include "window/Commands.h"
@@ -42,6 +43,43 @@ void DrawMagnifier(QPainter& p, bool plus) {
     if (plus) p.drawLine(QPointF(13, 4), QPointF(13, 9));
 }
 
+// The picture of a chart type, by its descriptor's icon key.
+void DrawChartType(QPainter& p, const std::string& icon) {
+    if (icon == "bars") {
+        p.setPen(QPen(kInk, 1));
+        for (int i = 0; i < 3; ++i) {
+            int x = 6 + i * 7, top = 2 + (i % 2) * 3, bottom = 13 - (i == 1 ? 0 : 2);
+            p.drawLine(x, top, x, bottom);
+            p.drawLine(x - 2, top + 3, x, top + 3);
+            p.drawLine(x, bottom - 2, x + 2, bottom - 2);
+        }
+    } else if (icon == "candles") {
+        DrawCandle(p, 5, 1, 4, 11, 14, true);
+        DrawCandle(p, 12, 3, 5, 13, 15, false);
+        DrawCandle(p, 19, 0, 2, 8, 11, true);
+    } else if (icon == "line") {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(kUp, 1.6));
+        const QPointF pts[] = {{3, 12}, {8, 8}, {12, 10}, {17, 4}, {21, 7}, {25, 2}};
+        p.drawPolyline(pts, 6);
+    } else if (icon == "heikin-ashi") {
+        // Candles rising in a smooth run, each opening in the middle of the
+        // one before.
+        DrawCandle(p, 4, 9, 10, 14, 15, true);
+        DrawCandle(p, 10, 5, 7, 12, 13, true);
+        DrawCandle(p, 16, 2, 4, 9, 10, true);
+        DrawCandle(p, 22, 3, 5, 8, 12, false);
+    } else if (icon == "renko") {
+        // Bricks up a stair, one turning down.
+        const QRect bricks[] = {{3, 11, 5, 4}, {8, 7, 5, 4}, {13, 3, 5, 4}, {18, 7, 5, 4}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            p.fillRect(bricks[i], i < 3 ? QColor(Qt::white) : kDown);
+            p.setPen(kInk);
+            p.drawRect(bricks[i].adjusted(0, 0, -1, -1));
+        }
+    }
+}
+
 }  // namespace
 
 QPixmap CToolbarImages::ForCommand(int id) {
@@ -50,6 +88,10 @@ QPixmap CToolbarImages::ForCommand(int id) {
     QPainter p(&pixmap);
     if (int per = PeriodOfCommand(id); per >= 0) {
         DrawPeriodName(p, period::kNames[per]);
+        return pixmap;
+    }
+    if (const CChartType* type = FindChartTypeOfCommand(id)) {
+        DrawChartType(p, type->Icon());
         return pixmap;
     }
     switch (id) {
@@ -96,27 +138,6 @@ QPixmap CToolbarImages::ForCommand(int id) {
         case ID_ZOOM_OUT:
             DrawMagnifier(p, false);
             break;
-        case ID_CHART_WESTERN:
-            p.setPen(QPen(kInk, 1));
-            for (int i = 0; i < 3; ++i) {
-                int x = 6 + i * 7, top = 2 + (i % 2) * 3, bottom = 13 - (i == 1 ? 0 : 2);
-                p.drawLine(x, top, x, bottom);
-                p.drawLine(x - 2, top + 3, x, top + 3);
-                p.drawLine(x, bottom - 2, x + 2, bottom - 2);
-            }
-            break;
-        case ID_CHART_CANDLE:
-            DrawCandle(p, 5, 1, 4, 11, 14, true);
-            DrawCandle(p, 12, 3, 5, 13, 15, false);
-            DrawCandle(p, 19, 0, 2, 8, 11, true);
-            break;
-        case ID_CHART_LINE: {
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(kUp, 1.6));
-            const QPointF pts[] = {{3, 12}, {8, 8}, {12, 10}, {17, 4}, {21, 7}, {25, 2}};
-            p.drawPolyline(pts, 6);
-            break;
-        }
         case ID_TOOL_SHAPES:
             // A rectangle, a position's two zones and a small arrow: more tools.
             p.setPen(QPen(kTool, 1));

@@ -67,6 +67,8 @@ int CKbar::HitTestIndicate(int x, int y) {
             if (ind.HitTest(x, y)) return k;
             continue;
         }
+        // Not drawn over bars of their own (see DrawIndicates).
+        if (ChartTypeInfo().FromMinutes()) continue;
         if (ind.m_arrLine[0].empty()) return -1;
         for (const BarPoint& pt : ind.m_arrLine[0]) {
             Point p = BarPointToPoint(pt);
@@ -110,6 +112,8 @@ void CKbar::ResetChart() {
 
 void CKbar::ClearBars() {
     m_arrBar.clear();
+    m_arrShown.clear();
+    m_bShownStale = true;
     m_fMaxPrice = 0.0;
     m_fMinPrice = 9999.0;
     m_fViewMin = m_fMinPrice;
@@ -123,12 +127,19 @@ void CKbar::RecalcLayout() {
         m_fMaxPrice = 0.0;
         m_fMinPrice = 9999.0;
     } else {
-        // The true range, whatever the price level.
-        m_fMinPrice = m_arrBar.front().low;
-        m_fMaxPrice = m_arrBar.front().high;
-        for (const BarRecord& bar : m_arrBar) {
+        // The true range of what is drawn, whatever the price level; bars
+        // built from the minutes leave the current price in it as well.
+        const std::vector<BarRecord>& shown = ShownBars();
+        const double close = m_arrBar.back().close;
+        m_fMinPrice = shown.empty() ? close : shown.front().low;
+        m_fMaxPrice = shown.empty() ? close : shown.front().high;
+        for (const BarRecord& bar : shown) {
             if (bar.low < m_fMinPrice) m_fMinPrice = bar.low;
             if (bar.high > m_fMaxPrice) m_fMaxPrice = bar.high;
+        }
+        if (ChartTypeInfo().FromMinutes()) {
+            m_fMinPrice = std::min(m_fMinPrice, close);
+            m_fMaxPrice = std::max(m_fMaxPrice, close);
         }
     }
     m_fViewMin = m_fMinPrice;
@@ -169,6 +180,7 @@ void CKbar::SetChartArea(int clientWidth, int clientHeight, int x, int y, int w,
 void CKbar::AddBar(const BarRecord& bar) {
     m_arrBar.push_back(bar);
     if (static_cast<int>(m_arrBar.size()) > m_nVisibleCount) m_arrBar.erase(m_arrBar.begin());
+    m_bShownStale = true;
     m_nBarCount = static_cast<int>(m_arrBar.size());
     m_lastBar = bar;
     m_bHasLastBar = true;
@@ -180,15 +192,10 @@ void CKbar::AddBar(const BarRecord& bar) {
 void CKbar::ReplaceLastBar(const BarRecord& bar) {
     if (m_arrBar.empty()) return;
     m_arrBar.back() = bar;
+    m_bShownStale = true;
     m_lastBar = bar;
     m_bHasLastBar = true;
     RecalcLayout();
-}
-
-void CKbar::SetChartType(int type) {
-    m_nChartType = (type == kChartCandle || type == kChartWestern || type == kChartLine)
-                       ? type
-                       : kChartCandle;
 }
 
 void CKbar::SetVisibleCount(int n) {
@@ -340,44 +347,14 @@ void CKbar::DrawIndicates(Canvas& dc) {
         return Point{(pt.nIndex - first) * s + body / 2, PriceToY(pt.fValue)};
     };
     geometry.firstIndex = first;
-    CIndicatePainter::Draw(dc, m_arrIndicate, geometry);
-}
-
-void CKbar::DrawBars(Canvas& dc) {
-    const int s = m_nBarSpacing;
-    const int body = Trunc(s * 0.8);
-    dc.SetPen(kPenSolid, m_nChartType == kChartCandle ? 1 : 2, m_clrBar);
-    for (std::size_t i = 0; i < m_arrBar.size(); ++i) {
-        const BarRecord& bar = m_arrBar[i];
-        const int yO = PriceToY(bar.open), yH = PriceToY(bar.high), yL = PriceToY(bar.low),
-                  yC = PriceToY(bar.close);
-        const int left = static_cast<int>(i) * s;
-        const int right = left + body;
-        const int centre = left + body / 2;
-        if (bar.close > bar.open)
-            dc.SetBrush(m_clrUpFill);
-        else if (bar.close < bar.open)
-            dc.SetBrush(m_clrDownFill);
-        switch (m_nChartType) {
-            case kChartWestern:
-                dc.MoveTo(centre, yH);
-                dc.LineTo(centre, yL);
-                dc.MoveTo(centre, yO);
-                dc.LineTo(left, yO);
-                dc.MoveTo(centre, yC);
-                dc.LineTo(right, yC);
-                break;
-            case kChartLine:
-                if (i == 0) dc.MoveTo(centre, yC);
-                dc.LineTo(centre, yC);
-                break;
-            default: {
-                dc.MoveTo(centre, yH);
-                dc.LineTo(centre, yL);
-                const int bottom = yO == yC ? yC + 1 : yC;
-                dc.Rectangle(left, std::min(yO, bottom), right, std::max(yO, bottom));
-                break;
-            }
-        }
+    if (ChartTypeInfo().FromMinutes()) {
+        // Bars built from the minutes have no slot per bar of the period:
+        // lines over the price would stand at other bars than their own.
+        std::vector<CIndicate> panes;
+        for (const CIndicate& ind : m_arrIndicate)
+            if (ind.m_bOwnPane == 1) panes.push_back(ind);
+        CIndicatePainter::Draw(dc, panes, geometry);
+        return;
     }
+    CIndicatePainter::Draw(dc, m_arrIndicate, geometry);
 }

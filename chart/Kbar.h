@@ -6,14 +6,23 @@
 
 #include "chart/Line.h"
 #include "chart/PaneCaptions.h"
+#include "chart/types/CandleChart.h"
+#include "chart/types/ChartTypeTable.h"
+#include "chart/types/CloseLineChart.h"
+#include "chart/types/WesternBarChart.h"
 #include "data/BarRecord.h"
 #include "indicators/BarPoint.h"
 #include "indicators/Indicate.h"
 #include "platform/Canvas.h"
 #include "trade/Order.h"
 
-// Chart types.
-enum ChartType : int { kChartCandle = 16, kChartWestern = 17, kChartLine = 18 };
+// The numbers of the three classic chart types (the table of chart/types/
+// has them all).
+enum ChartType : int {
+    kChartCandle = CCandleChart::kNumber,
+    kChartWestern = CWesternBarChart::kNumber,
+    kChartLine = CCloseLineChart::kNumber,
+};
 
 // The price chart: the window of replayed bars (the newest is the replay
 // cursor's bar), their price range, the pixel geometry, the indicators and
@@ -48,8 +57,13 @@ public:
     virtual void AddBar(const BarRecord& bar);
     // The newest held bar replaced (a bar still forming, grown).
     void ReplaceLastBar(const BarRecord& bar);
+    // A number of the chart types' table; any other gives candlesticks.
     virtual void SetChartType(int type);
     virtual int GetChartType() const { return m_nChartType; }
+    const CChartType& ChartTypeInfo() const { return ChartTypeOrCandles(m_nChartType); }
+    // The box size, in points of the pair, of a type that takes one.
+    void SetBoxPoints(int points);
+    int BoxPoints() const { return m_nBoxPoints; }
     virtual int GetVisibleCount() const { return m_nVisibleCount; }
     virtual void SetVisibleCount(int n);
     virtual int GetHeldBarCount() const { return m_nBarCount; }
@@ -81,6 +95,13 @@ public:
     void SetLastIndex(int index) { m_nLastIndex = index; }
     int GetLastIndex() const { return m_nLastIndex; }
     const std::vector<BarRecord>& Bars() const { return m_arrBar; }
+    // The bars as the chart type draws them, the newest last: the replayed
+    // bars themselves, values of their own (Heikin-Ashi) or bars built from
+    // the minutes (at most the visible count of them).
+    const std::vector<BarRecord>& ShownBars() const;
+    // A type built from minutes builds its bars from these: the pair's
+    // one-minute records behind the held bars, up to the clock.
+    void SetMinutes(const std::vector<BarRecord>& minutes);
     // File index of the newest held bar, as AddBar counted it.
     int NewestBarIndex() const { return m_nNewestBarIndex; }
     // The first visible bar index: m_nLastIndex - m_nVisibleCount + 1, at least 0.
@@ -154,6 +175,11 @@ private:
     double m_fViewMin = 9999.0;
     double m_fViewMax = 0.0;
     bool m_bHasLastBar = false;
+    // The shown bars, built again when the held bars or the type change
+    // (from the minutes only when they are given).
+    mutable std::vector<BarRecord> m_arrShown;
+    mutable bool m_bShownStale = true;
+    int m_nBoxPoints = CChartType::kDefaultBox;
     int m_nNewestBarIndex = -1;
     const COrder* m_pBook = nullptr;
     std::function<double(const CLine&)> m_positionLots;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "cli/ChartTypeCommands.h"
 #include "cli/DeskCommands.h"
 #include "cli/IndicatorCommands.h"
 #include "cli/LineCommands.h"
@@ -106,11 +107,8 @@ private:
                 m_window.OnZoomOut();
             return;
         }
-        if (cmd == "charttype" && a.size() == 2) {
-            int type = 0;
-            if (!ParseRange(a[1], -1000000000, 1000000000, &type) || type < 16 || type > 18)
-                return Error("charttype takes 16, 17 or 18");
-            m_window.OnChartType(type);
+        if (std::string error; RunChartTypeCommand(m_window, a, m_out, &error)) {
+            if (!error.empty()) Error(error);
             return;
         }
         if (cmd == "chartsize" && a.size() == 3) {
@@ -233,18 +231,6 @@ private:
             const int per = m_window.m_run.Cursor().GetPeriod();
             m_out << "cursor " << m_window.m_run.Cursor().GetIndex() << " "
                   << (per >= 0 && per < period::kCount ? period::kNames[per] : "?") << "\n";
-            return;
-        }
-        if (what == "bars") {
-            CKbar& chart = m_window.m_run.Chart();
-            const auto& bars = chart.Bars();
-            const int first = chart.NewestBarIndex() - static_cast<int>(bars.size()) + 1;
-            for (std::size_t i = 0; i < bars.size(); ++i) {
-                const BarRecord& b = bars[i];
-                m_out << first + static_cast<int>(i) << " " << b.time << " " << ExactNumber(b.open)
-                      << " " << ExactNumber(b.low) << " " << ExactNumber(b.high) << " "
-                      << ExactNumber(b.close) << "\n";
-            }
             return;
         }
         if (what == "stats") {

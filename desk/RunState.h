@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chart/Line.h"
+#include "chart/types/CandleChart.h"
 #include "data/BarRecord.h"
 #include "indicators/BarPoint.h"
 #include "indicators/Indicate.h"
@@ -26,7 +27,8 @@ struct CRunState {
     std::string strSymbol;
     int nPeriod = 5;
     int nZoomLevel = 3;
-    int nChartType = 16;
+    int nChartType = CCandleChart::kNumber;
+    int nBoxPoints = CChartType::kDefaultBox;  // of a chart type that takes a box size
     int nIndex = -1;
     // The clock: in a whole state as the clock holds it, in a step's the
     // newest replayed one-minute record (in the plain replay the last record
@@ -91,7 +93,8 @@ struct CRunState {
         std::string strSymbol;
         int nPeriod = 5;
         int nZoomLevel = 3;
-        int nChartType = 16;
+        int nChartType = CCandleChart::kNumber;
+        int nBoxPoints = CChartType::kDefaultBox;
         std::vector<Indicator> arrIndicators;
         std::vector<Drawing> arrLines;
     };

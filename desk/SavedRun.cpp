@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "chart/types/ChartTypeTable.h"
 #include "desk/RunChecker.h"
 #include "desk/RunFileItems.h"
 #include "platform/Format.h"
@@ -16,6 +17,8 @@ namespace {
 using namespace run_file;
 
 constexpr const char* kMagic = "TARVELLO-RUN";
+// Version 8 and earlier knew the chart types up to the close line.
+constexpr int kLastClassicChartType = 18;
 
 std::uint64_t Fnv1a(const std::string& bytes) {
     std::uint64_t h = 1469598103934665603ull;
@@ -66,7 +69,12 @@ std::string EncodeRun(const CRunState& run) {
     // Blind training came with version 7, the trading clock with 8.
     const bool tradeClock =
         !run.bHonest && !severalCharts && run.nTradeMinute != ImpliedTradeMinute(run);
-    const int version = tradeClock      ? 8
+    // The chart types after the classic three, and the box size, with 9.
+    bool newTypes = run.nChartType > kLastClassicChartType;
+    for (const auto& chart : run.arrMoreCharts)
+        newTypes = newTypes || chart.nChartType > kLastClassicChartType;
+    const int version = newTypes        ? 9
+                        : tradeClock    ? 8
                         : run.bBlind    ? 7
                         : shapes        ? 6
                         : entries       ? 5
@@ -74,7 +82,9 @@ std::string EncodeRun(const CRunState& run) {
                                         : kOneChartRunFileVersion;
     w.Word(kMagic).Int(version).End();
     w.Word("symbol").Text(run.strSymbol).End();
-    w.Word("view").Int(run.nPeriod).Int(run.nZoomLevel).Int(run.nChartType).End();
+    w.Word("view").Int(run.nPeriod).Int(run.nZoomLevel).Int(run.nChartType);
+    if (version >= 9) w.Int(run.nBoxPoints);
+    w.End();
     w.Word("position").Int(run.nIndex).Int(run.nClock).Int(run.bHonest).End();
     w.Word("spread").Int(run.nSpread).End();
     w.Word("exact").Int(run.bExact).End();
@@ -105,7 +115,9 @@ std::string EncodeRun(const CRunState& run) {
         w.Int(run.nActiveChart).Int(run.nClockTime).End();
         for (const CRunState::Chart& chart : run.arrMoreCharts) {
             w.Word("chart").Text(chart.strSymbol).Int(chart.nPeriod).Int(chart.nZoomLevel);
-            w.Int(chart.nChartType).End();
+            w.Int(chart.nChartType);
+            if (version >= 9) w.Int(chart.nBoxPoints);
+            w.End();
             PutObjects(w, chart.arrIndicators, chart.arrLines);
         }
     }
@@ -166,8 +178,14 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
     bool ok = r.Line(kMagic) && r.Int(&n, 1, kRunFileVersion) && r.Done();
     const long long fileVersion = n;
     ok = ok && r.Line("symbol") && r.Text(&run.strSymbol) && r.Done() && !run.strSymbol.empty();
+    // Earlier versions knew the classic chart types only, and no box size.
+    const int highestType = fileVersion >= 9 ? HighestChartType() : kLastClassicChartType;
+    auto box = [&r, fileVersion](int* points) {
+        return fileVersion < 9 || r.Int(points, CChartType::kMinBox, CChartType::kMaxBox);
+    };
     ok = ok && r.Line("view") && r.Int(&run.nPeriod, 0, 8) && r.Int(&run.nZoomLevel, 0, 5) &&
-         r.Int(&run.nChartType, 16, 18) && r.Done();
+         r.Int(&run.nChartType, LowestChartType(), highestType) && box(&run.nBoxPoints) &&
+         r.Done();
     ok = ok && r.Line("position") && r.Int(&run.nIndex, -1, kMaxInt) &&
          r.Int(&run.nClock, -1, kMaxInt) && r.Int(&run.bHonest, 0, 1) && r.Done();
     ok = ok && r.Line("spread") && r.Int(&run.nSpread, 0, 100000) && r.Done();
@@ -214,7 +232,8 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
             CRunState::Chart chart;
             ok = r.Line("chart") && r.Text(&chart.strSymbol) && !chart.strSymbol.empty() &&
                  r.Int(&chart.nPeriod, 0, 8) && r.Int(&chart.nZoomLevel, 0, 5) &&
-                 r.Int(&chart.nChartType, 16, 18) && r.Done() &&
+                 r.Int(&chart.nChartType, LowestChartType(), highestType) &&
+                 box(&chart.nBoxPoints) && r.Done() &&
                  GetObjects(r, &chart.arrIndicators, &chart.arrLines);
             run.arrMoreCharts.push_back(std::move(chart));
         }

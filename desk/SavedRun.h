@@ -13,8 +13,10 @@
 // after the four lines; version 7 blind training, written only for a blind
 // run (a file of an earlier version shows its dates); version 8 the plain
 // replay's trading clock, written only for a run whose trading clock is not
-// the one its cursor implies (see ImpliedTradeMinute).
-constexpr int kRunFileVersion = 8;
+// the one its cursor implies (see ImpliedTradeMinute); version 9 the chart
+// types after the close line, with each chart's box size, written only for a
+// run that shows one of them.
+constexpr int kRunFileVersion = 9;
 constexpr int kOneChartRunFileVersion = 3;
 // The most charts a run shows at once.
 constexpr int kMaxRunCharts = 4;

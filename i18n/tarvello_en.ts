@@ -864,6 +864,22 @@
         <translation>Select an order first!</translation>
     </message>
     <message>
+        <source>平均K线图</source>
+        <translation>Heikin-Ashi</translation>
+    </message>
+    <message>
+        <source>砖形图</source>
+        <translation>Renko</translation>
+    </message>
+    <message>
+        <source>每块砖的大小（点）：</source>
+        <translation>Box size (pips):</translation>
+    </message>
+    <message>
+        <source>砖的大小应为%d到%d之间的整数（点）。</source>
+        <translation>The box size must be a whole number of pips from %d to %d.</translation>
+    </message>
+    <message>
         <source>导出交易日志到 %s 失败：%s</source>
         <translation>Could not export the journal to %s: %s</translation>
     </message>

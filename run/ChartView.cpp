@@ -183,6 +183,7 @@ void CChartView::Reload(const ChartClock& clock, CAccount* marking) {
         ind.Recompute(m_pair.Folder(), Symbol(), file, static_cast<std::uint32_t>(cursor),
                       forming ? &*forming : nullptr);
     });
+    UpdateMinuteBars(clock);
 }
 
 void CChartView::Follow(const ChartClock& clock) {
@@ -218,6 +219,7 @@ void CChartView::Follow(const ChartClock& clock) {
             ind.Compute(folder, Symbol(), file, static_cast<std::uint32_t>(next),
                         forming ? &*forming : nullptr);
         });
+        UpdateMinuteBars(clock);
         return;
     }
     // The same bar, further on.
@@ -227,6 +229,7 @@ void CChartView::Follow(const ChartClock& clock) {
         ind.RecomputeLast(folder, Symbol(), file, static_cast<std::uint32_t>(cursor),
                           forming ? &*forming : nullptr);
     });
+    UpdateMinuteBars(clock);
 }
 
 void CChartView::ChangePeriod(int per, const ChartClock& clock, CAccount* marking) {
@@ -276,6 +279,41 @@ void CChartView::RescaleLines(int fromFilePeriod, int toPeriod, const ChartClock
 }
 
 void CChartView::UpdateIndicators(const std::function<void(CIndicate&)>& update) {
+void CChartView::SetChartType(int type, int boxPoints, const ChartClock& clock) {
+    m_chart.SetBoxPoints(boxPoints);
+    m_chart.SetChartType(type);
+    UpdateMinuteBars(clock);
+    m_chart.RecalcLayout();
+}
+
+int CChartView::FirstMinuteOfBar(int index, const ChartClock& clock) const {
+    const int per = m_cursor.GetPeriod();
+    if (per == period::M1) return index;
+    if (clock.bTrueTime) return FirstMinuteOf(index, FilePeriod(per, clock));
+    return CReplayClock::FirstRecordOf(index, per);
+}
+
+void CChartView::UpdateMinuteBars(const ChartClock& clock) {
+    if (!m_chart.ChartTypeInfo().FromMinutes()) return;
+    std::vector<BarRecord> minutes;
+    const std::vector<BarRecord>& held = m_chart.Bars();
+    if (!held.empty() && !m_pair.Empty()) {
+        const int per = m_cursor.GetPeriod();
+        const int newest = m_chart.NewestBarIndex();
+        const int oldest = newest - static_cast<int>(held.size()) + 1;
+        // Nothing after the clock: in true time its minute, in the plain
+        // replay the end of the newest bar, which is shown whole.
+        int last = clock.bTrueTime                     ? m_nClockMinute
+                   : per == period::M1                 ? newest
+                                                       : CReplayClock::LastRecordOf(newest, per);
+        last = std::min(last, static_cast<int>(m_pair.Count(period::M1)) - 1);
+        const int first = std::max(FirstMinuteOfBar(oldest, clock), last - kMostMinutes + 1);
+        if (last >= first)
+            minutes = ReadBarRange(m_pair.Folder(), Symbol(), period::M1, first, last - first + 1);
+    }
+    m_chart.SetMinutes(minutes);
+}
+
     // Each indicator is changed on a copy that is then stored back.
     for (int k = 0; k < m_chart.GetIndicateCount(); ++k) {
         CIndicate ind;

@@ -72,6 +72,7 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
     s.strSymbol = first.Symbol();
     s.nZoomLevel = first.ZoomLevel();
     s.nChartType = first.Chart().GetChartType();
+    s.nBoxPoints = first.Chart().BoxPoints();
     s.bHonest = HonestSwitch();
     s.nSpread = Spread();
     s.fCommission = Commission();
@@ -85,6 +86,7 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
         c.nPeriod = view.Cursor().GetPeriod();
         c.nZoomLevel = view.ZoomLevel();
         c.nChartType = view.Chart().GetChartType();
+        c.nBoxPoints = view.Chart().BoxPoints();
         TakeObjects(view.Chart(), &c.arrIndicators, &c.arrLines);
         s.arrMoreCharts.push_back(std::move(c));
     }
@@ -145,6 +147,7 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
             view.SetPair(CPairHistory(m_strFolder, first ? s.strSymbol : more->strSymbol),
                          Clocked());
             view.SetZoom(first ? s.nZoomLevel : more->nZoomLevel);
+            view.Chart().SetBoxPoints(first ? s.nBoxPoints : more->nBoxPoints);
             view.Chart().SetChartType(first ? s.nChartType : more->nChartType);
             const int per = first ? s.nPeriod : more->nPeriod;
             view.SetCursor(IsHonest() ? view.CursorOfClock(per, Clocked()) : s.nIndex, per);

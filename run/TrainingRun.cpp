@@ -33,6 +33,7 @@ void CTrainingRun::SetLayout(int charts) {
         auto view = std::make_unique<CChartView>(m_strFolder, from.Symbol());
         view->Chart().SetBook(&m_account.Book());
         view->SetZoom(from.ZoomLevel());
+        view->Chart().SetBoxPoints(from.Chart().BoxPoints());
         view->Chart().SetChartType(from.Chart().GetChartType());
         view->SetPair(from.Pair(), clock);
         const int per = std::min(std::max(from.Cursor().GetPeriod(), before) + 1, period::MN);
@@ -289,6 +290,7 @@ CTrainingRun::StepOutcome CTrainingRun::Step() {
     if (selected >= 0 && selected < m_account.List().GetCount()) m_account.SelectRow(selected);
     return out;
 }
+    view.UpdateMinuteBars(Clocked());
 
 CTrainingRun::JumpOutcome CTrainingRun::Jump(std::int64_t time) {
     if (Pair().Empty()) return {JumpStatus::kNoPair};

@@ -170,7 +170,11 @@ public:
     // fill or a removal; -1 with none.
     std::int64_t NewestOrderTime() const;
     void SetZoomLevel(int level);
-    void SetChartType(int type) { Active().Chart().SetChartType(type); }
+    // A chart type of the table; one that takes a box size gets
+    // `boxPoints` (0 keeps the chart's).
+    void SetChartType(int type, int boxPoints = 0) {
+        Active().SetChartType(type, boxPoints, Clocked());
+    }
     // The honest switch; with one chart the replay goes in or out of true
     // time at the same place, the chart rebuilt and revalued.
     void SetHonest(bool on);

@@ -119,6 +119,7 @@ CTrainingRun::StepOutcome CTrainingRun::StepInTrueTime() {
         const auto at = static_cast<std::uint32_t>(view.Cursor().GetIndex());
         view.UpdateIndicators(
             [&](CIndicate& ind) { ind.Compute(m_strFolder, Symbol(), file, at); });
+        view.UpdateMinuteBars(Clocked());
     } else {
         view.SetCursor(next >= 0 ? next : view.CursorOfClock(per, Clocked()), per);
         Reload();

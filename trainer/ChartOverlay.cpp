@@ -10,7 +10,9 @@
 
 std::string CChartOverlay::AxisLabel(int period, std::int32_t utc, bool hideDate, int dayStart) {
     const std::int32_t time = ShownClock(utc);
-    if (period >= period::D1) {
+    // Days and longer by their date; the custom periods (H12 and below) by
+    // their time.
+    if (period::Minutes(period) >= period::kMinutes[period::D1]) {
         if (hideDate) return std::string();
         if (dayStart < 0) return FormatBarDate(time);
         // A New-York-close Monday starts on Sunday evening: it is Monday's bar.
@@ -23,7 +25,7 @@ std::string CChartOverlay::AxisLabel(int period, std::int32_t utc, bool hideDate
 
 void CChartOverlay::PaintTimeAxis(Canvas& dc, CKbar& chart, int period, bool hideDate,
                                   int dayStart) {
-    const auto& bars = chart.Bars();
+    const auto& bars = chart.ShownBars();
     const int s = chart.m_nBarSpacing;
     if (bars.empty() || s <= 0) return;
     if (AxisLabel(period, bars.back().time, hideDate, dayStart).empty()) return;
@@ -55,7 +57,7 @@ void CChartOverlay::PaintCrosshair(Canvas& dc, CKbar& chart, int period, int x, 
     const int w = chart.m_nWidth, h = chart.m_nHeight;
     if (x < ox || x >= ox + w || y < oy || y >= oy + h) return;
     const BarPoint at = chart.PointToBarPoint(x, y);
-    const auto& bars = chart.Bars();
+    const auto& bars = chart.ShownBars();
     const int held = at.nIndex - chart.FirstVisibleIndex();
 
     dc.SetPen(kPenDot, 1, kCrossPen);
@@ -85,14 +87,14 @@ std::int64_t CChartOverlay::TimeAt(CKbar& chart, int x, int y) {
     const int ox = chart.m_ptOrigin.x, oy = chart.m_ptOrigin.y;
     if (x < ox || x >= ox + chart.m_nWidth || y < oy || y >= oy + chart.m_nHeight) return -1;
     const int held = chart.PointToBarPoint(x, y).nIndex - chart.FirstVisibleIndex();
-    const auto& bars = chart.Bars();
+    const auto& bars = chart.ShownBars();
     if (held < 0 || held >= static_cast<int>(bars.size())) return -1;
     return bars[static_cast<std::size_t>(held)].time;
 }
 
 void CChartOverlay::PaintTimeLine(Canvas& dc, CKbar& chart, int period, std::int64_t time,
                                   bool hideDate) {
-    const auto& bars = chart.Bars();
+    const auto& bars = chart.ShownBars();
     const auto after = std::upper_bound(
         bars.begin(), bars.end(), time,
         [](std::int64_t t, const BarRecord& bar) { return t < std::int64_t{bar.time}; });

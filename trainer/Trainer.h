@@ -13,6 +13,8 @@ constexpr const char* kDayStart = "DayStart";
 constexpr const char* kDisplayZone = "DisplayZone";
 // How many charts the chart area shows: 1, 2 or 4.
 constexpr const char* kCharts = "Charts";
+// The box size last chosen for a chart type that takes one, in points.
+constexpr const char* kBoxPoints = "BoxPoints";
 }  // namespace trainer_settings
 
 // What the trainer adds to a window's view of the replay: auto-play and the

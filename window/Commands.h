@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "chart/Line.h"
+#include "chart/types/ChartTypeTable.h"
 #include "platform/Translate.h"
 
 // Command ids of the toolbar and the popup menus.
@@ -23,6 +25,7 @@ enum CommandId : int {
     ID_TOOL_FIBO = 32803,
     ID_ZOOM_IN = 32794,
     ID_ZOOM_OUT = 32795,
+    // The classic chart types' commands, as their descriptors give them.
     ID_CHART_WESTERN = 32799,
     ID_CHART_CANDLE = 32800,
     ID_CHART_LINE = 32798,
@@ -69,32 +72,37 @@ struct ToolbarButton {
     const char* tooltip;
 };
 
-// The toolbar's buttons in order: the 20 of the window's template, then the
-// menu of the further drawing tools.
-constexpr std::array<ToolbarButton, 21> kToolbarButtons = {{
-    {ID_PERIOD_M1, TrNoop("CTarvelloWindow", "1分钟")},
-    {ID_PERIOD_M5, TrNoop("CTarvelloWindow", "5分钟")},
-    {ID_PERIOD_M15, TrNoop("CTarvelloWindow", "15分钟")},
-    {ID_PERIOD_M30, TrNoop("CTarvelloWindow", "30分钟")},
-    {ID_PERIOD_H1, TrNoop("CTarvelloWindow", "1小时")},
-    {ID_PERIOD_H4, TrNoop("CTarvelloWindow", "4小时")},
-    {ID_PERIOD_D1, TrNoop("CTarvelloWindow", "1天")},
-    {ID_PERIOD_W1, TrNoop("CTarvelloWindow", "1周")},
-    {ID_PERIOD_MN, TrNoop("CTarvelloWindow", "1月")},
-    {ID_TOOL_POINTER, nullptr},
-    {ID_TOOL_VLINE, TrNoop("CTarvelloWindow", "垂直线")},
-    {ID_TOOL_HLINE, TrNoop("CTarvelloWindow", "水平线")},
-    {ID_TOOL_TREND, TrNoop("CTarvelloWindow", "趋势线")},
-    {ID_TOOL_FIBO, TrNoop("CTarvelloWindow", "费波那兹线")},
-    {ID_ZOOM_IN, TrNoop("CTarvelloWindow", "放大")},
-    {ID_ZOOM_OUT, TrNoop("CTarvelloWindow", "缩小")},
-    {ID_CHART_WESTERN, TrNoop("CTarvelloWindow", "西方柱图")},
-    {ID_CHART_CANDLE, nullptr},
-    {ID_CHART_LINE, TrNoop("CTarvelloWindow", "线图")},
-    {ID_INDICATOR_MENU, TrNoop("CTarvelloWindow", "指标")},
-    {ID_TOOL_SHAPES,
-     TrNoop("CTarvelloWindow", "更多画图工具：矩形、文字、平行通道、价格区间、多空仓位")},
-}};
+// The toolbar's buttons in order: the periods, the drawing tools, the zoom,
+// the chart types of their table (chart/types/), the indicators and the menu
+// of the further drawing tools.
+inline std::vector<ToolbarButton> MakeToolbarButtons() {
+    std::vector<ToolbarButton> buttons = {
+        {ID_PERIOD_M1, TrNoop("CTarvelloWindow", "1分钟")},
+        {ID_PERIOD_M5, TrNoop("CTarvelloWindow", "5分钟")},
+        {ID_PERIOD_M15, TrNoop("CTarvelloWindow", "15分钟")},
+        {ID_PERIOD_M30, TrNoop("CTarvelloWindow", "30分钟")},
+        {ID_PERIOD_H1, TrNoop("CTarvelloWindow", "1小时")},
+        {ID_PERIOD_H4, TrNoop("CTarvelloWindow", "4小时")},
+        {ID_PERIOD_D1, TrNoop("CTarvelloWindow", "1天")},
+        {ID_PERIOD_W1, TrNoop("CTarvelloWindow", "1周")},
+        {ID_PERIOD_MN, TrNoop("CTarvelloWindow", "1月")},
+        {ID_TOOL_POINTER, nullptr},
+        {ID_TOOL_VLINE, TrNoop("CTarvelloWindow", "垂直线")},
+        {ID_TOOL_HLINE, TrNoop("CTarvelloWindow", "水平线")},
+        {ID_TOOL_TREND, TrNoop("CTarvelloWindow", "趋势线")},
+        {ID_TOOL_FIBO, TrNoop("CTarvelloWindow", "费波那兹线")},
+        {ID_ZOOM_IN, TrNoop("CTarvelloWindow", "放大")},
+        {ID_ZOOM_OUT, TrNoop("CTarvelloWindow", "缩小")},
+    };
+    for (const CChartType* type : ChartTypes())
+        buttons.push_back({type->Command(), type->Tooltip()});
+    buttons.push_back({ID_INDICATOR_MENU, TrNoop("CTarvelloWindow", "指标")});
+    buttons.push_back(
+        {ID_TOOL_SHAPES,
+         TrNoop("CTarvelloWindow", "更多画图工具：矩形、文字、平行通道、价格区间、多空仓位")});
+    return buttons;
+}
+inline const std::vector<ToolbarButton> kToolbarButtons = MakeToolbarButtons();
 
 // Period index of a period command, or -1.
 constexpr int PeriodOfCommand(int id) {
@@ -169,11 +177,7 @@ constexpr int AddCommandOfIndicateType(int type) {
 }
 
 // Chart type of a chart-type command, or -1.
-constexpr int ChartTypeOfCommand(int id) {
-    switch (id) {
-        case ID_CHART_CANDLE: return 16;
-        case ID_CHART_WESTERN: return 17;
-        case ID_CHART_LINE: return 18;
-        default: return -1;
-    }
+inline int ChartTypeOfCommand(int id) {
+    const CChartType* type = FindChartTypeOfCommand(id);
+    return type ? type->Number() : -1;
 }

@@ -1,10 +1,18 @@
 // The replay's handlers of the main window: the next bar, the pair, the
 // period, the zoom and the chart type. The run does the work; this file
 // turns what came of it into the window's messages and repaints.
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "chart/types/ChartTypeTable.h"
 #include "data/HistoryFile.h"
 #include "data/Period.h"
+#include "platform/DebugLog.h"
 #include "platform/Format.h"
+#include "platform/Settings.h"
 #include "platform/Translate.h"
+#include "trainer/Trainer.h"
 #include "window/TarvelloWindow.h"
 
 void CTarvelloWindow::OnNextBar() {
@@ -106,7 +114,43 @@ void CTarvelloWindow::OnZoomOut() {
     RedrawChart();
 }
 
-void CTarvelloWindow::OnChartType(int type) {
-    m_run.SetChartType(type);
+namespace {
+
+// The box size of a chart type that takes one, asked in a small dialog
+// that starts from the size last chosen; remembered when it is good.
+// nullopt when cancelled or refused (after saying why).
+std::optional<int> AskBoxPoints(CWindowPort& port, CSettings& settings, int current) {
+    namespace ts = trainer_settings;
+    const int last = settings.GetInt(ts::kSection, ts::kBoxPoints, current);
+    const std::optional<std::string> text =
+        port.AskText(Tr("CTarvelloWindow", "砖形图"), Tr("CTarvelloWindow", "每块砖的大小（点）："),
+                     FormatString("%d", last));
+    if (!text) return std::nullopt;
+    char* end = nullptr;
+    const long points = std::strtol(text->c_str(), &end, 10);
+    if (text->empty() || *end != '\0' || points < CChartType::kMinBox ||
+        points > CChartType::kMaxBox) {
+        port.MessageBox(
+            FormatString(Tr("CTarvelloWindow", "砖的大小应为%d到%d之间的整数（点）。").c_str(),
+                         CChartType::kMinBox, CChartType::kMaxBox));
+        return std::nullopt;
+    }
+    settings.SetInt(ts::kSection, ts::kBoxPoints, static_cast<int>(points));
+    std::string error;
+    if (!settings.Save(&error)) DebugLog("window: settings not saved: " + error + "\n");
+    return static_cast<int>(points);
+}
+
+}  // namespace
+
+void CTarvelloWindow::OnChartType(int type, int boxPoints) {
+    const CChartType* chosen = FindChartType(type);
+    if (chosen && chosen->TakesBox() && boxPoints <= 0) {
+        const std::optional<int> box =
+            AskBoxPoints(m_port, *m_pSettings, m_run.Chart().BoxPoints());
+        if (!box) return;
+        boxPoints = *box;
+    }
+    m_run.SetChartType(type, boxPoints);
     RedrawChart();
 }

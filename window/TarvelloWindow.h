@@ -82,7 +82,10 @@ public:
     void OnPeriod(int period);
     void OnZoomIn();
     void OnZoomOut();
-    void OnChartType(int type);
+    // A chart type of the table; one that takes a box size gets
+    // `boxPoints`, or is asked for it when that is 0 (cancelled: nothing
+    // changes).
+    void OnChartType(int type, int boxPoints = 0);
 
     // A toolbar or menu command; false when the id is not one of them.
     bool OnCommand(int id);

@@ -36,11 +36,14 @@
 #include "app/TarvelloApp.h"
 #include "app/TarvelloDlg.h"
 #include "app/TrainerBar.h"
+#include "chart/types/HeikinAshiChart.h"
+#include "chart/types/RenkoChart.h"
 #include "data/BarRecord.h"
 #include "data/HistoryHeader.h"
 #include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 #include "trade/LotSize.h"
+#include "window/Commands.h"
 
 namespace {
 
@@ -174,6 +177,7 @@ private slots:
     void aboutFromBackgroundMenuOnly();
     void spaceStepsOnceAndClicksNothing();
     void toolbarButtonsAndStates();
+    void customPeriodsDropDownBesideTheNine();
     void tradingKeysActUnlessATextFieldHasTheFocus();
     void tradingKeysActFromTheCurveWindow();
     void helpDialogShowsItsTextOnce();
@@ -817,23 +821,37 @@ void TestTarvelloDlg::toolbarButtonsAndStates() {
     auto dlg = StartDialog(folder);
     QToolBar* bar = dlg->ToolBar();
     QVERIFY(bar);
-    const QList<QAction*> actions = bar->actions();
-    QCOMPARE(actions.size(), 21);  // the template's 20, then the further drawing tools
-    QCOMPARE(actions[0]->toolTip(), QString("1分钟"));
-    QCOMPARE(actions[9]->toolTip(), QString());   // pointer
-    QCOMPARE(actions[17]->toolTip(), QString());  // candlesticks
-    QCOMPARE(actions[19]->toolTip(), QString("指标"));
-    QVERIFY(actions[5]->isChecked());   // H4
-    QVERIFY(actions[17]->isChecked());  // candlesticks
-    actions[0]->trigger();              // M1
-    QVERIFY(actions[0]->isChecked());
-    QVERIFY(!actions[5]->isChecked());
-    actions[18]->trigger();  // close line
+    // The template's 20, Heikin-Ashi and Renko after its chart types, then
+    // the further drawing tools; each found by its command.
+    QCOMPARE(bar->actions().size(), 23);
+    const auto action = [&](int id) {
+        QAction* a = bar->findChild<QAction*>(QStringLiteral("cmd%1").arg(id));
+        return a && bar->actions().contains(a) ? a : nullptr;
+    };
+    for (int id : {int{ID_PERIOD_M1}, int{ID_TOOL_POINTER}, int{ID_CHART_CANDLE},
+                   int{ID_INDICATOR_MENU}, CHeikinAshiChart().Command(), CRenkoChart().Command()})
+        QVERIFY2(action(id), qPrintable(QString::number(id)));
+    QCOMPARE(action(ID_PERIOD_M1)->toolTip(), QString("1分钟"));
+    QCOMPARE(action(ID_TOOL_POINTER)->toolTip(), QString());
+    QCOMPARE(action(ID_CHART_CANDLE)->toolTip(), QString());
+    QCOMPARE(action(ID_INDICATOR_MENU)->toolTip(), QString("指标"));
+    QCOMPARE(action(CHeikinAshiChart().Command())->toolTip(), QString("平均K线图"));
+    QCOMPARE(action(CRenkoChart().Command())->toolTip(), QString("砖形图"));
+    QVERIFY(action(ID_PERIOD_H4)->isChecked());
+    QVERIFY(action(ID_CHART_CANDLE)->isChecked());
+    action(ID_PERIOD_M1)->trigger();
+    QVERIFY(action(ID_PERIOD_M1)->isChecked());
+    QVERIFY(!action(ID_PERIOD_H4)->isChecked());
+    action(ID_CHART_LINE)->trigger();
     QCOMPARE(dlg->Logic().m_run.Chart().GetChartType(), 18);
-    QVERIFY(actions[18]->isChecked() && !actions[17]->isChecked());
-    for (int i = 0; i < 3; ++i) actions[14]->trigger();  // zoom in to level 0
-    QVERIFY(!actions[14]->isEnabled());
-    QVERIFY(actions[15]->isEnabled());
+    QVERIFY(action(ID_CHART_LINE)->isChecked() && !action(ID_CHART_CANDLE)->isChecked());
+    action(CHeikinAshiChart().Command())->trigger();
+    QCOMPARE(dlg->Logic().m_run.Chart().GetChartType(), 19);
+    QVERIFY(action(CHeikinAshiChart().Command())->isChecked() &&
+            !action(ID_CHART_LINE)->isChecked());
+    for (int i = 0; i < 3; ++i) action(ID_ZOOM_IN)->trigger();  // zoom in to level 0
+    QVERIFY(!action(ID_ZOOM_IN)->isEnabled());
+    QVERIFY(action(ID_ZOOM_OUT)->isEnabled());
     QVERIFY(bar->geometry().right() < Child<QWidget>(*dlg, "id1")->geometry().left());
 }
 
@@ -1028,6 +1046,38 @@ void TestTarvelloDlg::lotBoxEnterConfirmsTheLot() {
     QTest::keyClick(lots->lineEdit(), Qt::Key_Enter);
     QCOMPARE(dlg->m_nEndResult, -1);
     QCOMPARE(dlg->m_messages, QStringList{QString::fromStdString(LotRangeMessage(false))});
+}
+
+// The custom periods drop down from the arrow beside MN: chosen in true
+// time and checked there, none on the nine's buttons; the classic replay
+// has none to choose and shows the longest of the nine that nests in H2.
+void TestTarvelloDlg::customPeriodsDropDownBesideTheNine() {
+    DlgFolder folder;
+    QVERIFY(folder.ImportSample(240 * 5));
+    auto dlg = StartDialog(folder);
+    QToolBar* bar = dlg->ToolBar();
+    const auto action = [&](int id) {
+        return dlg->findChild<QAction*>(QStringLiteral("cmd%1").arg(id));
+    };
+    auto* mn = qobject_cast<QToolButton*>(bar->widgetForAction(action(ID_PERIOD_MN)));
+    QVERIFY(mn && mn->menu());
+    QCOMPARE(mn->popupMode(), QToolButton::MenuButtonPopup);
+    const QList<QAction*> more = mn->menu()->actions();
+    QStringList names;
+    for (QAction* a : more) names << a->text();
+    QCOMPARE(names, QStringList({"M2", "M3", "M10", "H2", "H3", "H6", "H8", "H12"}));
+    CTarvelloWindow& logic = dlg->Logic();
+    QVERIFY(logic.m_run.IsHonest());
+    logic.OnNextBar();
+    more[3]->trigger();
+    QCOMPARE(logic.m_run.Cursor().GetPeriod(), 12);
+    QVERIFY(more[3]->isChecked() && !more[2]->isChecked());
+    for (int id : {ID_PERIOD_H4, ID_PERIOD_MN}) QVERIFY(!action(id)->isChecked());
+    QVERIFY(dlg->TrainerBar()->Readout()->text().startsWith("H2 "));
+    action(ID_TRAINER_HONEST)->trigger();
+    QCOMPARE(logic.m_run.Cursor().GetPeriod(), 4);
+    QVERIFY(action(ID_PERIOD_H1)->isChecked());
+    for (QAction* a : more) QVERIFY(!a->isEnabled() && !a->isChecked());
 }
 
 // The list of saved runs: its columns, the newest selected first, and the

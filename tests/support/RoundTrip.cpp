@@ -78,13 +78,18 @@ public:
             const int n = m_draw.Chance(0.8) ? m_draw.Int(0, 6) : m_draw.Int(30, 600);
             one(FormatString("next %d", n));
         } else if (what < 24) {
-            static const char* const periods[] = {"M1", "M5", "M15", "M30", "H1",
-                                                  "H4", "D1", "W1",  "MN"};
+            // The nine and the custom ones, which the classic replay refuses.
+            static const char* const periods[] = {"M1", "M5", "M15", "M30", "H1",  "H4",
+                                                  "D1", "W1", "MN",  "M2",  "M3",  "M10",
+                                                  "H2", "H3", "H6",  "H8",  "H12"};
             one(std::string("period ") + m_draw.Pick(periods));
         } else if (what < 26) {
             one(m_draw.Chance(0.5) ? "zoom in" : "zoom out");
         } else if (what < 27) {
-            one(FormatString("charttype %d", m_draw.Int(16, 18)));
+            // Renko (20) with a box size in pips.
+            const int type = m_draw.Int(16, 20);
+            one(type == 20 ? FormatString("charttype 20 %d", m_draw.Int(1, 40))
+                           : FormatString("charttype %d", type));
         } else if (what < 31) {
             one(m_draw.Chance(0.6) ? "honest on" : "honest off");
         } else if (what < 34) {
