@@ -29,6 +29,7 @@
 #include "data/Period.h"
 #include "data/SampleHistory.h"
 #include "indicators/IndicateDefaults.h"
+#include "indicators/IndicateKinds.h"
 #include "window/HeadlessPort.h"
 #include "window/TarvelloWindow.h"
 
@@ -78,8 +79,6 @@ int main(int argc, char** argv) {
     }
     const double copy = Percentile(copyMs, 0.5);
 
-    const char* kinds[] = {"MA",  "KDJ", "RSI", "MACD", "BOLLIN", "MAX", "MIN",
-                           "ATR", "CCI", "ADX", "SAR",  "STOCH",  "WPR"};
     auto addIndicators = [&](CTarvelloWindow& wnd) {
         for (int type = 0; type < 7; ++type) {
             IndicateDefaults d = DefaultsOf(type);
@@ -96,11 +95,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the English catalogue is not built\n");
             return 1;
         }
-        // The seven and the six further kinds on one chart: eight panes of
-        // their own, more than the window lets a trainee add, so added to
-        // the chart directly.
-        const bool thirteen = config == 4;
-        const int kindCount = thirteen ? 13 : 7;
+        // The seven and every further kind on one chart: more panes of
+        // their own than the window lets a trainee add, so added to the
+        // chart directly.
+        const bool everyKind = config == 4;
+        const int kindCount = everyKind ? IndicateKindCount() : 7;
         CHeadlessPort port;
         port.m_onMessage = [](const std::string& text) {
             std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
@@ -166,9 +165,9 @@ int main(int argc, char** argv) {
                                   static_cast<std::uint32_t>(wnd.m_run.Cursor().GetIndex()));
                     ms.push_back(Ms(Clock::now() - t0));
                 }
-                if (config == 1 || (thirteen && type >= 7))
-                    std::printf("  %-7s %7.3f ms\n", kinds[type], Percentile(ms, 0.5));
-                if (thirteen)
+                if (config == 1 || (everyKind && type >= 7))
+                    std::printf("  %-7s %7.3f ms\n", IndicateTypeName(type), Percentile(ms, 0.5));
+                if (everyKind)
                     wnd.m_run.Chart().AddIndicate(ind);
                 else
                     wnd.AddIndicator(ind);
@@ -202,7 +201,7 @@ int main(int argc, char** argv) {
                     kWidth, kHeight,
                     english          ? "one chart, 7 indicators, English texts"
                     : four           ? "four charts on one clock, 7 indicators each"
-                    : thirteen       ? "one chart, the 7 and the 6 further indicators"
+                    : everyKind      ? "one chart, the 7 and every further indicator"
                     : withLines      ? "one chart, 7 indicators, 10 drawing objects"
                     : withIndicators ? "one chart, 7 indicators"
                                      : "one chart, no indicators");

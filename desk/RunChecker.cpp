@@ -10,6 +10,7 @@
 #include "data/ClockBars.h"
 #include "data/SourceCheck.h"
 #include "indicators/IndicateDefaults.h"
+#include "indicators/IndicatePropertyData.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
 #include "trade/LotSize.h"
@@ -210,7 +211,7 @@ void CRunChecker::Indicator(const CRunState::Indicator& ind) {
             FormatString(Tr("RunCheck", "这种指标应为%d").c_str(), CIndicate::OwnPaneOf(t)));
     count(Tr("RunCheck", "指标的参数个数"), ind.arrParam.size(), IndicateParamCount(t));
     count(Tr("RunCheck", "指标的选项个数"), ind.arrOption.size(),
-          t == kIndicateMA || t == kIndicateMACD ? 1 : 0);
+          IndicateMethodNames(t).empty() ? 0 : 1);
     count(Tr("RunCheck", "指标的实数参数个数"), ind.arrRealParam.size(), IndicateRealParamCount(t));
     for (double v : ind.arrRealParam)
         Require(std::isfinite(v), Tr("RunCheck", "指标的实数参数"), Num(v),

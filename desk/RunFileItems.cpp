@@ -1,6 +1,7 @@
 #include "desk/RunFileItems.h"
 
 #include "chart/Line.h"
+#include "indicators/IndicateKinds.h"
 
 namespace run_file {
 
@@ -112,7 +113,7 @@ bool GetObjects(Reader& r, std::vector<CRunState::Indicator>* indicators,
     for (long long i = 0; ok && i < n; ++i) {
         CRunState::Indicator ind;
         long long reals = 0;
-        ok = r.Line("indicator") && r.Int(&ind.nType, 0, kIndicateKinds - 1) &&
+        ok = r.Line("indicator") && r.Int(&ind.nType, 0, IndicateKindCount() - 1) &&
              r.Int(&ind.bOwnPane, 0, 1) && r.Int(&ind.nApplyTo, 0, 6) &&
              GetInts(r, "param", &ind.arrParam, kMinInt, kMaxInt) &&
              GetInts(r, "option", &ind.arrOption, kMinInt, kMaxInt);

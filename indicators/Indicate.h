@@ -3,15 +3,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "data/BarRecord.h"
 #include "indicators/BarPoint.h"
 #include "indicators/IndicateBars.h"
+#include "indicators/IndicateKind.h"
 #include "platform/Canvas.h"
 
-// Indicator kinds.
+// The kinds that code outside the kind table names, by their numbers in it
+// (IndicateKinds.cpp), which saved runs store.
 enum IndicateType : int {
     kIndicateMA = 0,
     kIndicateKDJ = 1,
@@ -27,8 +28,6 @@ enum IndicateType : int {
     kIndicateSTOCH = 11,
     kIndicateWPR = 12,
 };
-// The number of kinds (ids 0 .. kIndicateKinds - 1).
-constexpr int kIndicateKinds = 13;
 
 // One technical indicator, held by value in the chart's list: its kind,
 // parameters, line settings and six line slots of computed points.
@@ -65,19 +64,13 @@ public:
     static double GetPrice(std::uint32_t k, const std::string& historyFolder,
                            const std::string& symbol, int period, int applyTo);
 
-    // Line settings and own-pane flag of a kind.
+    // The kind's shape, from its descriptor: its line settings, whether it
+    // has a pane of its own, and whether its value at a bar carries every
+    // bar before it (Wilder's averages, the stop and reverse), so that its
+    // points do not depend on where a computation starts.
     static int LineSettingCount(int type);
-    static int OwnPaneOf(int type) {
-        return type == kIndicateKDJ || type == kIndicateRSI || type == kIndicateMACD ||
-               type == kIndicateATR || type == kIndicateCCI || type == kIndicateADX ||
-               type == kIndicateSTOCH || type == kIndicateWPR;
-    }
-    // Kinds whose value at a bar carries every bar before it (Wilder's
-    // averages, the stop and reverse): their points do not depend on where a
-    // computation starts.
-    static bool IsRecursive(int type) {
-        return type == kIndicateATR || type == kIndicateADX || type == kIndicateSAR;
-    }
+    static int OwnPaneOf(int type);
+    static bool IsRecursive(int type);
 
     virtual void RescalePeriod(int newPeriod);
     // Only an own-pane indicator is hit, inside its pane (client coordinates).
@@ -99,54 +92,16 @@ public:
     std::vector<int> m_arrWidth;
 
 private:
+    friend struct IndicateStep;
     using BarCache = CIndicateBars;
-    using Line = std::vector<BarPoint>;
 
     void ComputeWith(BarCache& cache, std::uint32_t i);
+    // The kind's parameters are all there and in their ranges, and a kind
+    // with a method list has its choice.
     bool ParamsUsable() const;
-    double P(BarCache& c, std::uint32_t k) const;
-    void AppendTrim(Line& line, std::uint32_t i, double v) const;
-    void AppendSeed(Line& line, std::uint32_t i, double v) const;
-    double SmaValue(BarCache& c, std::uint32_t i, std::uint32_t n) const;
-    double SmaPoint(BarCache& c, std::uint32_t i, std::uint32_t n, Line& line) const;
-    double EmaSeed(BarCache& c, std::uint32_t first, std::uint32_t last) const;
-    double EmaPoint(BarCache& c, std::uint32_t i, std::uint32_t n, Line& line) const;
-    double ExtremePoint(BarCache& c, std::uint32_t i, std::uint32_t n, Line& line, bool max) const;
-    void MacdPoint(BarCache& c, std::uint32_t i);
-    void KdjPoint(BarCache& c, std::uint32_t i);
-    double ChangeSum(BarCache& c, std::uint32_t i, std::uint32_t n, bool gains) const;
-    double Change(BarCache& c, std::uint32_t k, bool gains) const;
-    double ChangeSumPoint(BarCache& c, std::uint32_t i, std::uint32_t n, Line& line,
-                          bool gains) const;
-    void RsiPoint(BarCache& c, std::uint32_t i, std::uint32_t n);
-    double BollDeviation(BarCache& c, std::uint32_t i, std::uint32_t n) const;
-    // The sum of p over bars from..to, as a loop in bar order computes it.
-    double PriceSum(BarCache& c, std::uint32_t from, std::uint32_t to) const;
-    // The largest (or smallest) high (or low) over bars from..to.
-    double ExtremeOver(BarCache& c, std::uint32_t from, std::uint32_t to, bool max) const;
-    void BollPoint(BarCache& c, std::uint32_t i, std::uint32_t n, double dev);
 
-    // The kinds added to the first seven (TrendIndicators.cpp).
-    // The running values of a recursive kind after bar nBar (-1: none).
-    struct RunningState {
-        std::int64_t nBar = -1;
-        double fTr = 0.0, fPlus = 0.0, fMinus = 0.0;  // sums, then Wilder's averages
-        double fAdx = 0.0;                            // DX sum, then the average
-        bool bLong = true;
-        double fSar = 0.0, fEp = 0.0, fAf = 0.0;
-    };
-    // Appends and drops the points of bars that left the last m_nMaxPoints.
-    void AppendWindow(Line& line, std::uint32_t i, double v) const;
-    void RecursivePoint(BarCache& c, std::uint32_t i);
-    RunningState StateBefore(BarCache& c, std::uint32_t i) const;
-    // One bar's step: `older` is bar k - 2 (null before bar 2), `prev` bar
-    // k - 1 (null at bar 0); returns the values the bar draws.
-    RunningState Advance(const RunningState& s, std::uint32_t k, const BarRecord* older,
-                         const BarRecord* prev, const BarRecord& bar) const;
-    void CciPoint(BarCache& c, std::uint32_t i, std::uint32_t n);
-    void StochPoint(BarCache& c, std::uint32_t i);
-    void WprPoint(BarCache& c, std::uint32_t i, std::uint32_t n);
-
-    RunningState m_state;      // after the newest computed bar
-    RunningState m_statePrev;  // after the bar before it: the newest bar may form again
+    // A recursive kind's running values after the newest computed bar, and
+    // after the bar before it: the newest bar may form again.
+    IndicateRunning m_state;
+    IndicateRunning m_statePrev;
 };

@@ -18,8 +18,7 @@ struct IndicateDefaults {
 
 IndicateDefaults DefaultsOf(int type);
 
-// The integer parameters a kind is built with (BOLLIN's deviation is its
-// one real parameter).
+// The integer parameters a kind is built with.
 int IndicateParamCount(int type);
 
 // The real parameters a kind is built with: BOLLIN's deviation, SAR's step
@@ -29,15 +28,15 @@ int IndicateRealParamCount(int type);
 // Kinds that read the applied price (the others use high, low and close).
 bool UsesAppliedPrice(int type);
 
-// Index of a kind name (MA KDJ RSI MACD BOLLIN MAX MIN ATR CCI ADX SAR STOCH
-// WPR), or -1; and the name of a kind ("?" for none).
+// The number of a kind's name ("MA", "RSI"), or -1; and the name of a kind
+// ("?" for none).
 int IndicateTypeFromName(const std::string& name);
 const char* IndicateTypeName(int type);
 
 // Builds an indicator the way the add and property commands do from the
-// dialog's texts: integer parameters with atoi (BOLLIN: the period, then its
-// deviation with atof; SAR: step and maximum with atof), the option for MA and
-// MACD, the applied price for the kinds that use one.
-CIndicate BuildIndicate(int type, const std::vector<std::string>& parTexts, int option,
-                        int applyTo, const std::vector<Color>& colors,
-                        const std::vector<int>& styles, const std::vector<int>& widths);
+// dialog's texts: each field of the kind's parameters with atoi, or atof for
+// a real one (BOLLIN's deviation, SAR's step and maximum), the option for a
+// kind with a method list, the applied price for the kinds that use one.
+CIndicate BuildIndicate(int type, const std::vector<std::string>& parTexts, int option, int applyTo,
+                        const std::vector<Color>& colors, const std::vector<int>& styles,
+                        const std::vector<int>& widths);

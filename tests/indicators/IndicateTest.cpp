@@ -9,6 +9,7 @@
 #include "data/Period.h"
 #include "indicators/Indicate.h"
 #include "indicators/IndicateDefaults.h"
+#include "indicators/IndicateKinds.h"
 #include "platform/Files.h"
 #include "platform/RecordingCanvas.h"
 #include "support/TestSupport.h"
@@ -173,14 +174,14 @@ TEST_F(IndicateTest, IncrementalEqualsFull) {
 TEST_F(IndicateTest, BadParametersAndMissingBarsComputeNothing) {
     Write({1, 1, 1, 1, 1, 1});
     for (const auto& par : {"0", "abc", "-3"}) {
-        for (int type = 0; type < 7; ++type) {
+        for (int type = 0; type < IndicateKindCount(); ++type) {
             CIndicate ind = Make(type, {par});
             ind.Recompute(History(), "S", period::M1, 5);
             for (const auto& line : ind.m_arrLine) EXPECT_TRUE(line.empty()) << type << par;
         }
     }
     // Flat prices: RSV 50, RSI 0, Bollinger deviation 0; nothing NaN.
-    for (int type = 0; type < 7; ++type) {
+    for (int type = 0; type < IndicateKindCount(); ++type) {
         CIndicate ind = Make(type, {});
         ind.Recompute(History(), "S", period::M1, 5);
         for (const auto& line : ind.m_arrLine)

@@ -18,11 +18,15 @@ struct Hlc {
     double high, low, close;
 };
 
+// The kinds that read high, low and close instead of an applied price.
+constexpr int kKinds[] = {kIndicateATR, kIndicateCCI,   kIndicateADX,
+                          kIndicateSAR, kIndicateSTOCH, kIndicateWPR};
+
 // Six bars worked through by hand below.
 const std::vector<Hlc> kSmall = {{10, 8, 9}, {11, 9, 10}, {12, 10, 11},
                                  {11, 7, 8}, {9, 6, 7},   {13, 8, 12}};
 
-class TrendIndicatorsTest : public ::testing::Test {
+class HighLowCloseKindsTest : public ::testing::Test {
 protected:
     std::string History() const { return m_dir.Path() + "/"; }
     void Write(const std::vector<Hlc>& hlc) {
@@ -64,7 +68,7 @@ void ExpectPoints(const std::vector<std::pair<int, double>>& got,
     }
 }
 
-TEST_F(TrendIndicatorsTest, HandWorkedValuesOnSixBars) {
+TEST_F(HighLowCloseKindsTest, HandWorkedValuesOnSixBars) {
     Write(kSmall);
     struct Case {
         const char* what;
@@ -175,7 +179,7 @@ std::vector<Hlc> Wavy(int count) {
 
 // The recursive kinds' values at a late cursor carry every bar from 0,
 // whatever range the chart shows.
-TEST_F(TrendIndicatorsTest, RecursiveKindsMatchPlainLoopsFromTheFirstBar) {
+TEST_F(HighLowCloseKindsTest, RecursiveKindsMatchPlainLoopsFromTheFirstBar) {
     const std::vector<Hlc> bars = Wavy(3000);
     Write(bars);
     const Reference ref = Plain(bars, 14);
@@ -201,10 +205,10 @@ TEST_F(TrendIndicatorsTest, RecursiveKindsMatchPlainLoopsFromTheFirstBar) {
 
 // A chart built all at once equals one that was replayed bar by bar, with the
 // newest bar forming and forming again before it completes.
-TEST_F(TrendIndicatorsTest, StepByStepEqualsAWholeRecompute) {
+TEST_F(HighLowCloseKindsTest, StepByStepEqualsAWholeRecompute) {
     const std::vector<Hlc> bars = Wavy(400);
     Write(bars);
-    for (int type = kIndicateATR; type < kIndicateKinds; ++type) {
+    for (int type : kKinds) {
         SCOPED_TRACE(IndicateTypeName(type));
         CIndicate stepped = Make(type, {}, 120);
         stepped.Recompute(History(), "S", period::M1, 150);
@@ -225,11 +229,11 @@ TEST_F(TrendIndicatorsTest, StepByStepEqualsAWholeRecompute) {
     }
 }
 
-TEST_F(TrendIndicatorsTest, NoDivisorNoPointAndBadParametersNothing) {
+TEST_F(HighLowCloseKindsTest, NoDivisorNoPointAndBadParametersNothing) {
     // Flat bars: no range for CCI, WPR, STOCH or the directional indices; ATR 0,
     // ADX 0 (no movement is no trend), SAR along the flat price.
     Write(std::vector<Hlc>(60, Hlc{1.1, 1.1, 1.1}));
-    for (int type = kIndicateATR; type < kIndicateKinds; ++type) {
+    for (int type : kKinds) {
         CIndicate ind = Make(type);
         ind.Recompute(History(), "S", period::M1, 59);
         for (const auto& line : ind.m_arrLine)
@@ -254,7 +258,7 @@ TEST_F(TrendIndicatorsTest, NoDivisorNoPointAndBadParametersNothing) {
     EXPECT_EQ(have.back(), 39);
 
     for (const char* bad : {"0", "abc", "-2"}) {
-        for (int type = kIndicateATR; type < kIndicateKinds; ++type) {
+        for (int type : kKinds) {
             CIndicate ind = Make(type, {bad});
             ind.Recompute(History(), "S", period::M1, 39);
             for (const auto& line : ind.m_arrLine)
@@ -263,7 +267,7 @@ TEST_F(TrendIndicatorsTest, NoDivisorNoPointAndBadParametersNothing) {
     }
 }
 
-TEST_F(TrendIndicatorsTest, DrawnAsDotsOverPriceAndInPanesByBar) {
+TEST_F(HighLowCloseKindsTest, DrawnAsDotsOverPriceAndInPanesByBar) {
     const std::vector<Hlc> bars = Wavy(60);
     Write(bars);
     CKbar chart;
