@@ -7,9 +7,9 @@
 #include "indicators/Indicate.h"
 #include "platform/Canvas.h"
 
-// Paints the indicators into the chart image, in chart coordinates: the
-// over-price kinds as polylines through the price area, the others in their
-// own panes with frame, level or zero lines.
+// Paints the indicators into the chart image, in chart coordinates, as their
+// kinds' descriptors say: the over-price kinds' lines and dots through the
+// price area, the others in their own panes with frame and level lines.
 class CIndicatePainter {
 public:
     struct Geometry {
@@ -18,8 +18,8 @@ public:
         Point origin;        // the chart's top-left corner in client coordinates
         // The chart pixel of a point over the price area.
         std::function<Point(const BarPoint&)> toPoint;
-        // The bar index at the chart's left edge: the later kinds' pane lines,
-        // which may miss points, are placed by their bars.
+        // The bar index at the chart's left edge: pane lines that may miss
+        // points are placed by their bars.
         int firstIndex = 0;
     };
 
@@ -45,9 +45,7 @@ public:
     static int PaneX(std::size_t j, int barSpacing) {
         return static_cast<int>(j) * barSpacing + barSpacing / 2;
     }
-    // The fixed levels of the slow stochastic, drawn as MACD's zero line.
-    static constexpr int kStochLevels[2] = {20, 80};
-    // Where the RSI's level labels stand: left of the pane's right edge,
+    // Where the labelled levels (the RSI's) stand: left of the pane's right edge,
     // just above their line.
     static constexpr int kLevelLabelLeft = 40;
     static constexpr int kLevelLabelRise = 15;

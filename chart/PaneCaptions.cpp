@@ -6,6 +6,7 @@
 #include "chart/IndicatePainter.h"
 #include "chart/Kbar.h"
 #include "chart/PriceLabels.h"
+#include "indicators/IndicateKinds.h"
 #include "platform/Format.h"
 
 namespace {
@@ -19,14 +20,28 @@ std::string Number(double v, int decimals) {
     return text;
 }
 
-// "RSI(12)", "KDJ(9,3,3)", "BOLLIN(12,1.7)"; the bare name without parameters.
-std::string Named(const char* name, const CIndicate& ind, std::size_t count,
-                  const std::string& more = "") {
+// "RSI(12)", "KDJ(9,3,3)", "BOLLIN(12,1.7)", "MA(12,EMA)": the parameters the
+// kind names, then the tag of its choice; the bare name without either.
+std::string Named(const IndicateKind& kind, const CIndicate& ind) {
     std::string list;
-    for (std::size_t k = 0; k < std::min(count, ind.m_arrParam.size()); ++k)
-        list += (k ? "," : "") + std::to_string(ind.m_arrParam[k]);
-    list += list.empty() || more.empty() ? more : "," + more;
-    return list.empty() ? name : std::string(name) + "(" + list + ")";
+    std::size_t ints = 0, reals = 0;
+    for (const IndicateParam& p : kind.params) {
+        std::string text;
+        if (p.bReal) {
+            if (reals < ind.m_arrRealParam.size())
+                text = FormatString("%g", ind.m_arrRealParam[reals]);
+            ++reals;
+        } else {
+            if (ints < ind.m_arrParam.size()) text = std::to_string(ind.m_arrParam[ints]);
+            ++ints;
+        }
+        if (p.bInCaption && !text.empty()) list += (list.empty() ? "" : ",") + text;
+    }
+    const int option = ind.m_arrOption.empty() ? 0 : ind.m_arrOption[0];
+    if (!kind.bChoiceIsDisplay && option >= 0 && option < static_cast<int>(kind.choices.size()) &&
+        *kind.choices[option].tag)
+        list += (list.empty() ? "" : ",") + std::string(kind.choices[option].tag);
+    return list.empty() ? kind.name : std::string(kind.name) + "(" + list + ")";
 }
 
 Color LineColor(const CIndicate& ind, std::size_t k) {
@@ -116,84 +131,22 @@ void PaintScale(Canvas& dc, const CIndicatePainter::PaneScale& ps, std::vector<R
 
 std::vector<CPaneCaptions::Part> CPaneCaptions::CaptionOf(const CIndicate& ind, int priceDecimals) {
     std::vector<Part> parts;
-    auto value = [&](const char* name, std::size_t slot, std::size_t colour, int decimals) {
-        const auto& line = ind.m_arrLine[slot];
-        if (line.empty()) return;
+    const IndicateKind* kind = FindIndicateKind(ind.m_nType);
+    if (!kind) return parts;
+    parts.push_back({Named(*kind, ind), kNameColor});
+    // The newest values of the lines the display draws.
+    const IndicateDisplay* display = kind->DisplayOf(ind);
+    if (!display) return parts;
+    for (const IndicateValue& value : display->values) {
+        const auto& line = ind.m_arrLine[value.slot];
+        if (line.empty()) continue;
         const double v = line.back().fValue;
-        const std::string text = decimals < 0 ? CKbar::PriceText(v) : Number(v, decimals);
-        parts.push_back({*name ? std::string(name) + " " + text : text, LineColor(ind, colour)});
-    };
-    const int option = ind.m_arrOption.empty() ? 0 : ind.m_arrOption[0];
-    switch (ind.m_nType) {
-        case kIndicateMA:
-            parts.push_back({Named("MA", ind, 1, option == 1 ? "EMA" : ""), kNameColor});
-            value("", 0, 0, -1);
-            break;
-        case kIndicateMAX:
-        case kIndicateMIN:
-            parts.push_back(
-                {Named(ind.m_nType == kIndicateMAX ? "MAX" : "MIN", ind, 1), kNameColor});
-            value("", 0, 0, -1);
-            break;
-        case kIndicateBOLLIN:
-            parts.push_back(
-                {Named("BOLLIN", ind, 1,
-                       ind.m_arrRealParam.empty() ? "" : FormatString("%g", ind.m_arrRealParam[0])),
-                 kNameColor});
-            value("UPPER", 1, 0, -1);
-            value("MID", 0, 0, -1);
-            value("LOWER", 2, 0, -1);
-            break;
-        case kIndicateRSI:
-            parts.push_back({Named("RSI", ind, 1), kNameColor});
-            value("", 0, 0, 2);
-            break;
-        case kIndicateKDJ:
-            parts.push_back({Named("KDJ", ind, 3), kNameColor});
-            value("K", 0, 0, 2);
-            value("D", 1, 1, 2);
-            value("J", 2, 2, 2);
-            break;
-        case kIndicateMACD:
-            parts.push_back({Named("MACD", ind, 3), kNameColor});
-            // The values of the lines the display mode draws.
-            if (option == 0 || option == 1) {
-                value("DIF", 0, 0, priceDecimals);
-                value("DEA", 1, 1, priceDecimals);
-            }
-            if (option == 1) value("MACD", 2, 2, priceDecimals);
-            break;
-        case kIndicateATR:
-            parts.push_back({Named("ATR", ind, 1), kNameColor});
-            value("", 0, 0, priceDecimals);
-            break;
-        case kIndicateCCI:
-        case kIndicateWPR:
-            parts.push_back(
-                {Named(ind.m_nType == kIndicateCCI ? "CCI" : "WPR", ind, 1), kNameColor});
-            value("", 0, 0, 2);
-            break;
-        case kIndicateADX:
-            parts.push_back({Named("ADX", ind, 1), kNameColor});
-            value("ADX", 0, 0, 2);
-            value("+DI", 1, 1, 2);
-            value("-DI", 2, 2, 2);
-            break;
-        case kIndicateSAR: {
-            std::string reals;
-            for (double v : ind.m_arrRealParam)
-                reals += (reals.empty() ? "" : ",") + FormatString("%g", v);
-            parts.push_back({Named("SAR", ind, 0, reals), kNameColor});
-            value("", 0, 0, -1);
-            break;
-        }
-        case kIndicateSTOCH:
-            parts.push_back({Named("STOCH", ind, 3), kNameColor});
-            value("%K", 0, 0, 2);
-            value("%D", 1, 1, 2);
-            break;
-        default:
-            break;
+        const std::string text =
+            value.decimals == kDecimalsPrice
+                ? CKbar::PriceText(v)
+                : Number(v, value.decimals == kDecimalsPair ? priceDecimals : value.decimals);
+        parts.push_back({*value.title ? std::string(value.title) + " " + text : text,
+                         LineColor(ind, value.color)});
     }
     return parts;
 }
@@ -218,21 +171,21 @@ std::vector<CPaneCaptions::Row> CPaneCaptions::PriceRows(Canvas& dc,
 
 void CPaneCaptions::Paint(Canvas& dc, const std::vector<CIndicate>& indicates, const Geometry& g) {
     for (const Row& row : PriceRows(dc, indicates, g)) PaintRow(dc, row, false);
-    // The RSI's level labels, which stand wherever their level falls, in
-    // another pane too.
+    // The labelled levels (the RSI's), which stand wherever their level
+    // falls, in another pane too.
     std::vector<Rect> levels;
     for (const CIndicate& ind : indicates) {
-        if (ind.m_nType != kIndicateRSI || ind.m_bOwnPane != 1) continue;
+        const IndicateKind* kind = FindIndicateKind(ind.m_nType);
+        if (!kind || kind->levels.nPen < 0 || ind.m_bOwnPane != 1) continue;
         const CIndicatePainter::PaneScale ps = CIndicatePainter::ScaleOf(ind, g.origin);
-        for (std::size_t k = 1; k <= 3 && k < ind.m_arrParam.size(); ++k) {
-            const double level = ind.m_arrParam[k];
+        for (double level : kind->LevelsOf(ind))
             levels.push_back(CPriceLabels::TextRect(
                 dc, ps.pane.Width() - CIndicatePainter::kLevelLabelLeft,
                 ps.Y(level) - CIndicatePainter::kLevelLabelRise, FormatString("%.0f", level)));
-        }
     }
     for (const CIndicate& ind : indicates) {
         if (ind.m_bOwnPane != 1) continue;
+        const IndicateKind* kind = FindIndicateKind(ind.m_nType);
         const CIndicatePainter::PaneScale ps = CIndicatePainter::ScaleOf(ind, g.origin);
         const Rect& r = ps.pane;
         Row row =
@@ -242,12 +195,10 @@ void CPaneCaptions::Paint(Canvas& dc, const std::vector<CIndicate>& indicates, c
         std::vector<Rect> taken = levels;
         taken.push_back(row.rect);
         std::vector<double> labelled;
-        if (ind.m_nType == kIndicateRSI)
-            for (std::size_t k = 1; k <= 3 && k < ind.m_arrParam.size(); ++k)
-                labelled.push_back(ind.m_arrParam[k]);
-        PaintScale(
-            dc, ps, std::move(taken), labelled,
-            ind.m_nType == kIndicateMACD || ind.m_nType == kIndicateATR ? g.priceDecimals : 2);
+        if (kind && kind->levels.nPen >= 0) labelled = kind->LevelsOf(ind);
+        const int decimals = kind ? kind->nScaleDecimals : 2;
+        PaintScale(dc, ps, std::move(taken), labelled,
+                   decimals == kDecimalsPair ? g.priceDecimals : decimals);
     }
 }
 
