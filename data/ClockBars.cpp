@@ -32,8 +32,8 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 namespace {
 
 std::int64_t StartIn(const CTradingDays& days, std::int64_t t, int index) {
-    if (index < period::D1) {
-        const std::int64_t len = std::int64_t{period::kMinutes[index]} * 60;
+    if (period::IsOnClock(index)) {
+        const std::int64_t len = std::int64_t{period::Minutes(index)} * 60;
         return t - (t - FloorDiv(t, len) * len);
     }
     const std::int64_t day = days.DayOf(t);

@@ -25,8 +25,8 @@
 // The bars go into the pair's folder as one set of eight files per day start
 // and M1 file (data/ClockSet.h), in the record layout of every history file.
 
-// The start of the bar of the true-time period `index` (M5..MN) that holds
-// time `t`.
+// The start of the bar of the true-time period `index` (M5..MN, or a
+// custom one) that holds time `t`.
 std::int64_t ClockBarStart(std::int64_t t, int index, int dayStartId);
 
 class CClockCascade {

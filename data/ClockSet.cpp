@@ -62,7 +62,7 @@ std::string ClockSetStampOf(int fd) {
 std::string ClockBarPath(const std::string& historyFolder, const std::string& symbol, int index,
                          int dayStartId, const std::string& stamp) {
     const DayStart start = DayStartOfId(dayStartId);
-    const char* name = index > period::M1 && index < period::kCount ? period::kNames[index] : "";
+    const char* name = index > period::M1 && period::IsValid(index) ? period::Name(index) : "";
     std::string zone;
     if (!start.zone.IsUtc()) {
         zone = "@" + start.zone.Name();

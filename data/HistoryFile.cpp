@@ -69,7 +69,7 @@ std::string PeriodFileFault(const std::string& historyFolder, const std::string&
 std::string PeriodFileFaultMessage(const std::string& historyFolder, const std::string& symbol,
                                    int period) {
     const int index = period::IndexOf(period);
-    if (index < 0 || index >= period::kCount) return "";
+    if (!period::IsValid(index) || (period::IsCustom(index) && !period::IsClock(period))) return "";
     const std::string fault = PeriodFileFault(historyFolder, symbol, period);
     if (fault.empty()) return "";
     // A true-time file is built from the minutes again when its pair is chosen.
@@ -77,7 +77,7 @@ std::string PeriodFileFaultMessage(const std::string& historyFolder, const std::
         return FormatString(
             Tr("HistoryFile", "无法使用%s的%s诚实回放文件 %s：%s。重新选择这个货币会重建它。")
                 .c_str(),
-            symbol.c_str(), period::kNames[index],
+            symbol.c_str(), period::Name(index),
             PeriodFilePath(historyFolder, symbol, period).c_str(), fault.c_str());
     return FormatString(
         Tr("HistoryFile", "无法使用%s的%s周期文件 %s：%s。请重新载入这个货币的历史数据。").c_str(),

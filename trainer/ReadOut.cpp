@@ -7,7 +7,7 @@
 #include "platform/Translate.h"
 
 std::string FormatBarReadout(int period, const BarRecord& bar, bool hideDate, double point) {
-    const char* name = period >= 0 && period < period::kCount ? period::kNames[period] : "?";
+    const char* name = period::Name(period);
     return FormatString(
         Tr("ReadOut", "%s %s %s  开 %s  高 %s  低 %s  收 %s").c_str(), name,
         ShownBarTime(bar.time, hideDate).c_str(), ShownZoneName(bar.time, hideDate).c_str(),

@@ -5,7 +5,7 @@
 namespace {
 
 int Minutes(int period) {
-    return period >= 0 && period < period::kCount ? period::kMinutes[period] : 1;
+    return period::Minutes(period);
 }
 
 }  // namespace
