@@ -5,6 +5,7 @@
 
 #include "chart/Line.h"
 #include "chart/types/ChartTypeTable.h"
+#include "indicators/IndicateKinds.h"
 #include "platform/Translate.h"
 
 // Command ids of the toolbar and the popup menus.
@@ -33,20 +34,8 @@ enum CommandId : int {
     ID_LINE_DELETE = 32809,
     ID_LINE_PROPERTY = 32807,
     ID_LINE_DELETE_ALL = 32819,
-    ID_ADD_MA = 32811,
-    ID_ADD_KDJ = 32812,
-    ID_ADD_MACD = 32815,
-    ID_ADD_RSI = 32813,
-    ID_ADD_BOLLIN = 32821,
-    ID_ADD_MAX = 32822,
-    ID_ADD_MIN = 32823,
-    // The kinds added to the first seven, in their menu order.
-    ID_ADD_ATR = 32851,
-    ID_ADD_CCI = 32852,
-    ID_ADD_ADX = 32853,
-    ID_ADD_SAR = 32854,
-    ID_ADD_STOCH = 32855,
-    ID_ADD_WPR = 32856,
+    // The indicator menu's add commands are the kind table's
+    // (indicators/IndicateKinds.cpp).
     // The drawing tools after the four lines, and the menu button they are
     // chosen from.
     ID_TOOL_SHAPES = 32860,
@@ -142,39 +131,10 @@ constexpr int ToolOfCommand(int id) {
 }
 
 // Indicator kind of an add command, or -1.
-constexpr int IndicateTypeOfCommand(int id) {
-    switch (id) {
-        case ID_ADD_MA: return 0;
-        case ID_ADD_KDJ: return 1;
-        case ID_ADD_RSI: return 2;
-        case ID_ADD_MACD: return 3;
-        case ID_ADD_BOLLIN: return 4;
-        case ID_ADD_MAX: return 5;
-        case ID_ADD_MIN: return 6;
-        case ID_ADD_ATR:
-            return 7;
-        case ID_ADD_CCI:
-            return 8;
-        case ID_ADD_ADX:
-            return 9;
-        case ID_ADD_SAR:
-            return 10;
-        case ID_ADD_STOCH:
-            return 11;
-        case ID_ADD_WPR:
-            return 12;
-        default: return -1;
-    }
-}
+inline int IndicateTypeOfCommand(int id) { return IndicateKindOfAddCommand(id); }
 
 // The add command of an indicator kind, or 0.
-constexpr int AddCommandOfIndicateType(int type) {
-    for (int id :
-         {ID_ADD_MA, ID_ADD_KDJ, ID_ADD_RSI, ID_ADD_MACD, ID_ADD_BOLLIN, ID_ADD_MAX, ID_ADD_MIN,
-          ID_ADD_ATR, ID_ADD_CCI, ID_ADD_ADX, ID_ADD_SAR, ID_ADD_STOCH, ID_ADD_WPR})
-        if (IndicateTypeOfCommand(id) == type) return id;
-    return 0;
-}
+inline int AddCommandOfIndicateType(int type) { return IndicateAddCommand(type); }
 
 // Chart type of a chart-type command, or -1.
 inline int ChartTypeOfCommand(int id) {

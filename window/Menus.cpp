@@ -1,7 +1,20 @@
 #include "window/Menus.h"
 
+#include "indicators/IndicateKinds.h"
 #include "platform/Translate.h"
 #include "window/Commands.h"
+
+namespace {
+
+// The indicator kinds' add commands, as their table lists them.
+std::vector<MenuItem> IndicatorMenuItems() {
+    std::vector<MenuItem> items;
+    for (int type : IndicateMenuOrder())
+        items.push_back({IndicateAddCommand(type), FindIndicateKind(type)->menuText});
+    return items;
+}
+
+}  // namespace
 
 const std::vector<MenuDefinition>& PopupMenus() {
     static const std::vector<MenuDefinition> menus = {
@@ -10,21 +23,7 @@ const std::vector<MenuDefinition>& PopupMenus() {
          {{ID_LINE_DELETE, TrNoop("CTarvelloWindow", "删除当前线条")},
           {ID_LINE_PROPERTY, TrNoop("CTarvelloWindow", "当前线条属性")},
           {ID_LINE_DELETE_ALL, TrNoop("CTarvelloWindow", "删除所有线条")}}},
-        {147,
-         TrNoop("CTarvelloWindow", "指标"),
-         {{ID_ADD_MA, "Moving Average"},
-          {ID_ADD_KDJ, "KDJ"},
-          {ID_ADD_MACD, "MACD"},
-          {ID_ADD_RSI, "RSI"},
-          {ID_ADD_BOLLIN, "BOLLIN"},
-          {ID_ADD_MAX, "MAX"},
-          {ID_ADD_MIN, "MIN"},
-          {ID_ADD_ATR, "ATR"},
-          {ID_ADD_CCI, "CCI"},
-          {ID_ADD_ADX, "ADX"},
-          {ID_ADD_SAR, "SAR"},
-          {ID_ADD_STOCH, "STOCH"},
-          {ID_ADD_WPR, "WPR"}}},
+        {147, TrNoop("CTarvelloWindow", "指标"), IndicatorMenuItems()},
         {148,
          TrNoop("CTarvelloWindow", "技术指标"),
          {{ID_INDICATOR_DELETE, TrNoop("CTarvelloWindow", "删除当前指标")},

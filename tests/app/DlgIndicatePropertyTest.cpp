@@ -249,7 +249,7 @@ private slots:
             QTest::mouseClick(Control<QPushButton>(modal, 1053), Qt::LeftButton);
             QTest::mouseClick(Control<QPushButton>(modal, 1), Qt::LeftButton);
         });
-        QVERIFY(logic.OnCommand(ID_ADD_MA));
+        QVERIFY(logic.OnCommand(AddCommandOfIndicateType(kIndicateMA)));
         QCOMPARE(logic.m_run.Chart().GetIndicateCount(), 1);
         const CIndicate& ma = logic.m_run.Chart().GetIndicate(0);
         QCOMPARE(ma.m_arrParam, std::vector<int>{30});

@@ -6,6 +6,7 @@
 #include "data/NativeImport.h"
 #include "data/Period.h"
 #include "platform/Files.h"
+#include "support/IndicatorCommandIds.h"
 #include "support/TestSupport.h"
 #include "window/Menus.h"
 #include "window/TarvelloWindow.h"
@@ -194,7 +195,7 @@ TEST_F(IndicatorCommandsTest, LaterKindsJoinTheMenuDialogAndPanes) {
     // The menu lists them after the first seven; no id is used twice.
     const MenuDefinition* menu = FindPopupMenu(147);
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->items.size(), 13u);
+    ASSERT_EQ(menu->items.size(), static_cast<std::size_t>(IndicateKindCount()));
     const int later[] = {ID_ADD_ATR, ID_ADD_CCI, ID_ADD_ADX, ID_ADD_SAR, ID_ADD_STOCH, ID_ADD_WPR};
     const char* texts[] = {"ATR", "CCI", "ADX", "SAR", "STOCH", "WPR"};
     for (int k = 0; k < 6; ++k) {

@@ -5,6 +5,7 @@
 #include "data/Period.h"
 #include "indicators/IndicateDefaults.h"
 #include "platform/Files.h"
+#include "support/IndicatorCommandIds.h"
 #include "support/TestSupport.h"
 #include "window/TarvelloWindow.h"
 
