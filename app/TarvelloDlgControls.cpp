@@ -247,7 +247,6 @@ void CTarvelloDlg::ConnectCombo(QComboBox* combo, CComboModel& model) {
             [&model](const QString& text) { model.SetEditText(text.toStdString()); });
 }
 
-void CTarvelloDlg::CreateToolBar() {
 namespace {
 
 // The toolbar's buttons five pixels narrower than the style makes them, so
@@ -265,18 +264,19 @@ public:
 
 }  // namespace
 
+void CTarvelloDlg::CreateToolBar() {
     m_pToolBar = new QToolBar(this);
     m_pToolBar->setObjectName(QStringLiteral("toolbar"));
     m_pToolBar->setIconSize(QSize(CToolbarImages::kWidth, CToolbarImages::kHeight));
     m_pToolBar->setMovable(false);
     m_pToolBar->setContentsMargins(4, 4, 0, 0);
     m_pToolBar->setFocusPolicy(Qt::NoFocus);
-    for (const ToolbarButton& b : kToolbarButtons) {
     auto* narrow = new CNarrowToolButtons;
     narrow->setParent(m_pToolBar);
+    for (const ToolbarButton& b : kToolbarButtons) {
         QAction* action = m_pToolBar->addAction(QIcon(CToolbarImages::ForCommand(b.id)), QString());
-        action->setObjectName(QStringLiteral("cmd%1").arg(b.id));
         m_pToolBar->widgetForAction(action)->setStyle(narrow);
+        action->setObjectName(QStringLiteral("cmd%1").arg(b.id));
         action->setToolTip(b.tooltip ? Shown(b.tooltip) : QString());
         const bool checkable = PeriodOfCommand(b.id) >= 0 || ToolOfCommand(b.id) >= 0 ||
                                ChartTypeOfCommand(b.id) >= 0 || b.id == ID_TOOL_SHAPES;

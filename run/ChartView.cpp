@@ -278,7 +278,6 @@ void CChartView::RescaleLines(int fromFilePeriod, int toPeriod, const ChartClock
     }
 }
 
-void CChartView::UpdateIndicators(const std::function<void(CIndicate&)>& update) {
 void CChartView::SetChartType(int type, int boxPoints, const ChartClock& clock) {
     m_chart.SetBoxPoints(boxPoints);
     m_chart.SetChartType(type);
@@ -314,6 +313,7 @@ void CChartView::UpdateMinuteBars(const ChartClock& clock) {
     m_chart.SetMinutes(minutes);
 }
 
+void CChartView::UpdateIndicators(const std::function<void(CIndicate&)>& update) {
     // Each indicator is changed on a copy that is then stored back.
     for (int k = 0; k < m_chart.GetIndicateCount(); ++k) {
         CIndicate ind;

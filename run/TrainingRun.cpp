@@ -284,13 +284,13 @@ CTrainingRun::StepOutcome CTrainingRun::Step() {
     const auto cursor = static_cast<std::uint32_t>(view.Cursor().GetIndex());
     view.UpdateIndicators(
         [&](CIndicate& ind) { ind.Compute(view.Pair().Folder(), Symbol(), per, cursor); });
+    view.UpdateMinuteBars(Clocked());
     StepOutcome out;
     out.bStopsClosed = SettleFromTradeMinute(firstMinute, lastMinute);
     m_account.RefreshRows();
     if (selected >= 0 && selected < m_account.List().GetCount()) m_account.SelectRow(selected);
     return out;
 }
-    view.UpdateMinuteBars(Clocked());
 
 CTrainingRun::JumpOutcome CTrainingRun::Jump(std::int64_t time) {
     if (Pair().Empty()) return {JumpStatus::kNoPair};
