@@ -25,6 +25,10 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
     c.Symbol(Tr("RunCheck", "货币"), run.strSymbol);
 
     c.NextLine();  // the view: its numbers are bounded as they are read
+    // A custom period has bars in true time only.
+    const bool trueTime = run.bHonest || !run.arrMoreCharts.empty();
+    c.Require(!period::IsCustom(run.nPeriod) || trueTime, Tr("RunCheck", "周期"),
+              period::Name(run.nPeriod), Tr("RunCheck", "只在诚实回放（真实时间）中使用"));
     c.NextLine();
     // A pair chosen after the cursor was set keeps the cursor, and a longer
     // period may put it one bar past the last: the bound is the most bars
@@ -33,7 +37,7 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
     c.Require(run.nIndex >= -1 && run.nIndex <= bars, Tr("RunCheck", "光标"),
               FormatString("%d", run.nIndex),
               FormatString(Tr("RunCheck", "应在-1到%lld之间（%s周期最多%lld根K线）").c_str(), bars,
-                           period::kNames[static_cast<std::size_t>(run.nPeriod)], bars));
+                           period::Name(run.nPeriod), bars));
     // The clock may end the longest bar that holds the last minute.
     const long long minutes = bounds.arrBars[period::M1];
     const long long lastClock =
@@ -156,6 +160,10 @@ CRunBounds MeasureRunBounds(const std::string& historyFolder,
             bounds.arrBars[static_cast<std::size_t>(p)] = std::max<long long>(
                 bounds.arrBars[static_cast<std::size_t>(p)], GetBarCount(historyFolder, pair, p));
         const unsigned minutes = GetBarCount(historyFolder, pair, period::M1);
+        for (int p = period::kCount; p < period::kAllCount; ++p)
+            bounds.arrBars[static_cast<std::size_t>(p)] =
+                std::max<long long>(bounds.arrBars[static_cast<std::size_t>(p)],
+                                    (minutes + period::Minutes(p) - 1) / period::Minutes(p));
         BarRecord first, last;
         if (minutes == 0 || !ReadBar(first, 0, historyFolder, pair, period::M1) ||
             !ReadBar(last, static_cast<int>(minutes - 1), historyFolder, pair, period::M1))

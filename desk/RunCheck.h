@@ -12,8 +12,10 @@
 // What the histories a run is applied to allow: a run names bars and
 // minutes by number and time, so these are its bounds.
 struct CRunBounds {
-    // The most bars any imported pair has in each period.
-    std::array<long long, period::kCount> arrBars{};
+    // The most bars any imported pair has in each period; for a custom
+    // period, which has no counted file, the most its minutes would make
+    // counted as the others are (the bar a run's cursor names).
+    std::array<long long, period::kAllCount> arrBars{};
     // The span of the imported pairs' one-minute records (first > last: none).
     std::int32_t nFirstTime = 1;
     std::int32_t nLastTime = 0;

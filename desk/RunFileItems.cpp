@@ -1,6 +1,7 @@
 #include "desk/RunFileItems.h"
 
 #include "chart/Line.h"
+#include "data/Period.h"
 #include "indicators/IndicateKinds.h"
 
 namespace run_file {
@@ -133,7 +134,7 @@ bool GetObjects(Reader& r, std::vector<CRunState::Indicator>* indicators,
     for (long long i = 0; ok && i < n; ++i) {
         CRunState::Drawing line;
         ok = r.Line("line") && r.Int(&line.nType, 0, kLineTypeCount - 1) &&
-             r.Int(&line.nPeriod, 0, 8) && r.Int(&line.bSelected, 0, 1) &&
+             GetPeriod(r, &line.nPeriod) && r.Int(&line.bSelected, 0, 1) &&
              GetPoints(r, "anchors", &line.arrAnchor) && GetPoints(r, "handles", &line.arrHandle);
         // Files from before objects had a pen of their own draw them as then.
         line.settings = CLine::DefaultSettings(line.nType);
@@ -164,6 +165,10 @@ bool GetPending(Reader& r, PendingOrder* p) {
                     r.Int(&p->nPlacedTime, kMinInt, kMaxInt);
     p->type = static_cast<PendingType>(type);
     return ok;
+}
+
+bool GetPeriod(Reader& r, int* number) {
+    return r.Int(number, 0, period::kAllCount - 1);
 }
 
 }  // namespace run_file

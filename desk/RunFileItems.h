@@ -30,5 +30,9 @@ bool GetObjects(Reader& r, std::vector<CRunState::Indicator>* indicators,
 // An entry order's words, on a line the caller opens.
 void PutPending(Writer& w, const PendingOrder& p);
 bool GetPending(Reader& r, PendingOrder* p);
+// A period's number: one of the nine or a custom one. The custom periods
+// need no version of their own: a reader that knows only the nine refuses
+// such a number as out of range, it does not misread the run.
+bool GetPeriod(Reader& r, int* number);
 
 }  // namespace run_file

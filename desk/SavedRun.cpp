@@ -183,7 +183,7 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
     auto box = [&r, fileVersion](int* points) {
         return fileVersion < 9 || r.Int(points, CChartType::kMinBox, CChartType::kMaxBox);
     };
-    ok = ok && r.Line("view") && r.Int(&run.nPeriod, 0, 8) && r.Int(&run.nZoomLevel, 0, 5) &&
+    ok = ok && r.Line("view") && GetPeriod(r, &run.nPeriod) && r.Int(&run.nZoomLevel, 0, 5) &&
          r.Int(&run.nChartType, LowestChartType(), highestType) && box(&run.nBoxPoints) &&
          r.Done();
     ok = ok && r.Line("position") && r.Int(&run.nIndex, -1, kMaxInt) &&
@@ -231,7 +231,7 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
         for (long long k = 1; ok && k < charts; ++k) {
             CRunState::Chart chart;
             ok = r.Line("chart") && r.Text(&chart.strSymbol) && !chart.strSymbol.empty() &&
-                 r.Int(&chart.nPeriod, 0, 8) && r.Int(&chart.nZoomLevel, 0, 5) &&
+                 GetPeriod(r, &chart.nPeriod) && r.Int(&chart.nZoomLevel, 0, 5) &&
                  r.Int(&chart.nChartType, LowestChartType(), highestType) &&
                  box(&chart.nBoxPoints) && r.Done() &&
                  GetObjects(r, &chart.arrIndicators, &chart.arrLines);

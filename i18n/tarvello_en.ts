@@ -1726,6 +1726,14 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
         <translation>it must be from -1 to %lld (the %s period has at most %lld bars)</translation>
     </message>
     <message>
+        <source>周期</source>
+        <translation>the period</translation>
+    </message>
+    <message>
+        <source>只在诚实回放（真实时间）中使用</source>
+        <translation>it exists in the honest replay (true time) only</translation>
+    </message>
+    <message>
         <source>时钟</source>
         <translation>the clock</translation>
     </message>

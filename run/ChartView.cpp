@@ -233,6 +233,7 @@ void CChartView::Follow(const ChartClock& clock) {
 }
 
 void CChartView::ChangePeriod(int per, const ChartClock& clock, CAccount* marking) {
+    if (!period::IsValid(per) || (period::IsCustom(per) && !clock.bTrueTime)) return;
     const int from = FilePeriod(m_cursor.GetPeriod(), clock);
     // In true time the cursor is the bar that holds the clock.
     if (clock.bTrueTime) {

@@ -111,7 +111,8 @@ public:
     // rebuilds the chart.
     void Follow(const ChartClock& clock);
     // Another period: the cursor rescaled (in true time: the bar of the
-    // clock), the chart rebuilt, the drawing objects moved with it.
+    // clock), the chart rebuilt, the drawing objects moved with it. A custom
+    // period is shown in true time only: the plain replay keeps its period.
     void ChangePeriod(int period, const ChartClock& clock, CAccount* marking);
     // Drawing objects anchored in `fromFilePeriod` moved to `toPeriod`.
     void RescaleLines(int fromFilePeriod, int toPeriod, const ChartClock& clock);

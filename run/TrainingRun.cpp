@@ -36,7 +36,9 @@ void CTrainingRun::SetLayout(int charts) {
         view->Chart().SetBoxPoints(from.Chart().BoxPoints());
         view->Chart().SetChartType(from.Chart().GetChartType());
         view->SetPair(from.Pair(), clock);
-        const int per = std::min(std::max(from.Cursor().GetPeriod(), before) + 1, period::MN);
+        const int shown = from.Cursor().GetPeriod();
+        const int per =
+            period::NextLonger(period::Minutes(before) > period::Minutes(shown) ? before : shown);
         view->SetCursor(view->CursorOfClock(per, Clocked()), per);
         m_views.push_back(std::move(view));
         m_views.back()->Reload(Clocked(), nullptr);
@@ -191,6 +193,10 @@ void CTrainingRun::EnterTrueTime() {
 }
 
 void CTrainingRun::LeaveTrueTime() {
+    // The plain replay has no custom periods: the chart shows the longest of
+    // the nine that nests in its period, still at the clock.
+    if (period::IsCustom(Cursor().GetPeriod()))
+        Active().ChangePeriod(period::BaseOf(Cursor().GetPeriod()), Clocked(), Marking());
     // The cursor stays on the bar that holds the clock, now shown whole.
     const int per = Cursor().GetPeriod();
     const int from = CChartView::FilePeriod(per, {m_bListed, true, m_nDayStart, m_clock.Time()});

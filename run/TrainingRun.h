@@ -151,7 +151,8 @@ public:
     // the clock), the chart rebuilt, the drawing objects rescaled. True the
     // first time in a run that the plain replay's rescaled cursor shows a
     // bar before where trading stands (see TradeMinute): trading stays
-    // there, which the trainee is to be told once.
+    // there, which the trainee is to be told once. A custom period (M2 ..
+    // H12) is shown in true time only; the plain replay keeps its period.
     bool ChangePeriod(int period);
     // The plain replay's trading clock: the newest one-minute record of the
     // active pair that a step or a jump has played against the orders (-1:
@@ -176,7 +177,8 @@ public:
         Active().SetChartType(type, boxPoints, Clocked());
     }
     // The honest switch; with one chart the replay goes in or out of true
-    // time at the same place, the chart rebuilt and revalued.
+    // time at the same place, the chart rebuilt and revalued (a custom
+    // period going out gives way to the longest of the nine that nests in it).
     void SetHonest(bool on);
     enum class JumpStatus { kJumped, kJumpedToEnd, kAlreadyPast, kAtEnd, kNoPair };
     struct JumpOutcome {

@@ -8,6 +8,7 @@
 
 #include "cli/Session.h"
 #include "data/NativeImport.h"
+#include "data/Period.h"
 #include "desk/SavedRun.h"
 #include "indicators/Indicate.h"
 #include "platform/Files.h"
@@ -398,6 +399,14 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
         {"第9行的订单的手数（0.125）",
          [](CRunState& r) { r.account.arrOpenOrders[0].fOrderSize = 0.125; }},
         {"第4行的光标（999999）", [](CRunState& r) { r.nIndex = 999999; }},
+        // A custom period only in true time, its bars counted from the minutes.
+        {"第3行的周期（H2）不合规：只在诚实回放", [](CRunState& r) { r.nPeriod = period::H2; }},
+        {"第4行的光标（15）不合规：应在-1到14之间（H12周期最多14根K线）",
+         [](CRunState& r) {
+             r.bHonest = true;
+             r.nPeriod = period::H12;
+             r.nIndex = 15;
+         }},
         {"第4行的时钟（999999）", [](CRunState& r) { r.nClock = 999999; }},
         {"第11行的订单的货币（../../etc）",
          [](CRunState& r) { EditClosed(r, [](auto& v) { v[0].SetSymbol("../../etc"); }); }},
