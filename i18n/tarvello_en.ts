@@ -946,6 +946,10 @@ Loaded history will not be saved.</translation>
         <translation>Delete all lines</translation>
     </message>
     <message>
+        <source>动量（MOM）</source>
+        <translation>Momentum (MOM)</translation>
+    </message>
+    <message>
         <source>技术指标</source>
         <translation>Indicator</translation>
     </message>

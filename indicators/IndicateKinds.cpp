@@ -19,6 +19,7 @@ const IndicateKind& DirectionalMovementKind();
 const IndicateKind& ParabolicSarKind();
 const IndicateKind& SlowStochasticKind();
 const IndicateKind& WilliamsRangeKind();
+const IndicateKind& MomentumKind();
 
 namespace {
 
@@ -43,6 +44,7 @@ constexpr Entry kTable[] = {
     {ParabolicSarKind, 32854, 10},        // 10 SAR
     {SlowStochasticKind, 32855, 11},      // 11 STOCH
     {WilliamsRangeKind, 32856, 12},       // 12 WPR
+    {MomentumKind, 32857, 13},            // 13 MOM
 };
 
 constexpr int kCount = static_cast<int>(std::size(kTable));

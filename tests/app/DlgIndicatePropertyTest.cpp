@@ -88,6 +88,8 @@ private slots:
                                << QStringList{"%K Period", "Slowing", "%D Period", "%K Color",
                                               "%D Color"}
                                << QSize(440, 220);
+        QTest::newRow("MOM") << IndicateTypeFromName("MOM") << QList<int>{0, 7}
+                             << QStringList{"Period", "Line Color"} << QSize(440, 220);
     }
     void RowsCaptionsAndSizePerKind() {
         QFETCH(int, type);

@@ -100,4 +100,45 @@ TEST(IndicatorSession, LaterKindsThroughTheSameGrammar) {
     EXPECT_EQ(count, 31);
 }
 
+// Momentum through the same grammar: one parameter, no applied price or
+// method; a saved run keeps it and loads it back with the same points.
+TEST(IndicatorSession, MomentumAddsAndASavedRunKeepsIt) {
+    TempDir dir;
+    const std::string history = ImportedHistory(dir);
+    ASSERT_FALSE(history.empty());
+    const std::string file = dir / "mom.tvrun";
+    const std::string script =
+        "symbol EURUSD\nperiod M1\nnext 40\n"
+        "indicator add MOM 5 apply=2\n"   // no applied-price row
+        "indicator add MOM 5 6\n"         // one parameter field
+        "indicator add MOM 5 method=1\n"  // no method list
+        "indicator add MOM 5 color1=0,0,255\n"
+        "print indicators\n"
+        "print indicator 0\n";
+    const std::string out = RunScript(history, script + "save " + file + "\n");
+    const std::string expected =
+        "error: MOM has no applied price\n"
+        "error: MOM has 1 parameter fields\n"
+        "error: MOM has no method list\n"
+        "indicator 0 MOM own 1 params 1 5 real - option - apply 0 lines 1 0,0,255/0/1 "
+        "pane 10 494 749 592\n";
+    ASSERT_EQ(out.substr(0, expected.size()), expected);
+    // A point for each of bars 5..40, nothing before the fifth bar back.
+    std::istringstream points(out.substr(expected.size()));
+    std::string line;
+    int count = 0, first = -1;
+    while (std::getline(points, line)) {
+        int slot = -1, bar = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d %d", &slot, &bar), 2) << line;
+        EXPECT_EQ(slot, 0);
+        if (first < 0) first = bar;
+        ++count;
+    }
+    EXPECT_EQ(first, 5);
+    EXPECT_EQ(count, 36);
+    // Loaded into a fresh session: the same indicator and the same points.
+    EXPECT_EQ(RunScript(history, "load " + file + "\nprint indicators\nprint indicator 0\n"),
+              out.substr(expected.rfind("indicator 0 ")));
+}
+
 }  // namespace

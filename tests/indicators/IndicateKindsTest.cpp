@@ -40,7 +40,7 @@ constexpr Known kKnown[] = {
     {kIndicateMIN, "MIN", 32823},       {kIndicateATR, "ATR", 32851},
     {kIndicateCCI, "CCI", 32852},       {kIndicateADX, "ADX", 32853},
     {kIndicateSAR, "SAR", 32854},       {kIndicateSTOCH, "STOCH", 32855},
-    {kIndicateWPR, "WPR", 32856},
+    {kIndicateWPR, "WPR", 32856},       {13, "MOM", 32857},
 };
 
 TEST(IndicateKinds, KeepTheirNumbersNamesAndMenuCommands) {
@@ -71,7 +71,7 @@ TEST(IndicateKinds, KeepTheirNumbersNamesAndMenuCommands) {
     EXPECT_EQ(listed, (std::vector<int>{kIndicateMA, kIndicateKDJ, kIndicateMACD, kIndicateRSI,
                                         kIndicateBOLLIN, kIndicateMAX, kIndicateMIN, kIndicateATR,
                                         kIndicateCCI, kIndicateADX, kIndicateSAR, kIndicateSTOCH,
-                                        kIndicateWPR}));
+                                        kIndicateWPR, 13}));
     std::vector<int> ids;
     for (const MenuDefinition& m : PopupMenus())
         for (const MenuItem& item : m.items) ids.push_back(item.id);
