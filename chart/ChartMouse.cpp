@@ -4,56 +4,25 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/PairPoint.h"
+#include "chart/tools/DrawingToolTable.h"
 
 namespace {
 
-// Tools drawn by a press, a drag and a release (a channel's parallel then
-// takes one more click).
-bool IsTwoPointTool(int tool) {
-    return tool == kLineTrend || tool == kLineFibonacci || tool == kLineRectangle ||
-           tool == kLineRange || tool == kLineChannel || tool == kLinePosition;
+// The tool of the objects a mode draws, nullptr for the pointer.
+const CDrawingTool* ToolOfMode(int mode) {
+    return FindDrawingTool(mode);
 }
 
-// A position's stop at `pt` (the end bar there), its target twice as far
-// on the other side of the entry; a click without a drag gives it 20 points
-// of `point` (the chart's pair's; 0: that of the entry's price level) and
-// 20 bars, and one drawn with no horizontal drag 20 bars.
-void SetPositionStop(std::vector<BarPoint>& a, const BarPoint& pt, double point) {
-    a.resize(3);
-    if (!(point > 0.0)) point = PointOfLevel(a[0].fValue);
-    BarPoint stop = pt;
-    if (PointsOf(stop.fValue, point) == PointsOf(a[0].fValue, point))
-        stop = {a[0].nIndex + 20, AddPoints(a[0].fValue, -20, point)};
-    // Drawn straight up or down: its zones still get 20 bars of width.
-    if (stop.nIndex == a[0].nIndex) stop.nIndex = a[0].nIndex + 20;
-    a[1] = stop;
-    a[2] = {stop.nIndex, a[0].fValue + 2 * (a[0].fValue - stop.fValue)};
+// Whether the mode draws its objects by a press, a drag and a release.
+bool DrawsByDrag(int mode) {
+    const CDrawingTool* tool = ToolOfMode(mode);
+    return tool && tool->DrawnByDrag();
 }
 
-// Wraps like the bar indices' unsigned arithmetic instead of overflowing.
-std::int32_t AddBars(std::int32_t bar, std::int32_t delta) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bar) +
-                                     static_cast<std::uint32_t>(delta));
-}
-
-void Shift(BarPoint& point, std::int32_t dBar, double dPrice) {
-    point.nIndex = AddBars(point.nIndex, dBar);
-    point.fValue += dPrice;
-}
-
-// Anchor 1 of an object being drawn becomes `pt` (a position's stop).
-void SetSecondAnchor(CLine& line, const BarPoint& pt, double point) {
-    std::vector<BarPoint> anchors;
-    line.GetAnchors(anchors);
-    if (anchors.empty()) anchors.push_back(pt);
-    if (line.GetLineType() == kLinePosition) {
-        SetPositionStop(anchors, pt, point);
-    } else {
-        if (anchors.size() < 2) anchors.resize(2);
-        anchors[1] = pt;
-    }
-    line.SetAnchors(anchors);
+// The newest object, being drawn, follows the pointer as its tool has it.
+void FollowPointer(CLine& line, const BarPoint& pt, double point) {
+    if (const CDrawingTool* tool = FindDrawingTool(line.GetLineType()))
+        tool->FollowPointer(line, pt, point);
 }
 
 }  // namespace
@@ -61,35 +30,23 @@ void SetSecondAnchor(CLine& line, const BarPoint& pt, double point) {
 CChartMouse::Outcome CChartMouse::LButtonDown(int x, int y, int period) {
     Outcome out;
     const BarPoint pt = m_pChart->PointToBarPoint(x, y);
-    const int tool = m_state.nLineTool;
     std::vector<CLine>& lines = m_pChart->m_arrDrawing;
     m_arrAtPress = lines;
-    if (tool == kLineChannel && !lines.empty() && lines.back().GetLineType() == kLineChannel &&
-        lines.back().m_arrAnchor.size() == 2) {
-        // The channel's ray is drawn: this click places its parallel.
-        CLine line = lines.back();
-        line.m_arrAnchor.push_back(pt);
-        Finish(line, pt);
-        lines.back() = line;
-        m_state.bLButtonDown = 0;
-        ReleaseGrab();
-        out.redraw = out.toolChanged = true;
-        return out;
-    }
-    if (tool == kLineVertical || tool == kLineHorizontal || tool == kLineText ||
-        IsTwoPointTool(tool)) {
-        CLine line;
-        line.SetLine(tool, {pt}, period, 0);
-        m_pChart->m_arrDrawing.push_back(line);
-        // A text note asks for its text.
-        out.askText = tool == kLineText;
-        if (!IsTwoPointTool(tool)) {
-            // One click draws one line; the tool falls back to the pointer.
+    if (const CDrawingTool* tool = ToolOfMode(m_state.nLineTool)) {
+        const CDrawingTool::Pressed pressed = tool->Press(lines, pt, period);
+        out.askText = pressed.bAskText;
+        if (pressed.bDone) {
+            // The object is drawn; the tool falls back to the pointer.
             out.redraw = true;
             m_state.nLineTool = kLineToolPointer;
             out.toolChanged = true;
         }
-    } else if (tool == kLineToolPointer) {
+        if (!pressed.bHeld) {
+            m_state.bLButtonDown = 0;
+            ReleaseGrab();
+            return out;
+        }
+    } else if (m_state.nLineTool == kLineToolPointer) {
         m_state.ptDragAnchor = pt;
     }
     m_state.bLButtonDown = 1;
@@ -101,10 +58,10 @@ CChartMouse::Outcome CChartMouse::MouseMove(int x, int y) {
     Outcome out;
     if (!m_state.bLButtonDown) return out;
     std::vector<CLine>& lines = m_pChart->m_arrDrawing;
-    if (IsTwoPointTool(m_state.nLineTool) && !lines.empty()) {
+    if (DrawsByDrag(m_state.nLineTool) && !lines.empty()) {
         // The second point of the object being drawn follows the mouse.
         CLine line = lines.back();
-        SetSecondAnchor(line, m_pChart->PointToBarPoint(x, y), m_pChart->PricePoint());
+        FollowPointer(line, m_pChart->PointToBarPoint(x, y), m_pChart->PricePoint());
         lines.back() = line;
         out.redraw = true;
     }
@@ -139,50 +96,8 @@ CChartMouse::Outcome CChartMouse::MouseMove(int x, int y) {
 }
 
 bool CChartMouse::DragObject(CLine& line, const BarPoint& from, const BarPoint& pt) {
-    // A whole object moves by the pointer's movement, not to the pointer, so
-    // the point that was grabbed stays under it.
-    const std::int32_t dBar = AddBars(pt.nIndex, -from.nIndex);
-    const double dPrice = pt.fValue - from.fValue;
-    std::vector<BarPoint> a, h;
-    line.GetAnchors(a);
-    if (line.GetLineType() == kLineVertical || line.GetLineType() == kLineHorizontal ||
-        line.GetLineType() == kLineText) {
-        for (BarPoint& anchor : a) Shift(anchor, dBar, dPrice);
-        line.SetAnchors(a);
-        return true;
-    }
-    if (CLine::HasAnchorHandles(line.GetLineType())) {
-        // On a handle only that anchor follows (a position's stop and target
-        // keep one end bar); elsewhere the whole object moves.
-        const int k = HandleAt(line, from);
-        if (k < 0 || a.size() < 2) {
-            for (BarPoint& anchor : a) Shift(anchor, dBar, dPrice);
-        } else {
-            Shift(a[static_cast<std::size_t>(k)], dBar, dPrice);
-            if (line.GetLineType() == kLinePosition && k > 0 && a.size() == 3)
-                a[k == 1 ? 2 : 1].nIndex = a[static_cast<std::size_t>(k)].nIndex;
-        }
-        line.SetAnchors(a);
-        line.SetHandles(CLine::HandlesOf(line.GetLineType(), a));
-        return true;
-    }
-    line.GetHandles(h);
-    // An object whose handles were never set has nothing to grab.
-    if (a.size() < 2 || h.size() < 3) return false;
-    const double db = static_cast<double>(static_cast<std::int64_t>(pt.nIndex) - h[2].nIndex);
-    const double dp = pt.fValue - h[2].fValue;
-    if (std::sqrt(db * db + dp * dp) < 10.0) {
-        // Near the second anchor: only that anchor follows the mouse.
-        a[1] = pt;
-        h[2] = a[1];
-        h[1] = CLine::MidPoint(a[0], a[1]);
-    } else {
-        for (int i = 0; i < 2; ++i) Shift(a[i], dBar, dPrice);
-        h = CLine::HandlesOf(a);
-    }
-    line.SetAnchors(a);
-    line.SetHandles(h);
-    return true;
+    const CDrawingTool* tool = FindDrawingTool(line.GetLineType());
+    return tool && tool->Drag(line, from, pt, [&] { return HandleAt(line, from); });
 }
 
 void CChartMouse::ReleaseGrab() {
@@ -210,28 +125,22 @@ CChartMouse::Outcome CChartMouse::LButtonUp(int x, int y) {
     m_state.ptDragAnchor = BarPoint{0, 0.0};
     ReleaseGrab();
     std::vector<CLine>& lines = m_pChart->m_arrDrawing;
-    if (pressed && IsTwoPointTool(m_state.nLineTool) && !lines.empty()) {
+    if (pressed && DrawsByDrag(m_state.nLineTool) && !lines.empty()) {
         CLine line = lines.back();
-        const BarPoint pt = m_pChart->PointToBarPoint(x, y);
-        SetSecondAnchor(line, pt, m_pChart->PricePoint());
+        FollowPointer(line, m_pChart->PointToBarPoint(x, y), m_pChart->PricePoint());
         out.redraw = true;
-        if (line.GetLineType() == kLineChannel) {
-            // The ray is drawn; the next click places the parallel.
-            line.SetHandles(CLine::HandlesOf(line.m_arrAnchor));
+        const CDrawingTool* tool = FindDrawingTool(line.GetLineType());
+        // A channel's ray is drawn; the next click places its parallel.
+        if (tool && !tool->Release(line)) {
             lines.back() = line;
             return out;
         }
-        Finish(line, pt);
+        // The object is done and the tool falls back to the pointer.
+        m_state.nLineTool = kLineToolPointer;
         lines.back() = line;
         out.toolChanged = true;
     }
     return out;
-}
-
-void CChartMouse::Finish(CLine& line, const BarPoint&) {
-    // The object is done and the tool falls back to the pointer.
-    line.SetHandles(CLine::HandlesOf(line.GetLineType(), line.m_arrAnchor));
-    m_state.nLineTool = kLineToolPointer;
 }
 
 int CChartMouse::HandleAt(const CLine& line, const BarPoint& at) {

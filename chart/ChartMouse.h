@@ -77,8 +77,6 @@ private:
     void ReleaseGrab();
     // The handle of `line` within a few pixels of `at`; -1 for none.
     int HandleAt(const CLine& line, const BarPoint& at);
-    // The newest object, being drawn, finished with `pt` as its last point.
-    void Finish(CLine& line, const BarPoint& pt);
 
     // An object a drag holds: its place in the list and the anchors the drag
     // left it with.

@@ -27,9 +27,9 @@ constexpr int kLineTypeCount = 9;
 // The drawing tools' mode when none is picked: the pointer.
 constexpr int kLineToolPointer = 0x9999;
 
-// One drawing object on the price chart: a vertical or horizontal line, a
-// trend ray or a Fibonacci level set, anchored at chart positions (bar index
-// in the anchor period's file, price). Held and passed by value.
+// One drawing object on the price chart, anchored at chart positions (bar
+// index in the anchor period's file, price). Held and passed by value; what
+// it does and how it looks is its tool's (chart/tools/), found by its type.
 class CLine {
 public:
     CLine() = default;
@@ -77,7 +77,7 @@ public:
     // objects after them, none for a vertical or horizontal line.
     static std::vector<BarPoint> HandlesOf(int type, const std::vector<BarPoint>& anchors);
     // Whether a drag on a handle of `type` moves that anchor alone.
-    static bool HasAnchorHandles(int type) { return type >= kLineRectangle; }
+    static bool HasAnchorHandles(int type);
 
     // A position: a long one has its stop below its entry.
     bool IsLong() const {

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "chart/NoteText.h"
+#include "chart/tools/DrawingToolTable.h"
 #include "cli/Arguments.h"
 #include "platform/Format.h"
 #include "window/Commands.h"
@@ -14,18 +15,21 @@
 
 namespace {
 
+// The command of the tool a session names: the pointer or a drawing tool
+// of their table; 0 for none.
 int ToolCommand(const std::string& name) {
     if (name == "pointer") return ID_TOOL_POINTER;
-    if (name == "vertical") return ID_TOOL_VLINE;
-    if (name == "horizontal") return ID_TOOL_HLINE;
-    if (name == "trend") return ID_TOOL_TREND;
-    if (name == "fibonacci") return ID_TOOL_FIBO;
-    if (name == "rectangle") return ID_TOOL_RECTANGLE;
-    if (name == "text") return ID_TOOL_TEXT;
-    if (name == "channel") return ID_TOOL_CHANNEL;
-    if (name == "range") return ID_TOOL_RANGE;
-    if (name == "position") return ID_TOOL_POSITION;
-    return 0;
+    const CDrawingTool* tool = FindDrawingToolNamed(name);
+    return tool ? tool->Command() : 0;
+}
+
+// "tool takes pointer, vertical, ... or position".
+std::string ToolUsage() {
+    std::string text = "tool takes pointer";
+    const std::vector<const CDrawingTool*>& tools = DrawingTools();
+    for (std::size_t i = 0; i < tools.size(); ++i)
+        text += (i + 1 == tools.size() ? " or " : ", ") + std::string(tools[i]->Name());
+    return text;
 }
 
 void PrintPoints(std::ostream& out, const char* what, const std::vector<BarPoint>& points) {
@@ -86,9 +90,7 @@ bool RunLineCommand(CTarvelloWindow& window, CHeadlessPort& port, const std::vec
     if (cmd == "tool") {
         const int id = a.size() == 2 ? ToolCommand(a[1]) : 0;
         if (id == 0)
-            *error =
-                "tool takes pointer, vertical, horizontal, trend, fibonacci, rectangle, text, "
-                "channel, range or position";
+            *error = ToolUsage();
         else
             window.OnCommand(id);
         return true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chart/Line.h"
+#include "chart/tools/DrawingToolTable.h"
 #include "chart/types/ChartTypeTable.h"
 #include "indicators/IndicateKinds.h"
 #include "platform/Translate.h"
@@ -108,26 +109,12 @@ struct CommandState {
     bool checked = false;
 };
 
-// Tool mode of a tool command, or -1.
-constexpr int ToolOfCommand(int id) {
-    switch (id) {
-        case ID_TOOL_POINTER: return kLineToolPointer;
-        case ID_TOOL_VLINE: return 0;
-        case ID_TOOL_HLINE: return 1;
-        case ID_TOOL_TREND: return 2;
-        case ID_TOOL_FIBO: return 3;
-        case ID_TOOL_RECTANGLE:
-            return 4;
-        case ID_TOOL_TEXT:
-            return 5;
-        case ID_TOOL_CHANNEL:
-            return 6;
-        case ID_TOOL_RANGE:
-            return 7;
-        case ID_TOOL_POSITION:
-            return 8;
-        default: return -1;
-    }
+// Tool mode of a tool command, or -1: the pointer or a drawing tool of
+// their table (chart/tools/).
+inline int ToolOfCommand(int id) {
+    if (id == ID_TOOL_POINTER) return kLineToolPointer;
+    const CDrawingTool* tool = FindDrawingToolOfCommand(id);
+    return tool ? tool->Type() : -1;
 }
 
 // Indicator kind of an add command, or -1.

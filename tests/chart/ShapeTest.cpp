@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "chart/Line.h"
-#include "chart/ShapePainter.h"
+#include "chart/tools/PositionTool.h"
+#include "chart/tools/PriceRangeTool.h"
 #include "data/Period.h"
 
 namespace {
@@ -61,13 +62,13 @@ TEST(ShapeTest, RescaledWithThePeriod) {
 
 // What a range and a position show.
 TEST(ShapeTest, RangeAndPositionTexts) {
-    EXPECT_EQ(shape_painter::RangeText(Shape(kLineRange, {{10, 1.2000}, {55, 1.2120}}), 0.0001),
+    EXPECT_EQ(CPriceRangeTool::Text(Shape(kLineRange, {{10, 1.2000}, {55, 1.2120}}), 0.0001),
               "+120 点  +1.00%  45 根");
     // In the pair's point also across 100 (USDJPY).
-    EXPECT_EQ(shape_painter::RangeText(Shape(kLineRange, {{10, 99.90}, {12, 100.10}}), 0.01),
+    EXPECT_EQ(CPriceRangeTool::Text(Shape(kLineRange, {{10, 99.90}, {12, 100.10}}), 0.01),
               "+20 点  +0.20%  2 根");
     const CLine position = Shape(kLinePosition, {{30, 1.2000}, {40, 1.1970}, {40, 1.2060}});
     EXPECT_TRUE(position.IsLong());
-    EXPECT_EQ(shape_painter::RiskText(position, 0.5, 0.0001), "止损 30 点 150.00");
-    EXPECT_EQ(shape_painter::RewardText(position, 0.5, 0.0001), "目标 60 点 300.00  1:2.00");
+    EXPECT_EQ(CPositionTool::RiskText(position, 0.5, 0.0001), "止损 30 点 150.00");
+    EXPECT_EQ(CPositionTool::RewardText(position, 0.5, 0.0001), "目标 60 点 300.00  1:2.00");
 }
