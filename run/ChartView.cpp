@@ -275,7 +275,7 @@ void CChartView::RescaleLines(int fromFilePeriod, int toPeriod, const ChartClock
         line.m_nAnchorPeriod = toPeriod;
         std::vector<BarPoint> handles;
         line.GetHandles(handles);
-        if (!handles.empty()) line.SetHandles(CLine::HandlesOf(anchors));
+        if (!handles.empty()) line.SetHandles(CLine::HandlesOf(line.GetLineType(), anchors));
     }
 }
 

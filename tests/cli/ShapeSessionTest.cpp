@@ -90,3 +90,45 @@ TEST(ShapeSessionTest, DrawsEveryToolAndPlacesBothOrdersOfAPosition) {
     for (double level : {p[1], p[2], p[3]})
         EXPECT_NEAR(level * 10000, std::round(level * 10000), 1e-6) << level;
 }
+
+// In true time a period switch moves the anchors to the bars that hold their
+// times, and the handles of a rectangle or a channel stay on its anchors
+// (the midpoint handles are a trend ray's and Fibonacci levels' only).
+TEST(ShapeSessionTest, TrueTimePeriodSwitchKeepsTheHandlesOnTheAnchors) {
+    TempDir dir;
+    SampleOptions sample;
+    sample.bars = 240 * 30;
+    std::string error;
+    ASSERT_TRUE(WriteSampleHistory(dir / "s.hst", sample, &error)) << error;
+    files::CreateFolder(dir / "history");
+    ASSERT_EQ(BuildPeriodFiles(dir / "s.hst", dir / "history/", nullptr).status,
+              ImportResult::Status::kOk);
+    const std::string out = RunScript(
+        dir / "history/",
+        "symbol EURUSD\nhonest on\nperiod H1\nchartsize 800 500\nnext 40\n"
+        "tool rectangle\nmouse down 60 150\nmouse up 120 200\n"
+        "tool trend\nmouse down 150 450\nmouse up 200 300\n"
+        "tool channel\nmouse down 220 400\nmouse up 280 350\nmouse down 250 450\nmouse up 250 450\n"
+        "period H4\nprint lines\n");
+    ASSERT_EQ(out.find("error"), std::string::npos) << out;
+    for (int k = 0; k < 3; ++k) {
+        const std::string line = LineStarting(out, "line " + std::to_string(k) + " ");
+        ASSERT_FALSE(line.empty()) << out;
+        // "line K TYPE PERIOD SELECTED anchors N (bar price)... handles M
+        // (bar price)... pen ...", from N on ("handles" reads as 0).
+        const std::vector<double> v = Numbers(line, 6);
+        const int anchors = static_cast<int>(v[0]);
+        const std::vector<double> a(v.begin() + 1, v.begin() + 1 + 2 * anchors);
+        const int handles = static_cast<int>(v[2 + 2 * anchors]);
+        const std::vector<double> h(v.begin() + 3 + 2 * anchors,
+                                    v.begin() + 3 + 2 * anchors + 2 * handles);
+        if (k == 1) {
+            // A trend ray: first anchor, midpoint, second anchor.
+            ASSERT_EQ(handles, 3);
+            EXPECT_EQ(h[0], a[0]);
+            EXPECT_EQ(h[4], a[2]);
+        } else {
+            EXPECT_EQ(h, a) << line;
+        }
+    }
+}
