@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 
 #include "app/DialogUnits.h"
@@ -306,6 +307,9 @@ void CTarvelloDlg::CreateMenus() {
         for (const MenuItem& item : popup.items) {
             QAction* action = menu->addAction(Shown(item.text));
             action->setObjectName(QStringLiteral("cmd%1").arg(item.id));
+            // A period's item shows whether it is the one shown.
+            action->setData(item.id);
+            action->setCheckable(PeriodOfCommand(item.id) >= 0);
             const int id = item.id;
             connect(action, &QAction::triggered, this, [this, id] {
                 m_logic.OnCommand(id);
@@ -313,6 +317,19 @@ void CTarvelloDlg::CreateMenus() {
             });
         }
         m_mapMenus[popup.resource] = menu;
+    }
+    // The custom periods drop down from the arrow beside the last of the
+    // nine, their states as the toolbar's.
+    const auto mn = m_mapToolActions.find(ID_PERIOD_MN);
+    if (QMenu* periods = Menu(154); periods && m_pToolBar && mn != m_mapToolActions.end()) {
+        if (auto* button = qobject_cast<QToolButton*>(m_pToolBar->widgetForAction(mn->second))) {
+            button->setMenu(periods);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        mn->second->setToolTip(
+            Shown(TrNoop("CTarvelloWindow", "1月；箭头：更多周期（M2至H12，诚实回放）")));
+        connect(periods, &QMenu::aboutToShow, this, [this] { UpdateToolBar(); });
+        m_pToolBar->setGeometry(QRect(QPoint(0, 0), m_pToolBar->sizeHint()));
     }
 }
 
@@ -327,6 +344,15 @@ void CTarvelloDlg::UpdateToolBar() {
         action->setEnabled(state.enabled);
         if (action->isCheckable()) action->setChecked(state.checked);
     }
+    // The custom periods' menu: the one shown checked, none to choose out of
+    // true time.
+    if (QMenu* periods = Menu(154))
+        for (QAction* action : periods->actions()) {
+            const CTarvelloWindow::CommandState state =
+                m_logic.GetCommandState(action->data().toInt());
+            action->setEnabled(state.enabled);
+            action->setChecked(state.checked);
+        }
 }
 
 void CTarvelloDlg::MirrorOrderList() {

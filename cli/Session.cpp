@@ -97,6 +97,8 @@ private:
         if (cmd == "period" && a.size() == 2) {
             int per = period::FromName(a[1]);
             if (per < 0) return Error("unknown period '" + a[1] + "'");
+            if (period::IsCustom(per) && !m_window.m_run.IsHonest())
+                return Error("period " + a[1] + " needs true time (honest on, or several charts)");
             m_window.OnPeriod(per);
             return;
         }
@@ -229,8 +231,8 @@ private:
     void Print(const std::string& what) {
         if (what == "cursor") {
             const int per = m_window.m_run.Cursor().GetPeriod();
-            m_out << "cursor " << m_window.m_run.Cursor().GetIndex() << " "
-                  << (per >= 0 && per < period::kCount ? period::kNames[per] : "?") << "\n";
+            m_out << "cursor " << m_window.m_run.Cursor().GetIndex() << " " << period::Name(per)
+                  << "\n";
             return;
         }
         if (what == "stats") {

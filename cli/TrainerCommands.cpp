@@ -140,9 +140,9 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
             const int newest = empty ? -1 : chart.NewestBarIndex();
             const int first = empty ? -1 : newest - static_cast<int>(chart.Bars().size()) + 1;
             out << "chart " << k + 1 << " " << (view.Symbol().empty() ? "-" : view.Symbol()) << " "
-                << period::kNames[static_cast<std::size_t>(per)] << " " << view.VisibleBars() << " "
-                << chart.GetChartType() << " " << first << " " << newest << " "
-                << (k == window.m_run.ActiveChart() ? 1 : 0) << "\n";
+                << period::Name(per) << " " << view.VisibleBars() << " " << chart.GetChartType()
+                << " " << first << " " << newest << " " << (k == window.m_run.ActiveChart() ? 1 : 0)
+                << "\n";
         }
         return true;
     }

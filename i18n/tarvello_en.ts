@@ -820,6 +820,18 @@
         <translation>1 month</translation>
     </message>
     <message>
+        <source>1月；箭头：更多周期（M2至H12，诚实回放）</source>
+        <translation>1 month; the arrow: more periods (M2 to H12, honest replay)</translation>
+    </message>
+    <message>
+        <source>更多周期</source>
+        <translation>More periods</translation>
+    </message>
+    <message>
+        <source>%s周期只在诚实回放（真实时间）中使用，请先打开诚实回放。</source>
+        <translation>The %s period exists in the honest replay (true time) only: switch the honest replay on first.</translation>
+    </message>
+    <message>
         <source>垂直线</source>
         <translation>Vertical line</translation>
     </message>

@@ -159,8 +159,7 @@ void CTarvelloWindow::PaintCharts(Canvas& client) {
             client.SetBkOpaque(false);
             client.SetTextColor(kTitleColor);
             client.TextOut(chart.m_ptOrigin.x + 4, chart.m_ptOrigin.y + 2,
-                           view.Symbol() + " " +
-                               period::kNames[static_cast<std::size_t>(view.Cursor().GetPeriod())]);
+                           view.Symbol() + " " + period::Name(view.Cursor().GetPeriod()));
         }
     }
     PaintTrainerOverlay(client);

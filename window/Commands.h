@@ -20,6 +20,15 @@ enum CommandId : int {
     ID_PERIOD_D1 = 32780,
     ID_PERIOD_W1 = 32781,
     ID_PERIOD_MN = 32782,
+    // The custom periods, in true time only.
+    ID_PERIOD_M2 = 32891,
+    ID_PERIOD_M3 = 32892,
+    ID_PERIOD_M10 = 32893,
+    ID_PERIOD_H2 = 32894,
+    ID_PERIOD_H3 = 32895,
+    ID_PERIOD_H6 = 32896,
+    ID_PERIOD_H8 = 32897,
+    ID_PERIOD_H12 = 32898,
     ID_TOOL_POINTER = 32806,
     ID_TOOL_VLINE = 32801,
     ID_TOOL_HLINE = 32802,
@@ -94,11 +103,13 @@ inline std::vector<ToolbarButton> MakeToolbarButtons() {
 }
 inline const std::vector<ToolbarButton> kToolbarButtons = MakeToolbarButtons();
 
-// Period index of a period command, or -1.
+// Period index of a period command (the nine, then the custom ones), or -1.
 constexpr int PeriodOfCommand(int id) {
-    constexpr int ids[] = {ID_PERIOD_M1, ID_PERIOD_M5, ID_PERIOD_M15, ID_PERIOD_M30, ID_PERIOD_H1,
-                           ID_PERIOD_H4, ID_PERIOD_D1, ID_PERIOD_W1,  ID_PERIOD_MN};
-    for (int p = 0; p < 9; ++p)
+    constexpr int ids[] = {ID_PERIOD_M1, ID_PERIOD_M5,  ID_PERIOD_M15, ID_PERIOD_M30, ID_PERIOD_H1,
+                           ID_PERIOD_H4, ID_PERIOD_D1,  ID_PERIOD_W1,  ID_PERIOD_MN,  ID_PERIOD_M2,
+                           ID_PERIOD_M3, ID_PERIOD_M10, ID_PERIOD_H2,  ID_PERIOD_H3,  ID_PERIOD_H6,
+                           ID_PERIOD_H8, ID_PERIOD_H12};
+    for (int p = 0; p < static_cast<int>(sizeof ids / sizeof ids[0]); ++p)
         if (ids[p] == id) return p;
     return -1;
 }

@@ -110,7 +110,10 @@ void CTarvelloWindow::OnImportFinished(const ImportResult& result) {
     // came in (and what a text left out).
     for (int i = 0; i < m_comboCurrency.GetCount(); ++i)
         if (m_comboCurrency.GetLBText(i) == result.symbol) {
-            if (i != m_comboCurrency.GetCurSel()) OnSelchangeCurrency(i);
+            if (i != m_comboCurrency.GetCurSel())
+                OnSelchangeCurrency(i);
+            else  // the custom periods' files of the new minutes, for the charts shown
+                EnsureTrueTimeBars(m_run.IsHonest(), result.symbol);
             break;
         }
     const std::string text = ImportReport(HistoryFolder(), result);

@@ -48,6 +48,16 @@ const std::vector<MenuDefinition>& PopupMenus() {
           {ID_LINE_DELETE, TrNoop("CTarvelloWindow", "删除当前线条")},
           {ID_LINE_PROPERTY, TrNoop("CTarvelloWindow", "当前线条属性")},
           {ID_LINE_DELETE_ALL, TrNoop("CTarvelloWindow", "删除所有线条")}}},
+        {154,
+         TrNoop("CTarvelloWindow", "更多周期"),
+         {{ID_PERIOD_M2, "M2"},
+          {ID_PERIOD_M3, "M3"},
+          {ID_PERIOD_M10, "M10"},
+          {ID_PERIOD_H2, "H2"},
+          {ID_PERIOD_H3, "H3"},
+          {ID_PERIOD_H6, "H6"},
+          {ID_PERIOD_H8, "H8"},
+          {ID_PERIOD_H12, "H12"}}},
     };
     return menus;
 }

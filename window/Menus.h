@@ -5,7 +5,8 @@
 // The popup menus of the main window, by resource number, with their items'
 // command ids and texts: the line menu (140), the indicator list of the
 // toolbar (147), an indicator's menu (148), the chart's (150), the further
-// drawing tools of the toolbar (152) and a position object's (153). The
+// drawing tools of the toolbar (152), a position object's (153) and the
+// custom periods of the toolbar (154). The
 // titles and texts are the Chinese ones, marked for translation: the view
 // shows them through Tr("CTarvelloWindow", text), a script prints them as
 // they stand.

@@ -83,7 +83,7 @@ void CTarvelloWindow::OnSelchangeCurrency(int index) {
     // Also when the pair is chosen for the trainee (after an import): the
     // box shows the pair that trades.
     m_port.StateChanged(CWindowPort::kCurrencyList);
-    EnsureTrueTimeBars(m_run.IsHonest(), GetSelectedSymbol());
+    EnsureTrueTimeBars(m_run.IsHonest(), GetSelectedSymbol(), m_run.Cursor().GetPeriod());
     const CTrainingRun::PairStatus status =
         m_run.ChangePair(GetSelectedSymbol(), m_comboCurrency.GetCount() > 0);
     RedrawChart();
@@ -92,6 +92,19 @@ void CTarvelloWindow::OnSelchangeCurrency(int index) {
 }
 
 void CTarvelloWindow::OnPeriod(int per) {
+    if (!period::IsValid(per)) return;
+    if (period::IsCustom(per)) {
+        // Bars on the clock have no counted file: the plain replay has none.
+        if (!m_run.IsHonest()) {
+            m_port.MessageBox(FormatString(
+                Tr("CTarvelloWindow", "%s周期只在诚实回放（真实时间）中使用，请先打开诚实回放。")
+                    .c_str(),
+                period::Name(per)));
+            return;
+        }
+        // Its file the first time the pair is shown in it.
+        if (!EnsureTrueTimeBars(true, m_run.Symbol(), per)) return;
+    }
     const bool tell = m_run.ChangePeriod(per);
     m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList);
     RedrawChart();

@@ -93,9 +93,9 @@ void CTarvelloWindow::ApplyRun(const CRunState& run) {
     m_mouse.nCurLine = -1;
     m_mouse.nCurIndicator = -1;
     m_mouse.bLButtonDown = 0;
-    EnsureTrueTimeBars(run.bHonest || !run.arrMoreCharts.empty(), run.strSymbol);
+    EnsureTrueTimeBars(run.bHonest || !run.arrMoreCharts.empty(), run.strSymbol, run.nPeriod);
     for (const CRunState::Chart& chart : run.arrMoreCharts)
-        EnsureTrueTimeBars(true, chart.strSymbol);
+        EnsureTrueTimeBars(true, chart.strSymbol, chart.nPeriod);
     m_run.ApplyState(run, RunScope::kWhole);
     AfterChartsChanged();
     m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kStatistics |

@@ -231,9 +231,11 @@ bool CTarvelloWindow::OnCommand(int id) {
 CTarvelloWindow::CommandState CTarvelloWindow::GetCommandState(int id) const {
     CommandState state;
     if (auto trainer = GetTrainerCommandState(id)) return *trainer;
-    if (int per = PeriodOfCommand(id); per >= 0)
+    if (int per = PeriodOfCommand(id); per >= 0) {
         state.checked = m_run.Cursor().GetPeriod() == per;
-    else if (int tool = ToolOfCommand(id); tool >= 0)
+        // The custom periods in true time only.
+        state.enabled = !period::IsCustom(per) || m_run.IsHonest();
+    } else if (int tool = ToolOfCommand(id); tool >= 0)
         state.checked = m_mouse.nLineTool == tool;
     else if (id == ID_TOOL_SHAPES)
         state.checked = m_mouse.nLineTool >= kLineRectangle && m_mouse.nLineTool < kLineTypeCount;

@@ -344,9 +344,9 @@ private:
     void InitDesk();
     void SaveDeskSettings();
     void InitTrueTime();
-    // The true-time files of the pair and day start, built when missing
-    // (only when `forHonest`); false (with a message) when they cannot be.
-    bool EnsureTrueTimeBars(bool forHonest, const std::string& symbol);
+    // The pair's true-time files, with the custom periods' that its charts or `period` show,
+    // built when missing (only when `forHonest`); false (with a message) when they cannot be.
+    bool EnsureTrueTimeBars(bool forHonest, const std::string& symbol, int period = -1);
     bool EnsureTrueTimeBars(bool forHonest) {
         return EnsureTrueTimeBars(forHonest, m_run.Symbol());
     }

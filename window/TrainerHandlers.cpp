@@ -109,8 +109,7 @@ void CTarvelloWindow::OnGotoDate() {
     if (m_run.Symbol().empty()) return ReportStep(StepResult::kNoSymbol);
     // A blind run shows no date here either: the trainee says how far.
     if (IsBlind()) {
-        const std::string per =
-            period::kNames[static_cast<std::size_t>(m_run.Cursor().GetPeriod())];
+        const std::string per = period::Name(m_run.Cursor().GetPeriod());
         if (const std::optional<CWindowPort::Distance> d = m_port.AskDistance(per))
             GotoAhead(d->nCount, d->unit == CWindowPort::Distance::kDays
                                      ? CTrainingRun::JumpUnit::kDays
@@ -122,7 +121,7 @@ void CTarvelloWindow::OnGotoDate() {
     std::string initial;
     if (!m_run.Chart().Bars().empty())
         initial = FormatBarTime(m_run.Chart().Bars().back().time);
-    else if (m_run.Pair().Read(first, 0, m_run.Cursor().GetPeriod()))
+    else if (m_run.Pair().Read(first, 0, m_run.FilePeriod(m_run.Cursor().GetPeriod())))
         initial = FormatBarTime(first.time);
     if (const std::optional<std::int64_t> time = AskTime(initial)) GotoTime(*time);
 }

@@ -2,10 +2,13 @@
 // the daily bars, the true-time files built on first use, another pair shown
 // at the same time, a run started at a date, and the blind mode.
 #include <random>
+#include <set>
 
 #include "data/BarTime.h"
 #include "data/ClockBars.h"
+#include "data/CustomPeriodBars.h"
 #include "data/DayStart.h"
+#include "data/Period.h"
 #include "platform/DebugLog.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
@@ -46,18 +49,34 @@ void CTarvelloWindow::SetDisplayZone(const CZone& zone, bool remember) {
     RedrawChart();
 }
 
-bool CTarvelloWindow::EnsureTrueTimeBars(bool forHonest, const std::string& symbol) {
+bool CTarvelloWindow::EnsureTrueTimeBars(bool forHonest, const std::string& symbol, int per) {
     if (!forHonest || symbol.empty()) return true;
     const std::string folder = HistoryFolder();
-    if (HasClockBars(folder, symbol, m_run.DayStart())) return true;
+    const int dayStart = m_run.DayStart();
+    // The custom periods the pair is shown in, or is about to be.
+    std::set<int> custom;
+    if (period::IsCustom(per)) custom.insert(per);
+    for (int k = 0; k < m_run.ChartCount(); ++k)
+        if (const int shown = m_run.View(k).Cursor().GetPeriod();
+            m_run.View(k).Symbol() == symbol && period::IsCustom(shown))
+            custom.insert(shown);
+    std::erase_if(custom, [&](int p) { return HasCustomPeriodBars(folder, symbol, p, dayStart); });
+    const bool hasSet = HasClockBars(folder, symbol, dayStart);
+    if (hasSet && custom.empty()) return true;
     // A pair imported before, or another day start: built now from its
-    // minutes, with the progress line.
-    const ImportResult built =
-        BuildClockBars(folder, symbol, m_run.DayStart(), [this](const std::string& text) {
-            m_strProgress = text;
-            m_port.StateChanged(CWindowPort::kProgress);
-            m_port.RepaintNow();
-        });
+    // minutes, with the progress line; a custom period's file the first
+    // time the pair is shown in it, from the bars of the set.
+    const auto progress = [this](const std::string& text) {
+        m_strProgress = text;
+        m_port.StateChanged(CWindowPort::kProgress);
+        m_port.RepaintNow();
+    };
+    ImportResult built;
+    built.status = ImportResult::Status::kOk;
+    if (!hasSet) built = BuildClockBars(folder, symbol, dayStart, progress);
+    for (int p : custom)
+        if (built.status == ImportResult::Status::kOk)
+            built = BuildCustomPeriodBars(folder, symbol, p, dayStart, progress);
     m_strProgress.clear();
     m_port.StateChanged(CWindowPort::kProgress);
     if (built.status != ImportResult::Status::kOk) {

@@ -43,6 +43,7 @@
 #include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 #include "trade/LotSize.h"
+#include "trainer/TrainerCommands.h"
 #include "window/Commands.h"
 
 namespace {
@@ -1048,9 +1049,10 @@ void TestTarvelloDlg::lotBoxEnterConfirmsTheLot() {
     QCOMPARE(dlg->m_messages, QStringList{QString::fromStdString(LotRangeMessage(false))});
 }
 
-// The custom periods drop down from the arrow beside MN: chosen in true
-// time and checked there, none on the nine's buttons; the classic replay
-// has none to choose and shows the longest of the nine that nests in H2.
+// The custom periods drop down from the arrow beside MN: none to choose in
+// the classic replay; chosen in true time and checked there, none on the
+// nine's buttons; back in the classic replay the chart shows the longest of
+// the nine that nests in H2.
 void TestTarvelloDlg::customPeriodsDropDownBesideTheNine() {
     DlgFolder folder;
     QVERIFY(folder.ImportSample(240 * 5));
@@ -1067,7 +1069,11 @@ void TestTarvelloDlg::customPeriodsDropDownBesideTheNine() {
     for (QAction* a : more) names << a->text();
     QCOMPARE(names, QStringList({"M2", "M3", "M10", "H2", "H3", "H6", "H8", "H12"}));
     CTarvelloWindow& logic = dlg->Logic();
+    QVERIFY(!logic.m_run.IsHonest());
+    for (QAction* a : more) QVERIFY(!a->isEnabled());
+    action(ID_TRAINER_HONEST)->trigger();
     QVERIFY(logic.m_run.IsHonest());
+    for (QAction* a : more) QVERIFY(a->isEnabled());
     logic.OnNextBar();
     more[3]->trigger();
     QCOMPARE(logic.m_run.Cursor().GetPeriod(), 12);

@@ -56,8 +56,10 @@ void CheckSession(const Fixture& fx, const std::string& out) {
             std::string name;
             words >> index >> name;
             const int per = period::FromName(name);
+            // A custom period has no counted file: each of its bars holds a minute.
+            const int counted = period::IsCustom(per) ? period::M1 : per;
             if (per < 0 || index < -1 ||
-                index > static_cast<long long>(GetBarCount(fx.history, "EURUSD", per)))
+                index > static_cast<long long>(GetBarCount(fx.history, "EURUSD", counted)))
                 __builtin_trap();
             continue;
         }
