@@ -117,7 +117,6 @@ public:
     // Drawing objects anchored in `fromFilePeriod` moved to `toPeriod`.
     void RescaleLines(int fromFilePeriod, int toPeriod, const ChartClock& clock);
     void UpdateIndicators(const std::function<void(CIndicate&)>& update);
-    // Fitted to the chart and computed at the cursor; false without a pair.
     // A chart type (and the box size of one that takes it; 0 keeps it),
     // its bars built at once.
     void SetChartType(int type, int boxPoints, const ChartClock& clock);
@@ -125,6 +124,7 @@ public:
     // bars, up to the clock (in the plain replay to the end of the cursor's
     // bar). Whatever changes the held bars ends with it.
     void UpdateMinuteBars(const ChartClock& clock);
+    // Fitted to the chart and computed at the cursor; false without a pair.
     bool PrepareIndicator(CIndicate& ind, const ChartClock& clock) const;
     // Indicators with a pane of their own.
     int OwnPanes() const;
@@ -132,12 +132,12 @@ public:
     void Clear();
 
 private:
-    // The cursor's true-time bar up to the clock while it forms.
     // The most one-minute records a chart type built from minutes is given:
     // about a hundred trading days.
     static constexpr int kMostMinutes = 150000;
     // The one-minute record the held bar `index` starts with.
     int FirstMinuteOfBar(int index, const ChartClock& clock) const;
+    // The cursor's true-time bar up to the clock while it forms.
     std::optional<BarRecord> TrueTimeFormingBar(const ChartClock& clock) const;
     // The bar `index` of the file as the chart shows it, or as far as the
     // clock when it is the cursor's forming bar.
