@@ -864,18 +864,6 @@
         <translation>Line chart</translation>
     </message>
     <message>
-        <source>指标</source>
-        <translation>Indicators</translation>
-    </message>
-    <message>
-        <source>更多画图工具：矩形、文字、平行通道、价格区间、多空仓位</source>
-        <translation>More drawing tools: rectangle, text, parallel channel, price range, long/short position</translation>
-    </message>
-    <message>
-        <source>请先选择一个订单!</source>
-        <translation>Select an order first!</translation>
-    </message>
-    <message>
         <source>平均K线图</source>
         <translation>Heikin-Ashi</translation>
     </message>
@@ -890,6 +878,18 @@
     <message>
         <source>砖的大小应为%d到%d之间的整数（点）。</source>
         <translation>The box size must be a whole number of pips from %d to %d.</translation>
+    </message>
+    <message>
+        <source>指标</source>
+        <translation>Indicators</translation>
+    </message>
+    <message>
+        <source>更多画图工具：矩形、文字、平行通道、价格区间、多空仓位</source>
+        <translation>More drawing tools: rectangle, text, parallel channel, price range, long/short position</translation>
+    </message>
+    <message>
+        <source>请先选择一个订单!</source>
+        <translation>Select an order first!</translation>
     </message>
     <message>
         <source>导出交易日志到 %s 失败：%s</source>
