@@ -66,7 +66,9 @@ TEST(DrawingTools, EachToolDrawsHitsAndPaintsItsObject) {
         EXPECT_EQ(line.GetLineType(), tool->Type());
         ASSERT_EQ(static_cast<int>(line.m_arrAnchor.size()), tool->AnchorsNeeded());
         // An object drawn by a drag gets its handles when it is finished.
-        if (tool->DrawnByDrag()) EXPECT_EQ(line.m_arrHandle, tool->Handles(line.m_arrAnchor));
+        if (tool->DrawnByDrag()) {
+            EXPECT_EQ(line.m_arrHandle, tool->Handles(line.m_arrAnchor));
+        }
         EXPECT_EQ(line.HitTest(line.m_arrAnchor[0]), 1);
 
         RecordingCanvas canvas;
