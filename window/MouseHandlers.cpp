@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window/LevelDrag.h"
 #include "window/ShapeOrders.h"
 #include "window/TarvelloWindow.h"
 
@@ -24,7 +25,7 @@ bool CTarvelloWindow::ActivateChartAt(int x, int y) {
 void CTarvelloWindow::OnLButtonDown(int x, int y) {
     // A click in another chart makes it active, and does nothing more.
     if (ActivateChartAt(x, y)) return;
-    if (LevelDragDown(x, y)) return;
+    if (level_drag::Down(*this, x, y)) return;
     ApplyMouse(Mouse().LButtonDown(x, y, m_run.Cursor().GetPeriod()), x, y);
 }
 
@@ -34,12 +35,12 @@ void CTarvelloWindow::OnMouseMove(int x, int y) {
     m_trainer.m_nMouseX = x;
     m_trainer.m_nMouseY = y;
     if (followed) RedrawChart();
-    if (LevelDragMove(x, y)) return;
+    if (level_drag::Move(*this, x, y)) return;
     ApplyMouse(Mouse().MouseMove(x, y), x, y);
 }
 
 void CTarvelloWindow::OnLButtonUp(int x, int y) {
-    if (LevelDragUp(x, y)) return;
+    if (level_drag::Up(*this, x, y)) return;
     ApplyMouse(Mouse().LButtonUp(x, y), x, y);
 }
 
@@ -83,98 +84,4 @@ void CTarvelloWindow::OnLineProperty() {
     std::optional<LineSettings> settings = Mouse().CurLineSettings();
     if (!settings || !m_port.DoModalLineProperty(*settings)) return;
     if (Mouse().SetCurLineSettings(*settings)) RedrawChart();
-}
-
-// --- dragging a stop, target or entry order's line ---
-
-namespace {
-
-// The price under the pointer on the active chart, on whole points, as
-// levels are typed.
-double PriceAtPointer(CTarvelloWindow& w, int x, int y) {
-    const double price = std::max(0.0, w.m_run.Chart().PointToBarPoint(x, y).fValue);
-    return price > 0.0 ? RoundToPoints(price, w.m_run.PricePoint()) : 0.0;
-}
-
-bool StopDragDown(CTarvelloWindow& w, int x, int y) {
-    bool stop = true;
-    const int row = stop_lines::HitTest(w.m_run.Chart(), x, y, &stop);
-    if (row < 0) return false;
-    const OrderRecord order = w.m_run.Account().Book().GetOpenOrder(row);
-    w.m_mouse.stopDrag = {row, stop, stop ? order.StopLoss() : order.TakeProfit()};
-    w.SelectOrderRow(row);
-    return true;
-}
-
-bool PendingDragDown(CTarvelloWindow& w, int x, int y) {
-    const std::vector<PendingOrder>& pending = w.m_run.Account().Pending();
-    const int k = pending_lines::HitTest(w.m_run.Chart(), pending, x, y);
-    if (k < 0) return false;
-    w.m_mouse.pendingDrag = {k, pending[static_cast<std::size_t>(k)].fPrice};
-    return true;
-}
-
-// The line follows the pointer; the level is checked when it is let go.
-void StopDragMove(CTarvelloWindow& w, int x, int y) {
-    const stop_lines::Drag& drag = w.m_mouse.stopDrag;
-    COrder& book = w.m_run.Account().Book();
-    if (drag.nRow >= book.GetOpenOrderCount()) return;
-    const OrderRecord order = book.GetOpenOrder(drag.nRow);
-    const double price = PriceAtPointer(w, x, y);
-    book.SetOrderStops(drag.nRow, drag.bStop ? price : order.StopLoss(),
-                       drag.bStop ? order.TakeProfit() : price);
-}
-
-void PendingDragMove(CTarvelloWindow& w, int x, int y) {
-    const double price = PriceAtPointer(w, x, y);
-    if (price > 0.0) w.m_run.Account().SetPendingPrice(w.m_mouse.pendingDrag.nOrder, price);
-}
-
-// Put back first, so that a refused level leaves the order as it was; then
-// given as the trainee would type it.
-bool StopDragUp(CTarvelloWindow& w, const stop_lines::Drag& drag) {
-    COrder& book = w.m_run.Account().Book();
-    if (drag.nRow >= book.GetOpenOrderCount()) return false;
-    const OrderRecord order = book.GetOpenOrder(drag.nRow);
-    const double sl = order.StopLoss(), tp = order.TakeProfit();
-    book.SetOrderStops(drag.nRow, drag.bStop ? drag.fBefore : sl, drag.bStop ? tp : drag.fBefore);
-    return w.SetOrderStops(drag.nRow, sl, tp);
-}
-
-bool PendingDragUp(CTarvelloWindow& w, const pending_lines::Drag& drag) {
-    const std::vector<PendingOrder>& pending = w.m_run.Account().Pending();
-    if (drag.nOrder >= static_cast<int>(pending.size())) return false;
-    const double price = pending[static_cast<std::size_t>(drag.nOrder)].fPrice;
-    w.m_run.Account().SetPendingPrice(drag.nOrder, drag.fBefore);
-    return price != drag.fBefore && w.MovePending(drag.nOrder, price);
-}
-
-}  // namespace
-
-bool CTarvelloWindow::LevelDragDown(int x, int y) {
-    if (m_mouse.nLineTool != kLineToolPointer) return false;
-    return StopDragDown(*this, x, y) || PendingDragDown(*this, x, y);
-}
-
-bool CTarvelloWindow::LevelDragMove(int x, int y) {
-    if (m_mouse.stopDrag.IsDragging())
-        StopDragMove(*this, x, y);
-    else if (m_mouse.pendingDrag.IsDragging())
-        PendingDragMove(*this, x, y);
-    else
-        return false;
-    RedrawChart();
-    return true;
-}
-
-bool CTarvelloWindow::LevelDragUp(int x, int y) {
-    if (!LevelDragMove(x, y)) return false;
-    const stop_lines::Drag stop = m_mouse.stopDrag;
-    const pending_lines::Drag pending = m_mouse.pendingDrag;
-    m_mouse.stopDrag = stop_lines::Drag{};
-    m_mouse.pendingDrag = pending_lines::Drag{};
-    // A refused or unchanged level is drawn where it is back.
-    const bool shown = stop.IsDragging() ? StopDragUp(*this, stop) : PendingDragUp(*this, pending);
-    if (!shown) RedrawChart();
-    return true;
 }

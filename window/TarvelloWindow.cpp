@@ -21,6 +21,7 @@
 #include "window/ImportReport.h"
 #include "window/ImportSymbol.h"
 #include "window/ImportZone.h"
+#include "window/LevelDrag.h"
 #include "window/ShapeOrders.h"
 
 namespace {
@@ -133,12 +134,7 @@ void CTarvelloWindow::OnCancel() {
 bool CTarvelloWindow::CancelToolOrDrag() {
     // A drag first: a stop, target or entry order's line, or a drawing
     // object, goes back where the press found it.
-    if (m_mouse.stopDrag.IsDragging() || m_mouse.pendingDrag.IsDragging()) {
-        m_mouse.stopDrag = stop_lines::Drag{};
-        m_mouse.pendingDrag = pending_lines::Drag{};
-        RedrawChart();
-        return true;
-    }
+    if (level_drag::Cancel(*this)) return true;
     if (Mouse().CancelDrag()) {
         RedrawChart();
         return true;

@@ -353,11 +353,6 @@ private:
     // After a pair change: the note of a pair that begins later, the end
     // message of one that ended.
     void ReportPairAtClock(CTrainingRun::PairStatus status);
-    // Dragging a stop, target or entry order's line with the pointer tool;
-    // true when the mouse message was the drag's.
-    bool LevelDragDown(int x, int y);
-    bool LevelDragMove(int x, int y);
-    bool LevelDragUp(int x, int y);
     void PaintTrainerOverlay(Canvas& client);
     // A date and time asked for, starting at `initial`: none when cancelled
     // or not "YYYY-MM-DD HH:MM" (which is said).

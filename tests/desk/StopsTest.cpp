@@ -243,6 +243,14 @@ TEST_F(DeskTest, DraggingALineMovesItsLevelUnlessItWouldBeWrong) {
     m_wnd->OnLButtonUp(x, yOf(1.3009));
     EXPECT_EQ(m_wnd->m_run.Account().Book().GetOpenOrder(0).StopLoss(), 1.2995);
     EXPECT_EQ(m_port.m_arrMessages.size(), 1u);
+    // Escape during a drag puts the level back where the press found it.
+    m_wnd->OnLButtonDown(x, yOf(1.2995));
+    m_wnd->OnMouseMove(x, yOf(1.2992));
+    EXPECT_NE(m_wnd->m_run.Account().Book().GetOpenOrder(0).StopLoss(), 1.2995);
+    EXPECT_TRUE(m_wnd->CancelToolOrDrag());
+    m_wnd->OnLButtonUp(x, yOf(1.2992));
+    EXPECT_EQ(m_wnd->m_run.Account().Book().GetOpenOrder(0).StopLoss(), 1.2995);
+    EXPECT_EQ(m_port.m_arrMessages.size(), 1u);
 }
 
 // The lines in their colours with their prices; a level beyond the view is
