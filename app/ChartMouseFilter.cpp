@@ -40,24 +40,24 @@ bool CChartMouseFilter::eventFilter(QObject* watched, QEvent* event) {
                 focus && focus != m_pWindow && m_pWindow->isAncestorOf(focus))
                 m_pWindow->setFocus(Qt::MouseFocusReason);
             m_bLeftPressed = true;
-            m_logic.OnLButtonDown(pos.x(), pos.y());
+            m_logic.Charts().OnLButtonDown(pos.x(), pos.y());
             return true;
         case QEvent::MouseMove:
-            m_logic.OnMouseMove(pos.x(), pos.y());
+            m_logic.Charts().OnMouseMove(pos.x(), pos.y());
             return true;
         case QEvent::MouseButtonRelease:
             // Only the release of a press the logic saw: one that began on a
             // control belongs to that control.
             if (!left || !m_bLeftPressed) return false;
             m_bLeftPressed = false;
-            m_logic.OnLButtonUp(pos.x(), pos.y());
+            m_logic.Charts().OnLButtonUp(pos.x(), pos.y());
             return true;
         default:
             // Only the double click: the press it replaces is not delivered again.
             if (!left || IsCoveredByControl(pos)) return true;
             // The release that follows belongs to the window as well.
             m_bLeftPressed = true;
-            m_logic.OnLButtonDblClk(pos.x(), pos.y());
+            m_logic.Charts().OnLButtonDblClk(pos.x(), pos.y());
             return true;
     }
 }

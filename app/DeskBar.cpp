@@ -83,9 +83,9 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
         window, font,
         window->findChild<QWidget*>(QStringLiteral("id%1").arg(CTarvelloWindow::IDC_LOTS)), logic);
     connect(m_pModify, &QPushButton::clicked, this, [this] {
-        const int row = m_logic.m_run.Account().List().GetCurSel();
-        if (m_logic.SetOrderStops(row, LevelOf(m_pStopLoss), LevelOf(m_pTakeProfit)))
-            m_logic.SetNextStops(0.0, 0.0);
+        const int row = m_logic.Run().Account().List().GetCurSel();
+        if (m_logic.Desk().SetOrderStops(row, LevelOf(m_pStopLoss), LevelOf(m_pTakeProfit)))
+            m_logic.Desk().SetNextStops(0.0, 0.0);
     });
     m_pJournal = new QPushButton(tr("日志"), m_pPanel);
     m_pJournal->setObjectName(QStringLiteral("deskJournal"));
@@ -106,15 +106,15 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
     m_pSpreadAction = m_pRunMenu->addAction(tr("点差..."));
     m_pSpreadAction->setObjectName(QStringLiteral("deskSpread"));
     connect(m_pSpreadAction, &QAction::triggered, this, [this] {
-        if (const std::optional<int> points = AskSpread(m_logic.m_run.Account().Book().GetSpread()))
-            m_logic.SetSpread(*points, true);
+        if (const std::optional<int> points = AskSpread(m_logic.Run().Account().Book().GetSpread()))
+            m_logic.Desk().SetSpread(*points, true);
     });
     m_pExactAction = m_pRunMenu->addAction(tr("精确盈亏"));
     m_pExactAction->setObjectName(QStringLiteral("deskExact"));
     m_pExactAction->setCheckable(true);
     m_pExactAction->setToolTip(tr("盈亏计到点的小数，手数可到0.01"));
     connect(m_pExactAction, &QAction::triggered, this,
-            [this](bool on) { m_logic.SetExactProfit(on, true); });
+            [this](bool on) { m_logic.Desk().SetExactProfit(on, true); });
     AddCostEntries();
     AddStartEntries();
     AddLayoutEntries();
@@ -125,13 +125,13 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
     row->addWidget(m_pRun);
     connect(save, &QAction::triggered, this, [this] {
         const QString path = AskSaveFile();
-        if (!path.isEmpty()) m_logic.SaveRun(path.toStdString());
+        if (!path.isEmpty()) m_logic.Files().SaveRun(path.toStdString());
     });
     connect(open, &QAction::triggered, this, [this] {
         const QString path = AskOpenFile();
-        if (!path.isEmpty()) m_logic.LoadRun(path.toStdString());
+        if (!path.isEmpty()) m_logic.Files().LoadRun(path.toStdString());
     });
-    connect(last, &QAction::triggered, this, [this] { m_logic.LoadLastRun(); });
+    connect(last, &QAction::triggered, this, [this] { m_logic.Files().LoadLastRun(); });
 
     // Buttons as wide as their texts: the strip is narrow.
     for (QAbstractButton* b : m_pPanel->findChildren<QAbstractButton*>())
@@ -142,7 +142,7 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
 }
 
 int CDeskBar::Place(int preferredLeft) {
-    const Rect& chart = m_logic.m_layout.rcChart;
+    const Rect& chart = m_logic.Layout().rcChart;
     // Always as wide as its controls; from where it is wanted, but within
     // the chart's width.
     const int width = m_pPanel->sizeHint().width();
@@ -157,22 +157,22 @@ void CDeskBar::Update() {
     auto mirror = [](QLineEdit* edit, double v) {
         if (LevelOf(edit) != v) edit->setText(LevelText(v));
     };
-    mirror(m_pStopLoss, m_logic.m_run.Desk().m_fNextStopLoss);
-    mirror(m_pTakeProfit, m_logic.m_run.Desk().m_fNextTakeProfit);
-    m_pSpreadAction->setText(tr("点差: %1 点...").arg(m_logic.m_run.Account().Book().GetSpread()));
-    m_pBlindAction->setChecked(m_logic.IsBlind());
+    mirror(m_pStopLoss, m_logic.Run().Desk().m_fNextStopLoss);
+    mirror(m_pTakeProfit, m_logic.Run().Desk().m_fNextTakeProfit);
+    m_pSpreadAction->setText(tr("点差: %1 点...").arg(m_logic.Run().Account().Book().GetSpread()));
+    m_pBlindAction->setChecked(m_logic.Replay().IsBlind());
     m_pDayStartAction->setText(
-        tr("日线起点: %1...").arg(ToQString(DayStartOfId(m_logic.m_run.DayStart()).Named())));
+        tr("日线起点: %1...").arg(ToQString(DayStartOfId(m_logic.Run().DayStart()).Named())));
     m_pDisplayZoneAction->setText(tr("显示时区: %1...").arg(ToQString(DisplayZone().Name())));
-    m_pExactAction->setChecked(m_logic.m_run.IsExact());
+    m_pExactAction->setChecked(m_logic.Run().IsExact());
     m_pCommissionAction->setText(
-        tr("佣金: %1 /手...").arg(ToQString(FormatString("%.2f", m_logic.m_run.Commission()))));
-    m_pRiskAction->setText(m_logic.m_run.RiskPercent() > 0.0
-                               ? tr("风险比例: %1%...").arg(m_logic.m_run.RiskPercent(), 0, 'g', 6)
+        tr("佣金: %1 /手...").arg(ToQString(FormatString("%.2f", m_logic.Run().Commission()))));
+    m_pRiskAction->setText(m_logic.Run().RiskPercent() > 0.0
+                               ? tr("风险比例: %1%...").arg(m_logic.Run().RiskPercent(), 0, 'g', 6)
                                : tr("风险比例: 关..."));
     m_pEntry->Update();
     for (const auto& [charts, action] : m_mapLayoutActions)
-        action->setChecked(charts == m_logic.m_run.ChartCount());
+        action->setChecked(charts == m_logic.Run().ChartCount());
     if (m_pJournalDlg && m_pJournalDlg->isVisible()) m_pJournalDlg->Refill();
 }
 
@@ -181,15 +181,15 @@ void CDeskBar::AddCostEntries() {
     m_pCommissionAction->setObjectName(QStringLiteral("deskCommission"));
     m_pCommissionAction->setToolTip(tr("每手往返的佣金，在订单(或它的一部分)平仓时扣除"));
     connect(m_pCommissionAction, &QAction::triggered, this, [this] {
-        if (const std::optional<double> money = AskCommission(m_logic.m_run.Commission()))
-            m_logic.SetCommission(*money, true);
+        if (const std::optional<double> money = AskCommission(m_logic.Run().Commission()))
+            m_logic.Desk().SetCommission(*money, true);
     });
     m_pRiskAction = m_pRunMenu->addAction(QString());
     m_pRiskAction->setObjectName(QStringLiteral("deskRisk"));
     m_pRiskAction->setToolTip(tr("带止损的订单按风险定手数：到止损的亏损不超过总金额的这一比例"));
     connect(m_pRiskAction, &QAction::triggered, this, [this] {
-        if (const std::optional<double> percent = AskRiskPercent(m_logic.m_run.RiskPercent()))
-            m_logic.SetRiskPercent(*percent, true);
+        if (const std::optional<double> percent = AskRiskPercent(m_logic.Run().RiskPercent()))
+            m_logic.Desk().SetRiskPercent(*percent, true);
     });
 }
 
@@ -197,19 +197,20 @@ void CDeskBar::AddStartEntries() {
     m_pRunMenu->addSeparator();
     QAction* at = m_pRunMenu->addAction(tr("从指定日期开始..."));
     at->setObjectName(QStringLiteral("deskStartAt"));
-    connect(at, &QAction::triggered, this, [this] { m_logic.OnStartAtDate(); });
+    connect(at, &QAction::triggered, this, [this] { m_logic.Replay().OnStartAtDate(); });
     QAction* random = m_pRunMenu->addAction(tr("从随机日期开始"));
     random->setObjectName(QStringLiteral("deskStartRandom"));
-    connect(random, &QAction::triggered, this, [this] { m_logic.OnStartRandom(); });
+    connect(random, &QAction::triggered, this, [this] { m_logic.Replay().OnStartRandom(); });
     m_pBlindAction = m_pRunMenu->addAction(tr("盲训(隐藏日期)"));
     m_pBlindAction->setObjectName(QStringLiteral("deskBlind"));
     m_pBlindAction->setCheckable(true);
-    connect(m_pBlindAction, &QAction::triggered, this, [this](bool on) { m_logic.SetBlind(on); });
+    connect(m_pBlindAction, &QAction::triggered, this,
+            [this](bool on) { m_logic.Replay().SetBlind(on); });
     m_pDayStartAction = m_pRunMenu->addAction(QString());
     m_pDayStartAction->setObjectName(QStringLiteral("deskDayStart"));
     connect(m_pDayStartAction, &QAction::triggered, this, [this] {
         const std::optional<std::string> text =
-            AskDayStart(FormatDayStart(m_logic.m_run.DayStart()));
+            AskDayStart(FormatDayStart(m_logic.Run().DayStart()));
         if (!text) return;
         const int id = ParseDayStart(*text);
         if (id < 0)
@@ -217,7 +218,7 @@ void CDeskBar::AddStartEntries() {
                 m_pWindow, tr("日线起点"),
                 tr("日线起点应为 HH:MM（UTC）或 HH:MM 时区，如 17:00 America/New_York"));
         else
-            m_logic.SetDayStart(id, true);
+            m_logic.Replay().SetDayStart(id, true);
     });
     m_pDisplayZoneAction = m_pRunMenu->addAction(QString());
     m_pDisplayZoneAction->setObjectName(QStringLiteral("deskDisplayZone"));
@@ -231,7 +232,7 @@ void CDeskBar::AddStartEntries() {
                 tr("不是时区：%1（可用 UTC、+02:00、NY+7 或 Europe/London 这样的名字）")
                     .arg(ToQString(*text)));
         else
-            m_logic.SetDisplayZone(*zone, true);
+            m_logic.Replay().SetDisplayZone(*zone, true);
     });
 }
 
@@ -246,7 +247,8 @@ void CDeskBar::AddLayoutEntries() {
         action->setCheckable(true);
         group->addAction(action);
         const int n = charts;
-        connect(action, &QAction::triggered, this, [this, n] { m_logic.SetChartLayout(n, true); });
+        connect(action, &QAction::triggered, this,
+                [this, n] { m_logic.Charts().SetChartLayout(n, true); });
         m_mapLayoutActions[charts] = action;
     }
 }
@@ -283,7 +285,7 @@ std::optional<std::string> CDeskBar::AskDisplayZone(const std::string& current) 
 }
 
 void CDeskBar::LevelsEdited() {
-    m_logic.SetNextStops(LevelOf(m_pStopLoss), LevelOf(m_pTakeProfit));
+    m_logic.Desk().SetNextStops(LevelOf(m_pStopLoss), LevelOf(m_pTakeProfit));
 }
 
 void CDeskBar::ShowJournal() {

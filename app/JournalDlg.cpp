@@ -56,7 +56,7 @@ CJournalDlg::CJournalDlg(CTarvelloWindow& logic, QWidget* parent)
     connect(closeButton, &QPushButton::clicked, this, &QDialog::hide);
     connect(exportButton, &QPushButton::clicked, this, [this] {
         const QString path = AskExportFile();
-        if (!path.isEmpty()) m_logic.ExportJournal(path.toStdString());
+        if (!path.isEmpty()) m_logic.Desk().ExportJournal(path.toStdString());
     });
     Refill();
 }
@@ -67,11 +67,12 @@ QString CJournalDlg::AskExportFile() {
 }
 
 void CJournalDlg::Refill() {
-    const CJournal journal = m_logic.GetJournal();
+    const CJournal journal = m_logic.Desk().GetJournal();
     const auto& entries = journal.Entries();
     m_pTable->setRowCount(static_cast<int>(entries.size()));
     for (int r = 0; r < static_cast<int>(entries.size()); ++r) {
-        const std::vector<std::string> cells = CJournal::Cells(entries[r], m_logic.IsBlind());
+        const std::vector<std::string> cells =
+            CJournal::Cells(entries[r], m_logic.Replay().IsBlind());
         for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
             auto* item = new QTableWidgetItem(ToQString(cells[c]));
             if (c == 11) {  // the profit: green won, red lost
@@ -87,11 +88,12 @@ void CJournalDlg::Refill() {
     for (const std::string& line : journal.ReportText()) lines << ToQString(line);
     m_pSummary->setText(lines.join(QLatin1Char('\n')));
 
-    const std::vector<RemovedPending>& removed = m_logic.m_run.Account().Removed();
+    const std::vector<RemovedPending>& removed = m_logic.Run().Account().Removed();
     m_pRemoved->setRowCount(static_cast<int>(removed.size()));
     for (int r = 0; r < static_cast<int>(removed.size()); ++r) {
-        const std::vector<std::string> cells = CJournal::RemovedCells(
-            removed[static_cast<std::size_t>(r)], m_logic.m_run.IsExact(), m_logic.IsBlind());
+        const std::vector<std::string> cells =
+            CJournal::RemovedCells(removed[static_cast<std::size_t>(r)], m_logic.Run().IsExact(),
+                                   m_logic.Replay().IsBlind());
         for (int c = 0; c < static_cast<int>(cells.size()); ++c)
             m_pRemoved->setItem(r, c, new QTableWidgetItem(ToQString(cells[c])));
     }

@@ -121,9 +121,9 @@ std::optional<PendingType> COrderEntry::Type() const {
 
 void COrderEntry::TypeChosen() {
     // A price to start from: the market's.
-    if (Type() && m_pPrice->text().trimmed().isEmpty() && m_logic.m_run.Chart().HasLastBar())
+    if (Type() && m_pPrice->text().trimmed().isEmpty() && m_logic.Run().Chart().HasLastBar())
         m_pPrice->setText(ToQString(
-            QuotePrice(m_logic.m_run.Chart().GetLastBar().close, m_logic.m_run.PricePoint())));
+            QuotePrice(m_logic.Run().Chart().GetLastBar().close, m_logic.Run().PricePoint())));
     Update();
 }
 
@@ -145,7 +145,7 @@ bool COrderEntry::PlaceOrder() {
             tr("有效期的格式应为 YYYY-MM-DD HH:MM (UTC)，或者空着").toStdString());
         return false;
     }
-    if (!m_logic.PlacePending(*type, price, expiry)) return false;
+    if (!m_logic.Desk().PlacePending(*type, price, expiry)) return false;
     // The keys are the replay's again.
     if (QWidget* focus = m_pPanel->focusWidget()) focus->clearFocus();
     return true;
@@ -167,12 +167,12 @@ void COrderEntry::Update() {
         price = m_pPrice->text().trimmed().toDouble(&ok);
         if (!ok) price = 0.0;
     }
-    const std::optional<double> lots = m_logic.m_run.SizedLots(direction, price);
+    const std::optional<double> lots = m_logic.Run().SizedLots(direction, price);
     if (!lots) {
         m_pRiskLots->hide();
         return;
     }
-    const QString percent = QString::number(m_logic.m_run.RiskPercent(), 'g', 6);
+    const QString percent = QString::number(m_logic.Run().RiskPercent(), 'g', 6);
     m_pRiskLots->setText(*lots >= kMinLots
                              ? tr("风险%1%: %2 手").arg(percent, ToQString(LotText(*lots, false)))
                              : tr("风险%1%: 不足0.1手").arg(percent));

@@ -22,8 +22,8 @@ void COrderListMenu::Requested(const QPoint& pos) {
 }
 
 QMenu* COrderListMenu::MenuFor(int row) {
-    const int open = m_logic.m_run.Account().Book().GetOpenOrderCount();
-    const int pending = static_cast<int>(m_logic.m_run.Account().Pending().size());
+    const int open = m_logic.Run().Account().Book().GetOpenOrderCount();
+    const int pending = static_cast<int>(m_logic.Run().Account().Pending().size());
     if (row < 0 || row >= open + pending) return nullptr;
     m_pList->setCurrentCell(row, 0);
     delete m_pMenu;
@@ -39,24 +39,25 @@ QMenu* COrderListMenu::MenuFor(int row) {
     if (row >= open) {
         const int k = row - open;
         add("orderCancel", tr("撤销挂单"), tr("撤掉这张挂单；它不计入任何统计"),
-            [this, k] { m_logic.CancelPending(k); });
+            [this, k] { m_logic.Desk().CancelPending(k); });
         return m_pMenu;
     }
-    add("orderClose", tr("平仓"), tr("按当前价平掉整张订单"), [this] { m_logic.OnCloseOrder(); });
+    add("orderClose", tr("平仓"), tr("按当前价平掉整张订单"),
+        [this] { m_logic.Desk().OnCloseOrder(); });
     add("orderClosePart", tr("部分平仓..."), tr("平掉这张订单的一部分手数，其余仍持有"),
         [this, row] {
-            const OrderRecord order = m_logic.m_run.Account().Book().GetOpenOrder(row);
+            const OrderRecord order = m_logic.Run().Account().Book().GetOpenOrder(row);
             if (const std::optional<double> lots =
-                    m_askPartLots(order.fOrderSize, m_logic.m_run.IsExact()))
-                m_logic.ClosePart(*lots);
+                    m_askPartLots(order.fOrderSize, m_logic.Run().IsExact()))
+                m_logic.Desk().ClosePart(*lots);
         });
     add("orderBreakEven", tr("保本(止损移到开仓价)"), tr("把这张订单的止损移到它的开仓价"),
-        [this, row] { m_logic.BreakEven(row); });
+        [this, row] { m_logic.Desk().BreakEven(row); });
     add("orderTrail", tr("跟踪止损..."),
         tr("每分钟把止损跟到最高价(卖单为最低价)外这么多点，只进不退"), [this, row] {
-            const OrderRecord order = m_logic.m_run.Account().Book().GetOpenOrder(row);
+            const OrderRecord order = m_logic.Run().Account().Book().GetOpenOrder(row);
             if (const std::optional<int> points = m_askTrailPoints(order.nTrailPoints))
-                m_logic.SetTrail(row, *points);
+                m_logic.Desk().SetTrail(row, *points);
         });
     return m_pMenu;
 }

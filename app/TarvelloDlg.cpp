@@ -37,7 +37,7 @@ using W = CTarvelloWindow;
 // a per cent with its sign (a rate of 0.9974 is -0.26%), counts as they are.
 // (The session's `print stats` keeps the figures as they are.)
 QString ShownStat(const CTarvelloWindow& logic, int id) {
-    const auto& stats = logic.m_run.Account().Stats();
+    const auto& stats = logic.Run().Account().Stats();
     switch (id) {
         case W::IDC_TOTAL_MONEY:
             return QString::number(stats.fTotalMoney, 'f', 2);
@@ -54,7 +54,7 @@ QString ShownStat(const CTarvelloWindow& logic, int id) {
             return (percent > 0 ? QStringLiteral("+") : QString()) + text + QStringLiteral("%");
         }
         default:
-            return ToQString(logic.GetStatText(id));
+            return ToQString(logic.Desk().GetStatText(id));
     }
 }
 
@@ -75,7 +75,7 @@ CTarvelloDlg::CTarvelloDlg(const std::string& programFolder, QWidget* parent)
     // that window managers keep off the task bar.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(ToQString(m_logic.m_strCaption));
+    setWindowTitle(ToQString(m_logic.Caption()));
     setWindowIcon(CAppIcon::Icon());
     setFont(QtCanvas::DefaultFont());
     // The dialog colour reaches the labels through Window; the background
@@ -122,7 +122,7 @@ void CTarvelloDlg::ShowBalanceCurve(bool show) {
         // The first time, over the right part of the chart rather than
         // wherever the window system puts a new window.
         if (!m_pBalanceCurvDlg->property("placed").toBool()) {
-            const Rect& chart = m_logic.m_layout.rcChart;
+            const Rect& chart = m_logic.Layout().rcChart;
             const QPoint at(std::max(0, chart.right - m_pBalanceCurvDlg->width() - 10),
                             chart.top + 10);
             m_pBalanceCurvDlg->move(mapToGlobal(at));
@@ -186,7 +186,7 @@ bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (enter && (watched == m_pComboLots || watched == m_pComboLots->lineEdit())) {
         if (type == QEvent::KeyPress) {
-            m_logic.OnLotsEntered();
+            m_logic.Desk().OnLotsEntered();
             setFocus();  // the keys are the replay's again
         }
         return true;
@@ -199,8 +199,8 @@ bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
                                                          Qt::MatchFixedString);
             if (index >= 0) {
                 m_pComboCurrency->setCurrentIndex(index);
-                m_logic.m_comboCurrency.SetCurSel(index);
-                m_logic.OnSelchangeCurrency(index);
+                m_logic.CurrencyBox().SetCurSel(index);
+                m_logic.Replay().OnSelchangeCurrency(index);
             }
             setFocus();
         }
@@ -239,7 +239,7 @@ void CTarvelloDlg::ShowJournal() {
 void CTarvelloDlg::InitDialog() {
     m_logic.OnInitDialog();
     // Created hidden, owned by this window for the whole run.
-    m_pBalanceCurvDlg = new CBalanceCurvDlg(m_logic.m_run.Account().Curve(), this);
+    m_pBalanceCurvDlg = new CBalanceCurvDlg(m_logic.Run().Account().Curve(), this);
     m_pBalanceCurvDlg->hide();
     LoadBackground();
     m_logic.LayoutControls(width(), height());
@@ -249,7 +249,7 @@ void CTarvelloDlg::LoadBackground() {
     m_imgBackground = QImage(kBackgroundSize, kBackgroundSize, QImage::Format_RGB32);
     m_imgBackground.fill(QtCanvas::ToQColor(W::kDialogColor));
     QImage picture;
-    if (picture.load(QFile::decodeName(m_logic.m_strBackgroundFile.c_str()))) {
+    if (picture.load(QFile::decodeName(m_logic.BackgroundFile().c_str()))) {
         QPainter p(&m_imgBackground);
         p.drawImage(QPoint(0, 0), picture);
     }
@@ -262,17 +262,17 @@ void CTarvelloDlg::PostToUi(std::function<void()> call) {
 }
 
 void CTarvelloDlg::StateChanged(unsigned changes) {
-    if (changes & kCurrencyList) MirrorCombo(m_pComboCurrency, m_logic.m_comboCurrency);
-    if (changes & kLots) MirrorCombo(m_pComboLots, m_logic.m_comboLots);
+    if (changes & kCurrencyList) MirrorCombo(m_pComboCurrency, m_logic.CurrencyBox());
+    if (changes & kLots) MirrorCombo(m_pComboLots, m_logic.LotsBox());
     if (changes & kStatistics)
         for (const auto& [id, box] : m_mapStatBoxes) box->setText(ShownStat(m_logic, id));
-    if (changes & kCaption) setWindowTitle(ToQString(m_logic.m_strCaption));
+    if (changes & kCaption) setWindowTitle(ToQString(m_logic.Caption()));
     if (changes & kLayout) PlaceLists();
     if ((changes & kLayout) && m_pTrainerBar && m_pDeskBar) {
         // The desk strip right after the longest read-out, which ends where
         // the strip begins.
         const int deskLeft =
-            m_pDeskBar->Place(m_logic.m_layout.rcChart.left + m_pTrainerBar->ReadoutWidth() + 8);
+            m_pDeskBar->Place(m_logic.Layout().rcChart.left + m_pTrainerBar->ReadoutWidth() + 8);
         m_pTrainerBar->Place(width(), deskLeft - 4);
         // The entry orders right of the window's buttons.
         if (const QWidget* help = findChild<QWidget*>(QStringLiteral("id%1").arg(W::ID_HELP)))
@@ -284,7 +284,7 @@ void CTarvelloDlg::StateChanged(unsigned changes) {
     if (changes & kToolbar) UpdateToolBar();
     if ((changes & kBalanceCurve) && m_pBalanceCurvDlg) m_pBalanceCurvDlg->update();
     if (changes & kChart) {
-        const Rect& r = m_logic.m_layout.rcChart;
+        const Rect& r = m_logic.Layout().rcChart;
         update(r.left, r.top, r.Width(), r.Height());
     }
     // The progress line may also have been taken away: repaint what it covered.
@@ -304,7 +304,7 @@ void CTarvelloDlg::reject() {
 }
 
 void CTarvelloDlg::Escape() {
-    if (m_logic.CancelToolOrDrag()) return;
+    if (m_logic.Charts().CancelToolOrDrag()) return;
     if (m_logic.IsRunOpen() && !AskQuitRun()) return;
     reject();
 }
@@ -328,11 +328,11 @@ void CTarvelloDlg::contextMenuEvent(QContextMenuEvent* event) {
     // Sent on the right press. On the chart the logic picks the line, indicator
     // or general menu; the background keeps the about item, which stands in
     // for the system menu.
-    const Rect& chart = m_logic.m_layout.rcChart;
+    const Rect& chart = m_logic.Layout().rcChart;
     const QPoint pos = event->pos();
     if (pos.x() >= chart.left && pos.x() < chart.right && pos.y() >= chart.top &&
         pos.y() < chart.bottom) {
-        m_logic.OnRButtonDown(pos.x(), pos.y());
+        m_logic.Charts().OnRButtonDown(pos.x(), pos.y());
         return;
     }
     QMenu menu(this);
@@ -362,6 +362,6 @@ void CTarvelloDlg::paintEvent(QPaintEvent* /*event*/) {
             m_imgBackground.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QtCanvas canvas(this);
     canvas.Painter().drawImage(QPoint(0, 0), m_imgScaledBackground);
-    m_logic.PaintChart(canvas);
-    m_logic.PaintProgress(canvas);
+    m_logic.Charts().PaintChart(canvas);
+    m_logic.Files().PaintProgress(canvas);
 }

@@ -112,25 +112,29 @@ void CTarvelloDlg::CreateControls() {
                 connect(button, &QPushButton::clicked, this, &CTarvelloDlg::reject);
                 break;
             case W::IDC_LOAD_HISTORY:
-                connect(button, &QPushButton::clicked, this, [this] { m_logic.OnLoadHistory(); });
+                connect(button, &QPushButton::clicked, this,
+                        [this] { m_logic.Files().OnLoadHistory(); });
                 break;
             case W::IDC_NEXT_BAR:
-                connect(button, &QPushButton::clicked, this, [this] { m_logic.OnNextBar(); });
+                connect(button, &QPushButton::clicked, this,
+                        [this] { m_logic.Replay().OnNextBar(); });
                 break;
             case W::ID_HELP:
                 connect(button, &QPushButton::clicked, this, [this] { m_logic.OnHelp(); });
                 break;
             case W::IDC_BUY:
-                connect(button, &QPushButton::clicked, this, [this] { m_logic.OnBuy(); });
+                connect(button, &QPushButton::clicked, this, [this] { m_logic.Desk().OnBuy(); });
                 break;
             case W::IDC_SELL:
-                connect(button, &QPushButton::clicked, this, [this] { m_logic.OnSell(); });
+                connect(button, &QPushButton::clicked, this, [this] { m_logic.Desk().OnSell(); });
                 break;
             case W::IDC_CLOSE_ORDER:
-                connect(button, &QPushButton::clicked, this, [this] { m_logic.OnCloseOrder(); });
+                connect(button, &QPushButton::clicked, this,
+                        [this] { m_logic.Desk().OnCloseOrder(); });
                 break;
             case W::IDC_RETRAIN:
-                connect(button, &QPushButton::clicked, this, [this] { m_logic.OnRetrain(); });
+                connect(button, &QPushButton::clicked, this,
+                        [this] { m_logic.Desk().OnRetrain(); });
                 break;
             case W::IDC_BALANCE_CURVE:
                 connect(button, &QPushButton::clicked, this, [this] { m_logic.OnBalanceCurve(); });
@@ -165,13 +169,13 @@ void CTarvelloDlg::CreateControls() {
     };
 
     m_pComboCurrency = addCombo(W::IDC_CURRENCY, 29, 25, 48, 74);
-    ConnectCombo(m_pComboCurrency, m_logic.m_comboCurrency);
+    ConnectCombo(m_pComboCurrency, m_logic.CurrencyBox());
     // A new pair rebuilds the chart around the cursor.
     connect(m_pComboCurrency, &QComboBox::activated, this,
-            [this](int index) { m_logic.OnSelchangeCurrency(index); });
+            [this](int index) { m_logic.Replay().OnSelchangeCurrency(index); });
     addLabel(kCurrencyLabel);
     m_pComboLots = addCombo(W::IDC_LOTS, 162, 43, 48, 78);
-    ConnectCombo(m_pComboLots, m_logic.m_comboLots);
+    ConnectCombo(m_pComboLots, m_logic.LotsBox());
     addLabel(kLotsLabel);
 
     for (const StatTemplate& t : kStats) {
@@ -223,7 +227,7 @@ void CTarvelloDlg::CreateControls() {
     }
     // An entry order's row selects no open order.
     connect(m_pListOrder, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        m_logic.m_run.Account().SelectRow(row < m_nShownOpenRows ? row : -1);
+        m_logic.Desk().FollowOrderRow(row < m_nShownOpenRows ? row : -1);
     });
     m_pOrderListMenu = new COrderListMenu(m_pListOrder, m_logic);
     m_pListAdvertisement = new CListAdvertisementView(m_logic.Online().AdList(), this);
@@ -246,10 +250,10 @@ void CTarvelloDlg::ConnectCombo(QComboBox* combo, CComboModel& model) {
 
 void CTarvelloDlg::MirrorOrderList() {
     const QSignalBlocker blocker(m_pListOrder);
-    const CListBoxOrder& list = m_logic.m_run.Account().List();
+    const CListBoxOrder& list = m_logic.Run().Account().List();
     const auto& rows = list.Rows();
     const auto& orders = list.Orders();
-    const std::vector<PendingOrder>& pending = m_logic.m_run.Account().Pending();
+    const std::vector<PendingOrder>& pending = m_logic.Run().Account().Pending();
     const int open = static_cast<int>(rows.size());
     // An entry order's row chosen stays chosen while it is there.
     const int chosenPending = m_pListOrder->currentRow() - m_nShownOpenRows;
@@ -281,8 +285,9 @@ void CTarvelloDlg::MirrorOrderList() {
     for (int r = 0; r < open; ++r) {
         const bool known = orders.size() == rows.size();
         const std::vector<std::string> cells =
-            known ? order_table::Cells(orders[r], m_logic.m_run.IsExact(), m_logic.IsBlind())
-                  : order_table::CellsOfRow(rows[r], m_logic.IsBlind());
+            known
+                ? order_table::Cells(orders[r], m_logic.Run().IsExact(), m_logic.Replay().IsBlind())
+                : order_table::CellsOfRow(rows[r], m_logic.Replay().IsBlind());
         setCells(r, cells);
         if (known)
             m_pListOrder->item(r, static_cast<int>(cells.size()) - 1)
@@ -293,12 +298,13 @@ void CTarvelloDlg::MirrorOrderList() {
     for (int k = 0; k < static_cast<int>(pending.size()); ++k) {
         const PendingOrder& p = pending[static_cast<std::size_t>(k)];
         const int r = open + k;
-        setCells(r, order_table::PendingCells(p, m_logic.m_run.IsExact(), m_logic.IsBlind()));
+        setCells(r,
+                 order_table::PendingCells(p, m_logic.Run().IsExact(), m_logic.Replay().IsBlind()));
         m_pListOrder->item(r, 0)->setData(Qt::UserRole, QString());
         const QString tip =
             (p.nExpiry >= 0 ? tr("挂单，有效至 %1 (UTC)")
                                   .arg(ToQString(ShownBarTime(static_cast<std::int32_t>(p.nExpiry),
-                                                              m_logic.IsBlind())))
+                                                              m_logic.Replay().IsBlind())))
                             : tr("挂单，撤销前一直有效")) +
             tr("；右键可撤销，在图表上拖动它的线可改价");
         for (int c = 0; c < m_pListOrder->columnCount(); ++c) {
@@ -334,6 +340,6 @@ void CTarvelloDlg::PlaceLists() {
     auto place = [](QWidget* widget, const Rect& r) {
         widget->setGeometry(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
     };
-    place(m_pListOrder, m_logic.m_layout.rcOrderList);
-    place(m_pListAdvertisement, m_logic.m_layout.rcAdList);
+    place(m_pListOrder, m_logic.Layout().rcOrderList);
+    place(m_pListAdvertisement, m_logic.Layout().rcAdList);
 }

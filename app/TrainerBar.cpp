@@ -21,7 +21,6 @@
 
 namespace {
 
-
 // The toolbar's pictures, drawn in code at the size of the window's toolbar.
 QIcon TrainerIcon(int id) {
     QPixmap pixmap(16, 15);
@@ -116,7 +115,7 @@ CTrainerBar::CTrainerBar(QDialog* window, CTarvelloWindow& logic)
         // No step under a modal box or dialog: it waits until it is closed.
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != m_pWindow) return;
-        m_logic.OnPlayTimer();
+        m_logic.Replay().OnPlayTimer();
     });
 
     qApp->installEventFilter(this);
@@ -127,7 +126,7 @@ void CTrainerBar::Place(int clientWidth, int textRight) {
     const QSize size = m_pToolBar->sizeHint();
     m_pToolBar->setGeometry(clientWidth - size.width(), 0, size.width(),
                             std::min(size.height(), kToolbarHeight));
-    const Rect& chart = m_logic.m_layout.rcChart;
+    const Rect& chart = m_logic.Layout().rcChart;
     m_nTextRight = std::clamp(textRight, chart.left, std::max(chart.left, chart.right));
     m_pReadout->setGeometry(chart.left, kReadoutTop, m_nTextRight - chart.left, kReadoutHeight);
     PlaceSpeed();
@@ -166,9 +165,9 @@ void CTrainerBar::Update() {
         action->setEnabled(state.enabled);
         if (action->isCheckable()) action->setChecked(state.checked);
     }
-    const QString readout = ToQString(m_logic.GetReadoutText());
+    const QString readout = ToQString(m_logic.Replay().GetReadoutText());
     if (m_pReadout->text() != readout) m_pReadout->setText(readout);
-    const CAutoPlay& play = m_logic.m_trainer.m_play;
+    const CAutoPlay& play = m_logic.Trainer().m_play;
     // Short: the checked play button says that it plays.
     m_pSpeed->setText(tr("%1 根/秒").arg(play.GetSpeed()));
     if (play.IsPlaying()) PlaceSpeed();
@@ -200,9 +199,9 @@ bool CTrainerBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pWindow && type == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         const QPoint pos = wheel->position().toPoint();
-        m_logic.OnMouseWheel(wheel->angleDelta().y(), pos.x(), pos.y());
+        m_logic.Charts().OnMouseWheel(wheel->angleDelta().y(), pos.x(), pos.y());
         return true;
     }
-    if (watched == m_pWindow && type == QEvent::Leave) m_logic.OnMouseLeave();
+    if (watched == m_pWindow && type == QEvent::Leave) m_logic.Charts().OnMouseLeave();
     return QObject::eventFilter(watched, event);
 }

@@ -22,6 +22,7 @@
 #include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 #include "indicators/IndicateDefaults.h"
+#include "support/WindowTestAccess.h"
 #include "window/HeadlessPort.h"
 #include "window/TarvelloWindow.h"
 
@@ -63,15 +64,16 @@ Run Open(const std::string& dir, bool honest) {
     run.wnd = std::make_unique<CTarvelloWindow>(*run.port, dir + "/");
     CTarvelloWindow& wnd = *run.wnd;
     wnd.OnInitDialog();
-    wnd.SetHonestReplay(honest, false);
+    wnd.Replay().SetHonestReplay(honest, false);
     wnd.LayoutControls(kWidth + 200, kHeight * 4 / 3 + 110);
-    wnd.m_run.Chart().SetChartArea(kWidth + 10, kHeight + 100, 10, 100, kWidth, kHeight);
-    wnd.OnZoomOut();
-    wnd.OnZoomOut();
-    for (int i = 0; i < 300; ++i) wnd.OnNextBar();
+    WindowTestAccess::Run(wnd).Chart().SetChartArea(kWidth + 10, kHeight + 100, 10, 100, kWidth,
+                                                    kHeight);
+    wnd.Replay().OnZoomOut();
+    wnd.Replay().OnZoomOut();
+    for (int i = 0; i < 300; ++i) wnd.Replay().OnNextBar();
     for (int type = 0; type < 7; ++type) {
         IndicateDefaults d = DefaultsOf(type);
-        wnd.AddIndicator(
+        wnd.Charts().AddIndicator(
             BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors, d.styles, d.widths));
     }
     return run;
@@ -100,18 +102,18 @@ int main(int argc, char** argv) {
     QImage screen(kWidth + 200, kHeight + 200, QImage::Format_RGB32);
     auto timeSteps = [&](CTarvelloWindow& wnd, bool play) {
         std::vector<double> ms;
-        if (play) wnd.OnPlay();
+        if (play) wnd.Replay().OnPlay();
         for (int i = 0; i < steps; ++i) {
             const auto t0 = Clock::now();
             if (play)
-                wnd.OnPlayTimer();
+                wnd.Replay().OnPlayTimer();
             else
-                wnd.OnNextBar();
+                wnd.Replay().OnNextBar();
             QtCanvas canvas(&screen);
-            wnd.PaintChart(canvas);
+            wnd.Charts().PaintChart(canvas);
             ms.push_back(Ms(Clock::now() - t0));
         }
-        wnd.StopPlay();
+        wnd.Replay().StopPlay();
         return ms;
     };
 
@@ -136,27 +138,27 @@ int main(int argc, char** argv) {
     for (bool honest : {false, true}) {
         Run run = Open(dir, honest);
         CTarvelloWindow& wnd = *run.wnd;
-        for (int i = 0; i < 10; ++i) wnd.OnPlayFaster();
+        for (int i = 0; i < 10; ++i) wnd.Replay().OnPlayFaster();
         int ticks = 0;
         QElapsedTimer clock;
         QObject::connect(&run.port->m_timer, &QTimer::timeout, [&] {
-            wnd.OnPlayTimer();
+            wnd.Replay().OnPlayTimer();
             if (run.port->m_bDirty) {
                 QtCanvas canvas(&screen);
-                wnd.PaintChart(canvas);
+                wnd.Charts().PaintChart(canvas);
                 run.port->m_bDirty = false;
             }
             if (++ticks == steps) {
-                wnd.StopPlay();
+                wnd.Replay().StopPlay();
                 QCoreApplication::quit();
             }
         });
-        const int start = wnd.m_run.Cursor().GetIndex();
+        const int start = wnd.Run().Cursor().GetIndex();
         clock.start();
-        wnd.OnPlay();
+        wnd.Replay().OnPlay();
         QCoreApplication::exec();
         const double seconds = clock.nsecsElapsed() / 1e9;
-        const int bars = wnd.m_run.Cursor().GetIndex() - start;
+        const int bars = wnd.Run().Cursor().GetIndex() - start;
         std::printf(
             "  timer at 20 ms (%s): %d bars in %.3f s = %.1f bars/s (goal 50), "
             "%.1f%% of the pace\n",

@@ -30,6 +30,7 @@
 #include "data/SampleHistory.h"
 #include "indicators/IndicateDefaults.h"
 #include "indicators/IndicateKinds.h"
+#include "support/WindowTestAccess.h"
 #include "window/HeadlessPort.h"
 #include "window/TarvelloWindow.h"
 
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     auto addIndicators = [&](CTarvelloWindow& wnd) {
         for (int type = 0; type < 7; ++type) {
             IndicateDefaults d = DefaultsOf(type);
-            wnd.AddIndicator(
+            wnd.Charts().AddIndicator(
                 BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors, d.styles, d.widths));
         }
     };
@@ -107,47 +108,48 @@ int main(int argc, char** argv) {
         CTarvelloWindow wnd(port, dir + "/");
         wnd.OnInitDialog();
         wnd.LayoutControls(kWidth + 200, kHeight * 4 / 3 + 110);
-        wnd.SetChartArea(kWidth + 10, kHeight + 100, Rect{10, 100, 10 + kWidth, 100 + kHeight});
-        wnd.OnZoomOut();
-        wnd.OnZoomOut();
+        wnd.Charts().SetChartArea(kWidth + 10, kHeight + 100,
+                                  Rect{10, 100, 10 + kWidth, 100 + kHeight});
+        wnd.Replay().OnZoomOut();
+        wnd.Replay().OnZoomOut();
         if (four) {
             // A hundred days in, so that the longer periods have their bars.
-            wnd.OnPeriod(period::M5);
-            wnd.StartAt(SampleOptions{}.startTime + 100 * 86400LL);
+            wnd.Replay().OnPeriod(period::M5);
+            wnd.Replay().StartAt(SampleOptions{}.startTime + 100 * 86400LL);
         } else {
-            for (int i = 0; i < 300; ++i) wnd.OnNextBar();  // a full window first
+            for (int i = 0; i < 300; ++i) wnd.Replay().OnNextBar();  // a full window first
         }
         if (four) {
-            wnd.SetChartLayout(4, false);
+            wnd.Charts().SetChartLayout(4, false);
             const std::pair<const char*, int> charts[] = {{"EURUSD", period::M5},
                                                           {"EURUSD", period::H1},
                                                           {"GBPUSD", period::M5},
                                                           {"USDJPY", period::D1}};
             for (int k = 0; k < 4; ++k) {
-                wnd.ActivateChart(k);
-                for (int i = 0; i < wnd.m_comboCurrency.GetCount(); ++i)
-                    if (wnd.m_comboCurrency.GetLBText(i) == charts[k].first)
-                        wnd.OnSelchangeCurrency(i);
-                wnd.OnPeriod(charts[k].second);
-                while (wnd.m_run.ZoomLevel() < 5) wnd.OnZoomOut();
+                wnd.Charts().ActivateChart(k);
+                for (int i = 0; i < wnd.CurrencyBox().GetCount(); ++i)
+                    if (wnd.CurrencyBox().GetLBText(i) == charts[k].first)
+                        wnd.Replay().OnSelchangeCurrency(i);
+                wnd.Replay().OnPeriod(charts[k].second);
+                while (wnd.Run().ZoomLevel() < 5) wnd.Replay().OnZoomOut();
                 addIndicators(wnd);
             }
-            wnd.ActivateChart(0);
+            wnd.Charts().ActivateChart(0);
         }
         if (withLines) {
             // Every kind, some selected (handle squares), around the current
             // price and spread over the bars the steps will show.
-            const int last = wnd.m_run.Cursor().GetIndex();
-            const double price = wnd.m_run.Chart().GetLastBar().close;
+            const int last = wnd.Run().Cursor().GetIndex();
+            const double price = wnd.Run().Chart().GetLastBar().close;
             for (int k = 0; k < 10; ++k) {
                 CLine line;
                 const int type = k % 4;
                 const int bar = last - 250 + k * steps / 8;
                 std::vector<BarPoint> anchors{{bar, price - 0.002 + k * 0.0004}};
                 if (type >= kLineTrend) anchors.push_back({bar + 40, price + 0.001});
-                line.SetLine(type, anchors, wnd.m_run.Cursor().GetPeriod(), k % 2);
+                line.SetLine(type, anchors, wnd.Run().Cursor().GetPeriod(), k % 2);
                 line.SetHandles(CLine::HandlesOf(anchors));
-                wnd.m_run.Chart().m_arrDrawing.push_back(line);
+                WindowTestAccess::Run(wnd).Chart().m_arrDrawing.push_back(line);
             }
         }
         if (withIndicators && !four) {
@@ -161,22 +163,22 @@ int main(int argc, char** argv) {
                 for (int r = 0; r < 20; ++r) {
                     const auto t0 = Clock::now();
                     ind.Recompute(wnd.HistoryFolder(), wnd.GetSelectedSymbol(),
-                                  wnd.m_run.Cursor().GetPeriod(),
-                                  static_cast<std::uint32_t>(wnd.m_run.Cursor().GetIndex()));
+                                  wnd.Run().Cursor().GetPeriod(),
+                                  static_cast<std::uint32_t>(wnd.Run().Cursor().GetIndex()));
                     ms.push_back(Ms(Clock::now() - t0));
                 }
                 if (config == 1 || (everyKind && type >= 7))
                     std::printf("  %-7s %7.3f ms\n", IndicateTypeName(type), Percentile(ms, 0.5));
                 if (everyKind)
-                    wnd.m_run.Chart().AddIndicate(ind);
+                    WindowTestAccess::Run(wnd).Chart().AddIndicate(ind);
                 else
-                    wnd.AddIndicator(ind);
+                    wnd.Charts().AddIndicator(ind);
             }
             // A full rebuild: the period switch with the seven indicators.
             std::vector<double> rebuildMs;
             for (int r = 0; r < 20; ++r) {
                 const auto t0 = Clock::now();
-                wnd.OnPeriod(wnd.m_run.Cursor().GetPeriod());
+                wnd.Replay().OnPeriod(wnd.Run().Cursor().GetPeriod());
                 rebuildMs.push_back(Ms(Clock::now() - t0));
             }
             std::printf(
@@ -190,10 +192,10 @@ int main(int argc, char** argv) {
         std::vector<double> stepMs, stepOnly;
         for (int i = 0; i < steps; ++i) {
             const auto t0 = Clock::now();
-            wnd.OnNextBar();
+            wnd.Replay().OnNextBar();
             stepOnly.push_back(Ms(Clock::now() - t0));
             QtCanvas canvas(&screen);
-            wnd.PaintChart(canvas);
+            wnd.Charts().PaintChart(canvas);
             stepMs.push_back(Ms(Clock::now() - t0));
         }
         const double median = Percentile(stepMs, 0.5), p99 = Percentile(stepMs, 0.99);

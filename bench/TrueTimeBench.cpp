@@ -29,7 +29,7 @@ std::vector<double> StepTimes(CTarvelloWindow& wnd, int steps) {
     std::vector<double> ms;
     for (int i = 0; i < steps; ++i) {
         const auto t0 = Clock::now();
-        wnd.OnNextBar();
+        wnd.Replay().OnNextBar();
         ms.push_back(Ms(Clock::now() - t0));
     }
     return ms;
@@ -60,20 +60,20 @@ int main(int argc, char** argv) {
     CTarvelloWindow wnd(port, dir + "/");
     wnd.OnInitDialog();
     wnd.LayoutControls(1800, 1310);
-    wnd.OnZoomOut();
-    wnd.OnZoomOut();  // 300 bars
+    wnd.Replay().OnZoomOut();
+    wnd.Replay().OnZoomOut();  // 300 bars
     // Half-way through the history, in the classic replay, then in true time.
-    wnd.OnPeriod(period::H1);
+    wnd.Replay().OnPeriod(period::H1);
     std::int64_t middle = 0;
     {
         BarRecord first;
-        wnd.m_run.Pair().Read(first, static_cast<int>(minutes / 2), period::M1);
+        wnd.Run().Pair().Read(first, static_cast<int>(minutes / 2), period::M1);
         middle = first.time;
     }
-    wnd.StartAt(middle);
+    wnd.Replay().StartAt(middle);
     const std::vector<double> classic = StepTimes(wnd, 200);
-    wnd.SetHonestReplay(true, false);
-    wnd.StartAt(middle);
+    wnd.Replay().SetHonestReplay(true, false);
+    wnd.Replay().StartAt(middle);
     const std::vector<double> honest = StepTimes(wnd, 200);
 
     auto switchTimes = [&wnd] {
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         for (int round = 0; round < 5; ++round)
             for (int per = 0; per < period::kCount; ++per) {
                 const auto t0 = Clock::now();
-                wnd.OnPeriod(per);
+                wnd.Replay().OnPeriod(per);
                 ms.push_back(Ms(Clock::now() - t0));
             }
         return ms;
@@ -93,15 +93,15 @@ int main(int argc, char** argv) {
     BuildClockBars(dir + "/history/", "EURUSD", 0, nullptr);
     const double utcBuild = Ms(Clock::now() - tBuild0);
     const auto tBuild1 = Clock::now();
-    wnd.SetDayStart(ParseDayStart("17:00 America/New_York"), false);
+    wnd.Replay().SetDayStart(ParseDayStart("17:00 America/New_York"), false);
     const double nyBuild = Ms(Clock::now() - tBuild1);
     const std::vector<double> nySwitchMs = switchTimes();
-    wnd.SetDayStart(0, false);
-    wnd.OnPeriod(period::H1);
+    wnd.Replay().SetDayStart(0, false);
+    wnd.Replay().OnPeriod(period::H1);
     std::vector<double> pairMs;
     for (int round = 0; round < 20; ++round) {
         const auto t0 = Clock::now();
-        wnd.OnSelchangeCurrency(round % 2 == 0 ? 1 : 0);
+        wnd.Replay().OnSelchangeCurrency(round % 2 == 0 ? 1 : 0);
         pairMs.push_back(Ms(Clock::now() - t0));
     }
 

@@ -36,6 +36,7 @@ public:
     // --- indicators ---
     virtual int GetIndicateCount() const { return static_cast<int>(m_arrIndicate.size()); }
     virtual CIndicate& GetIndicate(int k) { return m_arrIndicate.at(k); }
+    const CIndicate& GetIndicate(int k) const { return m_arrIndicate.at(k); }
     virtual void SetIndicate(int k, const CIndicate& indicate);
     virtual void RemoveIndicate(int k);
     virtual void RemoveAllIndicates();

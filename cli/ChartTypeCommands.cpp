@@ -45,11 +45,11 @@ bool RunChartTypeCommand(CTarvelloWindow& window, const std::vector<std::string>
                      std::to_string(CChartType::kMaxBox) + ", not '" + a[2] + "'";
             return true;
         }
-        window.OnChartType(number, box);
+        window.Replay().OnChartType(number, box);
         return true;
     }
     if (cmd == "print" && a.size() == 2 && a[1] == "bars") {
-        const CKbar& chart = window.m_run.Chart();
+        const CKbar& chart = window.Run().Chart();
         const std::vector<BarRecord>& bars = chart.ShownBars();
         // Bars of the period by their index in its file; bars of their own
         // by their place.

@@ -16,24 +16,26 @@ void RunLevel(CTarvelloWindow& window, const std::vector<std::string>& a, std::s
     double price = 0.0;
     int row = -1;
     const bool next = a.size() == 2 && ParseNonNegative(a[1], &price);
-    const bool forRow = a.size() == 3 && ParseRange(a[1], 0, 100000000, &row) && ParseNonNegative(a[2], &price);
+    const bool forRow =
+        a.size() == 3 && ParseRange(a[1], 0, 100000000, &row) && ParseNonNegative(a[2], &price);
     if (!next && !forRow) {
         *error = a[0] + " takes a price, or a row and a price (0: none)";
         return;
     }
     if (next) {
         if (stop)
-            window.SetNextStops(price, window.m_run.Desk().m_fNextTakeProfit);
+            window.Desk().SetNextStops(price, window.Run().Desk().m_fNextTakeProfit);
         else
-            window.SetNextStops(window.m_run.Desk().m_fNextStopLoss, price);
+            window.Desk().SetNextStops(window.Run().Desk().m_fNextStopLoss, price);
         return;
     }
-    if (row >= window.m_run.Account().Book().GetOpenOrderCount()) {
+    if (row >= window.Run().Account().Book().GetOpenOrderCount()) {
         *error = "no open order in row " + a[1];
         return;
     }
-    const OrderRecord order = window.m_run.Account().Book().GetOpenOrder(row);
-    window.SetOrderStops(row, stop ? price : order.StopLoss(), stop ? order.TakeProfit() : price);
+    const OrderRecord order = window.Run().Account().Book().GetOpenOrder(row);
+    window.Desk().SetOrderStops(row, stop ? price : order.StopLoss(),
+                                stop ? order.TakeProfit() : price);
 }
 
 }  // namespace
@@ -48,7 +50,7 @@ bool RunDeskCommand(CTarvelloWindow& window, const std::vector<std::string>& a, 
             return true;
         }
         // A script does not change the user's setting.
-        window.SetSpread(points, false);
+        window.Desk().SetSpread(points, false);
         return true;
     }
     if (cmd == "exact") {
@@ -57,7 +59,7 @@ bool RunDeskCommand(CTarvelloWindow& window, const std::vector<std::string>& a, 
             return true;
         }
         // A script does not change the user's setting.
-        window.SetExactProfit(a[1] == "on", false);
+        window.Desk().SetExactProfit(a[1] == "on", false);
         return true;
     }
     if (cmd == "sl" || cmd == "tp") {
@@ -65,10 +67,10 @@ bool RunDeskCommand(CTarvelloWindow& window, const std::vector<std::string>& a, 
         return true;
     }
     if (cmd == "print" && a.size() == 2 && (a[1] == "journal" || a[1] == "report")) {
-        const CJournal journal = window.GetJournal();
+        const CJournal journal = window.Desk().GetJournal();
         if (a[1] == "journal")
             for (const CJournal::Entry& e : journal.Entries())
-                out << CJournal::Line(e, window.IsBlind()) << "\n";
+                out << CJournal::Line(e, window.Replay().IsBlind()) << "\n";
         else
             for (const auto& [name, value] : journal.Report()) out << name << " " << value << "\n";
         return true;
@@ -79,9 +81,9 @@ bool RunDeskCommand(CTarvelloWindow& window, const std::vector<std::string>& a, 
             return true;
         }
         if (cmd == "save")
-            window.SaveRun(a[1]);
+            window.Files().SaveRun(a[1]);
         else
-            window.LoadRun(a[1]);
+            window.Files().LoadRun(a[1]);
         return true;
     }
     if (cmd == "export") {
@@ -89,7 +91,7 @@ bool RunDeskCommand(CTarvelloWindow& window, const std::vector<std::string>& a, 
             *error = "export takes a file name";
             return true;
         }
-        window.ExportJournal(a[1]);
+        window.Desk().ExportJournal(a[1]);
         return true;
     }
     return false;

@@ -110,7 +110,7 @@ std::string RunWithDialog(CTarvelloWindow& window, CHeadlessPort& port, const Di
 }
 
 void PrintIndicators(CTarvelloWindow& window, std::ostream& out) {
-    CKbar& chart = window.m_run.Chart();
+    const CKbar& chart = window.Run().Chart();
     for (int k = 0; k < chart.GetIndicateCount(); ++k) {
         const CIndicate& ind = chart.GetIndicate(k);
         out << "indicator " << k << " " << IndicateTypeName(ind.m_nType) << " own "
@@ -119,8 +119,7 @@ void PrintIndicators(CTarvelloWindow& window, std::ostream& out) {
         out << " real";
         if (ind.m_arrRealParam.empty()) out << " -";
         for (double v : ind.m_arrRealParam) out << " " << ExactNumber(v);
-        out << " option "
-            << (ind.m_arrOption.empty() ? "-" : std::to_string(ind.m_arrOption[0]));
+        out << " option " << (ind.m_arrOption.empty() ? "-" : std::to_string(ind.m_arrOption[0]));
         out << " apply " << ind.m_nApplyTo << " lines " << ind.m_arrColor.size();
         for (std::size_t i = 0; i < ind.m_arrColor.size(); ++i) {
             const Color c = ind.m_arrColor[i];
@@ -136,8 +135,7 @@ void PrintIndicators(CTarvelloWindow& window, std::ostream& out) {
 }  // namespace
 
 bool RunIndicatorCommand(CTarvelloWindow& window, CHeadlessPort& port,
-                         const std::vector<std::string>& a, std::ostream& out,
-                         std::string* error) {
+                         const std::vector<std::string>& a, std::ostream& out, std::string* error) {
     if (a.size() == 2 && a[0] == "print" && a[1] == "indicators") {
         PrintIndicators(window, out);
         return true;
@@ -152,12 +150,13 @@ bool RunIndicatorCommand(CTarvelloWindow& window, CHeadlessPort& port,
         }
         DialogInput in;
         *error = ParseInput(a, 3, &in);
-        if (error->empty()) *error = RunWithDialog(window, port, in, AddCommandOfIndicateType(type));
+        if (error->empty())
+            *error = RunWithDialog(window, port, in, AddCommandOfIndicateType(type));
         return true;
     }
     if (what == "edit" || what == "delete") {
         int k = 0;
-        if (!ParseRange(a[2], 0, window.m_run.Chart().GetIndicateCount() - 1, &k)) {
+        if (!ParseRange(a[2], 0, window.Run().Chart().GetIndicateCount() - 1, &k)) {
             *error = "no indicator " + a[2];
             return true;
         }
@@ -166,13 +165,13 @@ bool RunIndicatorCommand(CTarvelloWindow& window, CHeadlessPort& port,
                 *error = "indicator delete takes an indicator number";
                 return true;
             }
-            window.m_mouse.nCurIndicator = k;
+            window.Charts().ChooseIndicator(k);
             window.OnCommand(ID_INDICATOR_DELETE);
             return true;
         }
         DialogInput in;
         *error = ParseInput(a, 3, &in);
-        window.m_mouse.nCurIndicator = k;
+        window.Charts().ChooseIndicator(k);
         if (error->empty()) *error = RunWithDialog(window, port, in, ID_INDICATOR_PROPERTY);
         return true;
     }

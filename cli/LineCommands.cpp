@@ -10,7 +10,6 @@
 #include "platform/Format.h"
 #include "window/Commands.h"
 #include "window/HeadlessPort.h"
-#include "window/ShapeOrders.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
@@ -43,7 +42,7 @@ void PrintPoints(std::ostream& out, const char* what, const std::vector<BarPoint
 // is wrong (then the dialog is not opened).
 std::string LineProperty(CTarvelloWindow& window, CHeadlessPort& port,
                          const std::vector<std::string>& a) {
-    const int count = static_cast<int>(window.m_run.Chart().m_arrDrawing.size());
+    const int count = static_cast<int>(window.Run().Chart().m_arrDrawing.size());
     int k = 0;
     if (a.size() < 3) return "line property takes a line number";
     if (!ParseRange(a[2], 0, count - 1, &k)) return "no line " + a[2];
@@ -76,7 +75,7 @@ std::string LineProperty(CTarvelloWindow& window, CHeadlessPort& port,
         if (width) settings.nWidth = *width;
         return !cancel;
     };
-    window.m_mouse.nCurLine = k;
+    window.Charts().ChooseLine(k);
     window.OnCommand(ID_LINE_PROPERTY);
     port.m_onLineProperty = nullptr;
     return "";
@@ -104,15 +103,15 @@ bool RunLineCommand(CTarvelloWindow& window, CHeadlessPort& port, const std::vec
         }
         const std::string& what = a[1];
         if (what == "down")
-            window.OnLButtonDown(x, y);
+            window.Charts().OnLButtonDown(x, y);
         else if (what == "move")
-            window.OnMouseMove(x, y);
+            window.Charts().OnMouseMove(x, y);
         else if (what == "up")
-            window.OnLButtonUp(x, y);
+            window.Charts().OnLButtonUp(x, y);
         else if (what == "dblclick")
-            window.OnLButtonDblClk(x, y);
+            window.Charts().OnLButtonDblClk(x, y);
         else if (what == "right")
-            window.OnRButtonDown(x, y);
+            window.Charts().OnRButtonDown(x, y);
         else
             *error = "mouse takes down, move, up, dblclick or right, not '" + what + "'";
         return true;
@@ -126,13 +125,13 @@ bool RunLineCommand(CTarvelloWindow& window, CHeadlessPort& port, const std::vec
         else if (!NoteTextFault(text).empty())
             *error = FormatString("text takes one line of at most %zu printable characters",
                                   kMaxNoteChars);
-        else if (!AnswerNoteText(window, text))
+        else if (!window.Charts().AnswerNoteText(text))
             *error = "no text note waits for its text";
         return true;
     }
     if (cmd == "key") {
         if (a.size() == 2 && a[1] == "delete")
-            window.OnDeleteKey();
+            window.Charts().OnDeleteKey();
         else
             *error = "key takes delete";
         return true;
@@ -142,7 +141,7 @@ bool RunLineCommand(CTarvelloWindow& window, CHeadlessPort& port, const std::vec
         return true;
     }
     if (cmd == "print" && a.size() == 2 && a[1] == "lines") {
-        const std::vector<CLine>& lines = window.m_run.Chart().m_arrDrawing;
+        const std::vector<CLine>& lines = window.Run().Chart().m_arrDrawing;
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const CLine& line = lines[k];
             out << "line " << k << " " << line.GetLineType() << " " << line.m_nAnchorPeriod << " "

@@ -22,7 +22,7 @@ void RunPending(CTarvelloWindow& window, const std::vector<std::string>& a, std:
         *error = usage;
         return;
     }
-    double sl = window.m_run.Desk().m_fNextStopLoss, tp = window.m_run.Desk().m_fNextTakeProfit;
+    double sl = window.Run().Desk().m_fNextStopLoss, tp = window.Run().Desk().m_fNextTakeProfit;
     std::int64_t expiry = -1;
     for (std::size_t i = 3; i < a.size(); ++i) {
         const std::string& w = a[i];
@@ -38,8 +38,8 @@ void RunPending(CTarvelloWindow& window, const std::vector<std::string>& a, std:
             return;
         }
     }
-    window.SetNextStops(sl, tp);
-    window.PlacePending(*type, price, expiry);
+    window.Desk().SetNextStops(sl, tp);
+    window.Desk().PlacePending(*type, price, expiry);
 }
 
 }  // namespace
@@ -52,11 +52,11 @@ bool RunOrderCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
         return true;
     }
     if (cmd == "print" && a.size() == 2 && a[1] == "pending") {
-        const std::vector<PendingOrder>& pending = window.m_run.Account().Pending();
+        const std::vector<PendingOrder>& pending = window.Run().Account().Pending();
         for (std::size_t k = 0; k < pending.size(); ++k) {
             const PendingOrder& p = pending[k];
             out << "pending " << k << " " << PendingTypeName(p.type) << " " << p.strSymbol << " "
-                << LotText(p.fLots, window.m_run.IsExact()) << " " << ExactNumber(p.fPrice) << " "
+                << LotText(p.fLots, window.Run().IsExact()) << " " << ExactNumber(p.fPrice) << " "
                 << ExactNumber(p.fStopLoss) << " " << ExactNumber(p.fTakeProfit) << " "
                 << (p.nExpiry >= 0 ? FormatBarTime(static_cast<std::int32_t>(p.nExpiry)) : "-")
                 << "\n";
@@ -64,11 +64,11 @@ bool RunOrderCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
         return true;
     }
     if (cmd == "print" && a.size() == 2 && a[1] == "removed") {
-        const std::vector<RemovedPending>& removed = window.m_run.Account().Removed();
+        const std::vector<RemovedPending>& removed = window.Run().Account().Removed();
         for (std::size_t k = 0; k < removed.size(); ++k) {
             const PendingOrder& p = removed[k].order;
             out << "removed " << k << " " << PendingTypeName(p.type) << " " << p.strSymbol << " "
-                << LotText(p.fLots, window.m_run.IsExact()) << " " << ExactNumber(p.fPrice) << " "
+                << LotText(p.fLots, window.Run().IsExact()) << " " << ExactNumber(p.fPrice) << " "
                 << CJournal::RemovedReasonName(removed[k].nReason) << " "
                 << FormatBarTime(removed[k].nTime) << "\n";
         }
@@ -78,7 +78,7 @@ bool RunOrderCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
         int k = 0;
         if (a.size() != 2 || !ParseRange(a[1], 0, 100000000, &k)) {
             *error = "cancel takes the number of an entry order (from 0)";
-        } else if (!window.CancelPending(k)) {
+        } else if (!window.Desk().CancelPending(k)) {
             *error = "there is no entry order " + a[1];
         }
         return true;
@@ -90,7 +90,7 @@ bool RunOrderCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
             *error = "trail takes a row and a number of points from 0 to 100000";
             return true;
         }
-        window.SetTrail(row, points);
+        window.Desk().SetTrail(row, points);
         return true;
     }
     if (cmd == "close" && a.size() == 2) {
@@ -99,7 +99,7 @@ bool RunOrderCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
             *error = "close takes nothing (the whole order) or the lots to close of it";
             return true;
         }
-        window.ClosePart(lots);
+        window.Desk().ClosePart(lots);
         return true;
     }
     if (cmd == "commission") {
@@ -109,7 +109,7 @@ bool RunOrderCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
             return true;
         }
         // A script does not change the user's setting.
-        window.SetCommission(money, false);
+        window.Desk().SetCommission(money, false);
         return true;
     }
     if (cmd == "risk") {
@@ -118,12 +118,12 @@ bool RunOrderCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
             *error = "risk takes a per cent of the money from 0 (off) to 100";
             return true;
         }
-        window.SetRiskPercent(percent, false);
+        window.Desk().SetRiskPercent(percent, false);
         return true;
     }
     if (cmd == "print" && a.size() == 2 && a[1] == "risk") {
-        const std::optional<double> lots = window.m_run.SizedLots();
-        out << "risk " << ExactNumber(window.m_run.RiskPercent()) << " lots "
+        const std::optional<double> lots = window.Run().SizedLots();
+        out << "risk " << ExactNumber(window.Run().RiskPercent()) << " lots "
             << (lots && *lots > 0.0 ? LotText(*lots, false) : "-") << "\n";
         return true;
     }
@@ -133,7 +133,7 @@ bool RunOrderCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
             *error = "breakeven takes a row";
             return true;
         }
-        window.BreakEven(row);
+        window.Desk().BreakEven(row);
         return true;
     }
     return false;

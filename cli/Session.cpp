@@ -44,13 +44,13 @@ public:
         m_window.OnInitDialog();
         m_window.LayoutControls(kDefaultClientWidth, kDefaultClientHeight);
         // A script's retrains do not push the user's saved runs aside.
-        m_window.m_bAutoSave = false;
+        m_window.Files().SetAutoSave(false);
         // Without a settings file every script starts in the plain replay,
         // without a spread, in whole points; a settings file given says.
         if (settingsPath.empty()) {
-            m_window.SetHonestReplay(false, false);
-            m_window.SetSpread(0, false);
-            m_window.SetExactProfit(false, false);
+            m_window.Replay().SetHonestReplay(false, false);
+            m_window.Desk().SetSpread(0, false);
+            m_window.Desk().SetExactProfit(false, false);
         }
     }
 
@@ -76,10 +76,10 @@ private:
             // The rest of the line, so that a name with spaces can be given.
             std::string name = line.substr(line.find(a[1]));
             while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
-            const auto& items = m_window.m_comboCurrency.Items();
+            const auto& items = m_window.CurrencyBox().Items();
             for (int i = 0; i < static_cast<int>(items.size()); ++i) {
                 if (items[i] == name) {
-                    m_window.OnSelchangeCurrency(i);
+                    m_window.Replay().OnSelchangeCurrency(i);
                     return;
                 }
             }
@@ -91,22 +91,22 @@ private:
                 return Error("next takes a count of 0 or more, not '" + a[1] + "'");
             // At the end (or without a pair) the message comes once.
             for (int i = 0; i < n; ++i)
-                if (!m_window.StepNextBar()) break;
+                if (!m_window.Replay().StepNextBar()) break;
             return;
         }
         if (cmd == "period" && a.size() == 2) {
             int per = period::FromName(a[1]);
             if (per < 0) return Error("unknown period '" + a[1] + "'");
-            if (period::IsCustom(per) && !m_window.m_run.IsHonest())
+            if (period::IsCustom(per) && !m_window.Run().IsHonest())
                 return Error("period " + a[1] + " needs true time (honest on, or several charts)");
-            m_window.OnPeriod(per);
+            m_window.Replay().OnPeriod(per);
             return;
         }
         if (cmd == "zoom" && a.size() == 2 && (a[1] == "in" || a[1] == "out")) {
             if (a[1] == "in")
-                m_window.OnZoomIn();
+                m_window.Replay().OnZoomIn();
             else
-                m_window.OnZoomOut();
+                m_window.Replay().OnZoomOut();
             return;
         }
         if (std::string error; RunChartTypeCommand(m_window, a, m_out, &error)) {
@@ -120,13 +120,13 @@ private:
                 h > 10000)
                 return Error("chartsize takes a width and a height from 1 to 10000");
             // A client area that holds the chart at its usual place.
-            m_window.SetChartArea(10 + w, 100 + h, Rect{10, 100, 10 + w, 100 + h});
+            m_window.Charts().SetChartArea(10 + w, 100 + h, Rect{10, 100, 10 + w, 100 + h});
             return;
         }
         if (cmd == "lots" && a.size() >= 2) {
             std::string text = line.substr(line.find(a[1]));
             while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-            CComboModel& lots = m_window.m_comboLots;
+            CComboModel& lots = m_window.LotsBox();
             for (int i = 0; i < lots.GetCount(); ++i) {
                 if (lots.GetLBText(i) == text) {
                     lots.SetCurSel(i);
@@ -137,10 +137,10 @@ private:
             lots.SetEditText(text);  // typed, matching no entry
             return;
         }
-        if (a.size() == 1 && cmd == "buy") return m_window.OnBuy();
-        if (a.size() == 1 && cmd == "sell") return m_window.OnSell();
-        if (a.size() == 1 && cmd == "close") return m_window.OnCloseOrder();
-        if (a.size() == 1 && cmd == "retrain") return m_window.OnRetrain();
+        if (a.size() == 1 && cmd == "buy") return m_window.Desk().OnBuy();
+        if (a.size() == 1 && cmd == "sell") return m_window.Desk().OnSell();
+        if (a.size() == 1 && cmd == "close") return m_window.Desk().OnCloseOrder();
+        if (a.size() == 1 && cmd == "retrain") return m_window.Desk().OnRetrain();
         if (a.size() == 1 && cmd == "curve") return m_window.OnBalanceCurve();
         if (cmd == "command" && a.size() == 2) {
             // Any toolbar or menu command by its id.
@@ -153,9 +153,9 @@ private:
             int row = 0;
             if (!ParseRange(a[1], -1000000000, 1000000000, &row) || row < -1)
                 return Error("select takes a row or -1");
-            if (row >= m_window.m_run.Account().List().GetCount())
+            if (row >= m_window.Run().Account().List().GetCount())
                 return Error("the order list has no row " + a[1]);
-            m_window.SelectOrderRow(row);
+            m_window.Desk().SelectOrderRow(row);
             return;
         }
         if (cmd == "render-curve" && a.size() == 4) {
@@ -166,7 +166,7 @@ private:
                 return Error("render-curve takes a file, a width and a height from 1 to 10000");
             if (!m_writer) return Error("rendering is not available in this build");
             std::string error;
-            const CBalanceCurve& curve = m_window.m_run.Account().Curve();
+            const CBalanceCurve& curve = m_window.Run().Account().Curve();
             if (!m_writer(
                     w, h, [&](Canvas& image) { curve.DrawCurve(image, w, h); }, a[1], &error))
                 Error("cannot write " + a[1] + ": " + error);
@@ -179,9 +179,9 @@ private:
         if (cmd == "print" && a.size() == 3 && a[1] == "indicator") {
             int k = 0;
             if (!ParseRange(a[2], -1000000000, 1000000000, &k) || k < 0 ||
-                k >= m_window.m_run.Chart().GetIndicateCount())
+                k >= m_window.Run().Chart().GetIndicateCount())
                 return Error("no indicator " + a[2]);
-            const CIndicate& ind = m_window.m_run.Chart().GetIndicate(k);
+            const CIndicate& ind = m_window.Run().Chart().GetIndicate(k);
             for (int slot = 0; slot < CIndicate::kLineSlots; ++slot)
                 for (const BarPoint& pt : ind.m_arrLine[slot])
                     m_out << slot << " " << pt.nIndex << " " << ExactNumber(pt.fValue) << "\n";
@@ -230,8 +230,8 @@ private:
 
     void Print(const std::string& what) {
         if (what == "cursor") {
-            const int per = m_window.m_run.Cursor().GetPeriod();
-            m_out << "cursor " << m_window.m_run.Cursor().GetIndex() << " " << period::Name(per)
+            const int per = m_window.Run().Cursor().GetPeriod();
+            m_out << "cursor " << m_window.Run().Cursor().GetIndex() << " " << period::Name(per)
                   << "\n";
             return;
         }
@@ -242,22 +242,22 @@ private:
                 {"浮动盈亏", W::IDC_FLOAT_PROFIT}, {"盈利率", W::IDC_PROFIT_RATE},
                 {"盈利单数量", W::IDC_WIN_ORDERS}, {"亏损单数量", W::IDC_LOSS_ORDERS}};
             for (const auto& [caption, id] : boxes)
-                m_out << caption << " " << m_window.GetStatText(id) << "\n";
+                m_out << caption << " " << m_window.Desk().GetStatText(id) << "\n";
             return;
         }
         if (what == "orders") {
-            for (const auto& row : m_window.m_run.Account().List().Rows()) m_out << row << "\n";
-            m_out << "selected " << m_window.m_run.Account().List().GetCurSel() << "\n";
+            for (const auto& row : m_window.Run().Account().List().Rows()) m_out << row << "\n";
+            m_out << "selected " << m_window.Run().Account().List().GetCurSel() << "\n";
             return;
         }
         if (what == "point") {
             // The point the active chart's pair counts in, "-" without a pair.
-            const CTrainingRun& run = m_window.m_run;
+            const CTrainingRun& run = m_window.Run();
             m_out << "point " << (run.Symbol().empty() ? "-" : PointText(run.PricePoint())) << "\n";
             return;
         }
         if (what == "curve") {
-            for (double v : m_window.m_run.Account().Curve().m_arrBalance)
+            for (double v : m_window.Run().Account().Curve().m_arrBalance)
                 m_out << ExactNumber(v) << "\n";
             return;
         }
@@ -268,17 +268,17 @@ private:
         if (!m_writer) return Error("rendering is not available in this build");
         std::string error;
         bool written = false;
-        if (m_window.m_run.ChartCount() == 1) {
-            CKbar& chart = m_window.m_run.Chart();
+        if (m_window.Run().ChartCount() == 1) {
+            const CKbar& chart = m_window.Run().Chart();
             written = m_writer(
                 chart.m_nWidth, chart.m_nHeight,
-                [&chart](Canvas& image) { chart.DrawImage(image); }, path, &error);
+                [this](Canvas& image) { m_window.Charts().PaintActiveChart(image); }, path, &error);
         } else {
             // Every chart in its place in the chart area, as the window shows them.
-            const Rect area = m_window.m_layout.rcChart;
+            const Rect area = m_window.Layout().rcChart;
             written = m_writer(
                 area.Width(), area.Height(),
-                [this](Canvas& image) { m_window.PaintChartArea(image); }, path, &error);
+                [this](Canvas& image) { m_window.Charts().PaintChartArea(image); }, path, &error);
         }
         if (!written) Error("cannot write " + path + ": " + error);
     }

@@ -20,7 +20,7 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
             return true;
         }
         // A script does not change the user's remembered choice.
-        window.SetHonestReplay(a[1] == "on", false);
+        window.Replay().SetHonestReplay(a[1] == "on", false);
         return true;
     }
     if (cmd == "back") {
@@ -29,7 +29,7 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
             *error = "back takes a count of 0 or more";
             return true;
         }
-        for (int i = 0; i < n && window.OnStepBack(); ++i) {
+        for (int i = 0; i < n && window.Replay().OnStepBack(); ++i) {
         }
         return true;
     }
@@ -40,9 +40,10 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
             return true;
         }
         if (n == 0) return true;
-        if (!window.m_trainer.m_play.IsPlaying()) window.OnPlay();
-        for (int i = 0; i < n && window.m_trainer.m_play.IsPlaying(); ++i) window.OnPlayTimer();
-        window.StopPlay();
+        if (!window.Trainer().m_play.IsPlaying()) window.Replay().OnPlay();
+        for (int i = 0; i < n && window.Trainer().m_play.IsPlaying(); ++i)
+            window.Replay().OnPlayTimer();
+        window.Replay().StopPlay();
         return true;
     }
     if (cmd == "goto") {
@@ -51,8 +52,8 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
         if (a.size() == 3 && a[1].size() > 1 && a[1][0] == '+' &&
             ParseRange(a[1].substr(1), 1, 100000000, &count) &&
             (a[2] == "bars" || a[2] == "days")) {
-            window.GotoAhead(count, a[2] == "days" ? CTrainingRun::JumpUnit::kDays
-                                                   : CTrainingRun::JumpUnit::kBars);
+            window.Replay().GotoAhead(count, a[2] == "days" ? CTrainingRun::JumpUnit::kDays
+                                                            : CTrainingRun::JumpUnit::kBars);
             return true;
         }
         std::int64_t time = 0;
@@ -60,7 +61,7 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
             *error = "goto takes YYYY-MM-DD HH:MM or +N bars|days";
             return true;
         }
-        window.GotoTime(time);
+        window.Replay().GotoTime(time);
         return true;
     }
     if (cmd == "daystart") {
@@ -72,7 +73,7 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
             return true;
         }
         // A script does not change the user's setting.
-        window.SetDayStart(id, false);
+        window.Replay().SetDayStart(id, false);
         return true;
     }
     if (cmd == "display") {
@@ -81,7 +82,7 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
             *error = "display takes a zone (UTC, +02:00, NY+7, Europe/London, ...)";
             return true;
         }
-        window.SetDisplayZone(*zone, false);
+        window.Replay().SetDisplayZone(*zone, false);
         return true;
     }
     if (cmd == "start") {
@@ -92,7 +93,7 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
                 return true;
             }
             // A history too short says so in its message.
-            window.StartRandom(static_cast<unsigned>(seed));
+            window.Replay().StartRandom(static_cast<unsigned>(seed));
             return true;
         }
         std::int64_t time = 0;
@@ -100,7 +101,7 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
             *error = "start takes YYYY-MM-DD HH:MM or random SEED";
             return true;
         }
-        window.StartAt(time);
+        window.Replay().StartAt(time);
         return true;
     }
     if (cmd == "blind") {
@@ -108,7 +109,7 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
             *error = "blind takes on or off";
             return true;
         }
-        window.SetBlind(a[1] == "on");
+        window.Replay().SetBlind(a[1] == "on");
         return true;
     }
     if (cmd == "layout") {
@@ -118,22 +119,22 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
             return true;
         }
         // A script does not change the user's remembered layout.
-        window.SetChartLayout(charts, false);
+        window.Charts().SetChartLayout(charts, false);
         return true;
     }
     if (cmd == "chart") {
-        const int count = window.m_run.ChartCount();
+        const int count = window.Run().ChartCount();
         int k = 0;
         if (a.size() != 2 || !ParseRange(a[1], 1, count, &k)) {
             *error = "chart takes a chart number from 1 to " + std::to_string(count);
             return true;
         }
-        window.ActivateChart(k - 1);
+        window.Charts().ActivateChart(k - 1);
         return true;
     }
     if (cmd == "print" && a.size() == 2 && a[1] == "charts") {
-        for (int k = 0; k < window.m_run.ChartCount(); ++k) {
-            const CChartView& view = window.m_run.View(k);
+        for (int k = 0; k < window.Run().ChartCount(); ++k) {
+            const CChartView& view = window.Run().View(k);
             const CKbar& chart = view.Chart();
             const int per = view.Cursor().GetPeriod();
             const bool empty = chart.Bars().empty();
@@ -141,7 +142,7 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
             const int first = empty ? -1 : newest - static_cast<int>(chart.Bars().size()) + 1;
             out << "chart " << k + 1 << " " << (view.Symbol().empty() ? "-" : view.Symbol()) << " "
                 << period::Name(per) << " " << view.VisibleBars() << " " << chart.GetChartType()
-                << " " << first << " " << newest << " " << (k == window.m_run.ActiveChart() ? 1 : 0)
+                << " " << first << " " << newest << " " << (k == window.Run().ActiveChart() ? 1 : 0)
                 << "\n";
         }
         return true;
@@ -150,11 +151,11 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
         // The one-minute record of the shown pair at the clock, and the
         // clock's time (in the honest replay a time another pair may have
         // set).
-        const int clock = window.GetReplayClock();
+        const int clock = window.Replay().GetReplayClock();
         BarRecord minute;
         const bool known = clock >= 0 && ReadBar(minute, clock, window.HistoryFolder(),
-                                                 window.m_run.Symbol(), period::M1);
-        const std::int64_t time = window.m_run.IsHonest() ? window.m_run.ClockTime()
+                                                 window.Run().Symbol(), period::M1);
+        const std::int64_t time = window.Run().IsHonest() ? window.Run().ClockTime()
                                   : known                 ? std::int64_t{minute.time}
                                                           : -1;
         out << "clock " << clock << " "
@@ -164,7 +165,7 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
     if (cmd == "print" && a.size() == 2 && a[1] == "readout") {
         // The same line in every language, as the trainer's own texts read.
         const CTextsAsWritten asWritten;
-        out << window.GetReadoutText() << "\n";
+        out << window.Replay().GetReadoutText() << "\n";
         return true;
     }
     return false;

@@ -9,8 +9,9 @@
 #include "platform/DebugLog.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
+#include "trainer/ChartOverlay.h"
 #include "trainer/Trainer.h"
-#include "window/ShapeOrders.h"
+#include "window/LevelDrag.h"
 #include "window/TarvelloWindow.h"
 
 namespace ts = trainer_settings;
@@ -25,58 +26,52 @@ constexpr Color kTitleColor = RGB(192, 192, 192);
 
 }  // namespace
 
-void CTarvelloWindow::InitCharts() {
-    const int charts = m_pSettings->GetInt(ts::kSection, ts::kCharts, 1);
+void CChartControl::Init() {
+    const int charts = m_core.m_pSettings->GetInt(ts::kSection, ts::kCharts, 1);
     SetChartLayout(charts == 2 || charts == 4 ? charts : 1, false);
 }
 
-void CTarvelloWindow::SetChartLayout(int charts, bool remember) {
+void CChartControl::SetChartLayout(int charts, bool remember) {
     charts = charts >= 4 ? 4 : charts >= 2 ? 2 : 1;
     if (remember) {
-        m_pSettings->SetInt(ts::kSection, ts::kCharts, charts);
+        m_core.m_pSettings->SetInt(ts::kSection, ts::kCharts, charts);
         std::string error;
-        if (!m_pSettings->Save(&error)) DebugLog("trainer: settings not saved: " + error + "\n");
+        if (!m_core.m_pSettings->Save(&error))
+            DebugLog("trainer: settings not saved: " + error + "\n");
     }
     if (charts == m_run.ChartCount()) return;
-    StopPlay();
+    m_core.StopPlay();
     // Several charts replay in true time: the pair's files for it first.
-    if (charts > 1 && !EnsureChartsTrueTimeBars(true)) return;
+    if (charts > 1 && !m_core.EnsureChartsTrueTimeBars(true)) return;
     m_run.SetLayout(charts);
     AfterChartsChanged();
 }
 
-void CTarvelloWindow::ActivateChart(int k) {
+void CChartControl::ActivateChart(int k) {
     if (k < 0 || k >= m_run.ChartCount() || k == m_run.ActiveChart()) return;
     m_run.SetActiveChart(k);
     AfterChartsChanged();
 }
 
-void CTarvelloWindow::AfterChartsChanged() {
+void CChartControl::AfterChartsChanged() {
     PlaceCharts();
-    m_chartMouse.SetChart(m_run.Chart());
+    m_core.m_chartMouse.SetChart(m_run.Chart());
     // The choices of the mouse were made on another chart.
-    m_mouse.nCurLine = -1;
-    m_mouse.nCurIndicator = -1;
-    m_mouse.bLButtonDown = 0;
-    m_mouse.stopDrag = stop_lines::Drag{};
-    m_mouse.pendingDrag = pending_lines::Drag{};
-    m_mouse.nTextNote = -1;
+    m_core.m_mouse.nCurLine = -1;
+    m_core.m_mouse.nCurIndicator = -1;
+    m_core.m_mouse.bLButtonDown = 0;
+    m_core.m_mouse.stopDrag = stop_lines::Drag{};
+    m_core.m_mouse.pendingDrag = pending_lines::Drag{};
+    m_core.m_mouse.nTextNote = -1;
     // The currency box shows the active chart's pair (selecting the pair the
     // run already shows changes nothing).
-    for (int i = 0; i < m_comboCurrency.GetCount(); ++i)
-        if (m_comboCurrency.GetLBText(i) == m_run.Symbol() && i != m_comboCurrency.GetCurSel())
-            m_comboCurrency.SetCurSel(i);
+    for (int i = 0; i < m_core.m_comboCurrency.GetCount(); ++i)
+        if (m_core.m_comboCurrency.GetLBText(i) == m_run.Symbol() &&
+            i != m_core.m_comboCurrency.GetCurSel())
+            m_core.m_comboCurrency.SetCurSel(i);
     m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kToolbar | CWindowPort::kTrainer |
                         CWindowPort::kStatistics | CWindowPort::kOrderList | CWindowPort::kDesk);
-    RedrawChart();
-}
-
-bool CTarvelloWindow::EnsureChartsTrueTimeBars(bool forHonest) {
-    std::set<std::string> pairs;
-    for (int k = 0; k < m_run.ChartCount(); ++k) pairs.insert(m_run.View(k).Symbol());
-    bool ok = true;
-    for (const std::string& pair : pairs) ok = EnsureTrueTimeBars(forHonest, pair) && ok;
-    return ok;
+    m_core.RedrawChart();
 }
 
 Rect ChartRectIn(const Rect& area, int charts, int k) {
@@ -89,11 +84,11 @@ Rect ChartRectIn(const Rect& area, int charts, int k) {
     return Rect{left, top, left + std::max(w, 1), top + std::max(h, 1)};
 }
 
-Rect CTarvelloWindow::ChartRect(int k) const {
-    return ChartRectIn(m_layout.rcChart, m_run.ChartCount(), k);
+Rect CChartControl::ChartRect(int k) const {
+    return ChartRectIn(m_core.m_layout.rcChart, m_run.ChartCount(), k);
 }
 
-int CTarvelloWindow::ChartAt(int x, int y) const {
+int CChartControl::ChartAt(int x, int y) const {
     for (int k = 0; k < m_run.ChartCount(); ++k) {
         const Rect r = ChartRect(k);
         if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return k;
@@ -101,31 +96,32 @@ int CTarvelloWindow::ChartAt(int x, int y) const {
     return -1;
 }
 
-void CTarvelloWindow::SetChartArea(int clientWidth, int clientHeight, const Rect& area) {
-    m_layout.nClientWidth = clientWidth;
-    m_layout.nClientHeight = clientHeight;
-    m_layout.rcChart = area;
+void CChartControl::SetChartArea(int clientWidth, int clientHeight, const Rect& area) {
+    m_core.m_layout.nClientWidth = clientWidth;
+    m_core.m_layout.nClientHeight = clientHeight;
+    m_core.m_layout.rcChart = area;
     PlaceCharts();
 }
 
-void CTarvelloWindow::PlaceCharts() {
-    if (m_layout.nClientWidth == 0 && m_layout.nClientHeight == 0) {
+void CChartControl::PlaceCharts() {
+    if (m_core.m_layout.nClientWidth == 0 && m_core.m_layout.nClientHeight == 0) {
         // Never laid out (a script that set no size): the area the first
         // chart has.
         const CKbar& first = m_run.View(0).Chart();
         const Point o = first.m_ptOrigin;
-        m_layout.rcChart = Rect{o.x, o.y, o.x + first.m_nWidth, o.y + first.m_nHeight};
-        m_layout.nClientWidth = m_layout.rcChart.right;
-        m_layout.nClientHeight = m_layout.rcChart.bottom;
+        m_core.m_layout.rcChart = Rect{o.x, o.y, o.x + first.m_nWidth, o.y + first.m_nHeight};
+        m_core.m_layout.nClientWidth = m_core.m_layout.rcChart.right;
+        m_core.m_layout.nClientHeight = m_core.m_layout.rcChart.bottom;
     }
     for (int k = 0; k < m_run.ChartCount(); ++k) {
         const Rect r = ChartRect(k);
-        m_run.View(k).Chart().SetChartArea(m_layout.nClientWidth, m_layout.nClientHeight, r.left,
-                                           r.top, r.Width(), r.Height());
+        m_run.View(k).Chart().SetChartArea(m_core.m_layout.nClientWidth,
+                                           m_core.m_layout.nClientHeight, r.left, r.top, r.Width(),
+                                           r.Height());
     }
 }
 
-void CTarvelloWindow::UpdateEmptyNotes() {
+void CChartControl::UpdateEmptyNotes() {
     for (int k = 0; k < m_run.ChartCount(); ++k) {
         CChartView& view = m_run.View(k);
         std::string note;
@@ -133,7 +129,8 @@ void CTarvelloWindow::UpdateEmptyNotes() {
             // The chart is empty until the clock gets there, or the trainee
             // starts the pair where it begins.
             note = FormatString(Tr("CTarvelloWindow", "%s 的历史从 %s(UTC)开始").c_str(),
-                                view.Symbol().c_str(), ShownTime(view.FirstMinuteTime()).c_str());
+                                view.Symbol().c_str(),
+                                m_core.ShownTime(view.FirstMinuteTime()).c_str());
             if (k == m_run.ActiveChart())
                 note += Tr("CTarvelloWindow", "：按空格键或“下根K线”从那里开始");
         }
@@ -141,15 +138,15 @@ void CTarvelloWindow::UpdateEmptyNotes() {
     }
 }
 
-void CTarvelloWindow::PaintCharts(Canvas& client) {
+void CChartControl::PaintCharts(Canvas& client) {
     UpdateEmptyNotes();
     const int charts = m_run.ChartCount();
-    if (charts > 1) client.FillSolidRect(m_layout.rcChart, kGapColor);
+    if (charts > 1) client.FillSolidRect(m_core.m_layout.rcChart, kGapColor);
     for (int k = 0; k < charts; ++k) {
         CChartView& view = m_run.View(k);
         CKbar& chart = view.Chart();
         chart.SetPositionLots(
-            [this](const CLine& position) { return PositionLots(*this, position); });
+            [this](const CLine& position) { return m_window.Desk().PositionLots(position); });
         chart.Draw(client);
         stop_lines::Paint(client, chart);
         pending_lines::Paint(client, chart, m_run.Account().Pending());
@@ -173,9 +170,58 @@ void CTarvelloWindow::PaintCharts(Canvas& client) {
     client.FillSolidRect(Rect{r.right - kFrameWidth, r.top, r.right, r.bottom}, color);
 }
 
-void CTarvelloWindow::PaintChartArea(Canvas& image) {
-    const Rect& area = m_layout.rcChart;
+void CChartControl::PaintChartArea(Canvas& image) {
+    const Rect& area = m_core.m_layout.rcChart;
     auto client = image.CreateCompatible(area.right, area.bottom);
     PaintCharts(*client);
     image.BitBlt(0, 0, area.Width(), area.Height(), *client, area.left, area.top);
+}
+
+void CChartControl::PaintTrainerOverlay(Canvas& client) {
+    if (!m_core.m_trainer.m_bCrosshair) return;
+    const int x = m_core.m_trainer.m_nMouseX, y = m_core.m_trainer.m_nMouseY;
+    // The chart under the pointer has the crosshair; the others a line at
+    // the time under it, with their bar there.
+    const int under = m_core.m_trainer.m_bMouseIn ? ChartAt(x, y) : -1;
+    const std::int64_t time =
+        under >= 0 ? CChartOverlay::TimeAt(m_run.View(under).Chart(), x, y) : -1;
+    for (int k = 0; k < m_run.ChartCount(); ++k) {
+        CChartView& view = m_run.View(k);
+        const int per = view.Cursor().GetPeriod();
+        CChartOverlay::PaintTimeAxis(client, view.Chart(), per, m_run.IsBlind(),
+                                     m_run.IsHonest() ? m_run.DayStart() : -1);
+        if (k == under)
+            CChartOverlay::PaintCrosshair(client, view.Chart(), per, x, y, m_run.IsBlind());
+        else if (time >= 0)
+            CChartOverlay::PaintTimeLine(client, view.Chart(), per, time, m_run.IsBlind());
+    }
+}
+
+bool CChartControl::CancelToolOrDrag() {
+    // A drag first: a stop, target or entry order's line, or a drawing
+    // object, goes back where the press found it.
+    if (level_drag::Cancel(m_core)) return true;
+    if (m_core.Mouse().CancelDrag()) {
+        m_core.RedrawChart();
+        return true;
+    }
+    if (m_core.m_mouse.nLineTool == kLineToolPointer) return false;
+    m_core.m_mouse.nLineTool = kLineToolPointer;
+    m_port.StateChanged(CWindowPort::kToolbar);
+    return true;
+}
+
+void CChartControl::PaintChart(Canvas& client) {
+    PaintCharts(client);
+    FontDesc font;
+    font.face = "华文彩云";
+    font.height = 20;
+    font.weight = 40;
+    client.SetFont(font);
+    client.SetBkOpaque(false);
+    client.SetTextColor(RGB(0, 128, 128));
+    client.TextOut(m_core.m_layout.nClientWidth - 120, m_core.m_layout.ptChartOrigin.y,
+                   Tr("CTarvelloWindow", "广告位"));
+    client.SetFont(FontDesc{});
+    m_core.m_online.PaintVersionNotice(client, m_core.m_layout.ptChartOrigin);
 }

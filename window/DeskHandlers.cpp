@@ -14,74 +14,74 @@
 
 namespace ds = desk_settings;
 
-void CTarvelloWindow::InitDesk() {
-    m_run.SetSpread(m_pSettings->GetInt(ds::kSection, ds::kSpread, 0));
-    m_run.SetExact(m_pSettings->GetBool(ds::kSection, ds::kExactProfit, false));
+void CDeskControl::Init() {
+    m_run.SetSpread(m_core.m_pSettings->GetInt(ds::kSection, ds::kSpread, 0));
+    m_run.SetExact(m_core.m_pSettings->GetBool(ds::kSection, ds::kExactProfit, false));
     const double commission =
-        std::atof(m_pSettings->GetString(ds::kSection, ds::kCommission, "0").c_str());
+        std::atof(m_core.m_pSettings->GetString(ds::kSection, ds::kCommission, "0").c_str());
     m_run.SetCommission(
         std::isfinite(commission) && commission > 0.0 && commission <= 1e6 ? commission : 0.0);
     const double risk =
-        std::atof(m_pSettings->GetString(ds::kSection, ds::kRiskPercent, "0").c_str());
+        std::atof(m_core.m_pSettings->GetString(ds::kSection, ds::kRiskPercent, "0").c_str());
     m_run.SetRiskPercent(std::isfinite(risk) && IsRiskPercent(risk) ? risk : 0.0);
     m_run.SetNextStops(0.0, 0.0);
     m_port.StateChanged(CWindowPort::kDesk);
 }
 
-void CTarvelloWindow::SaveDeskSettings() {
+void CDeskControl::SaveDeskSettings() {
     std::string error;
-    if (!m_pSettings->Save(&error)) DebugLog("desk: settings not saved: " + error + "\n");
+    if (!m_core.m_pSettings->Save(&error)) DebugLog("desk: settings not saved: " + error + "\n");
 }
 
-void CTarvelloWindow::SetSpread(int points, bool remember) {
+void CDeskControl::SetSpread(int points, bool remember) {
     m_run.SetSpread(points);
     if (remember) {
-        m_pSettings->SetInt(ds::kSection, ds::kSpread, m_run.Spread());
+        m_core.m_pSettings->SetInt(ds::kSection, ds::kSpread, m_run.Spread());
         SaveDeskSettings();
     }
     m_port.StateChanged(CWindowPort::kDesk);
 }
 
-void CTarvelloWindow::SetCommission(double perLot, bool remember) {
+void CDeskControl::SetCommission(double perLot, bool remember) {
     m_run.SetCommission(perLot);
     if (remember) {
-        m_pSettings->SetString(ds::kSection, ds::kCommission,
-                               FormatString("%.2f", m_run.Commission()));
+        m_core.m_pSettings->SetString(ds::kSection, ds::kCommission,
+                                      FormatString("%.2f", m_run.Commission()));
         SaveDeskSettings();
     }
     m_port.StateChanged(CWindowPort::kDesk);
 }
 
-void CTarvelloWindow::SetRiskPercent(double percent, bool remember) {
+void CDeskControl::SetRiskPercent(double percent, bool remember) {
     m_run.SetRiskPercent(IsRiskPercent(percent) ? percent : 0.0);
     if (remember) {
-        m_pSettings->SetString(ds::kSection, ds::kRiskPercent,
-                               FormatString("%g", m_run.RiskPercent()));
+        m_core.m_pSettings->SetString(ds::kSection, ds::kRiskPercent,
+                                      FormatString("%g", m_run.RiskPercent()));
         SaveDeskSettings();
     }
     m_port.StateChanged(CWindowPort::kDesk);
 }
 
-void CTarvelloWindow::SetExactProfit(bool on, bool remember) {
+void CDeskControl::SetExactProfit(bool on, bool remember) {
     m_run.SetExact(on);
     if (remember) {
-        m_pSettings->SetBool(ds::kSection, ds::kExactProfit, on);
+        m_core.m_pSettings->SetBool(ds::kSection, ds::kExactProfit, on);
         SaveDeskSettings();
     }
     // The rows' lots and the floating profit count the new way.
     m_port.StateChanged(CWindowPort::kDesk | CWindowPort::kOrderList | CWindowPort::kStatistics);
 }
 
-void CTarvelloWindow::SetNextStops(double stopLoss, double takeProfit) {
+void CDeskControl::SetNextStops(double stopLoss, double takeProfit) {
     m_run.SetNextStops(stopLoss, takeProfit);
     m_port.StateChanged(CWindowPort::kDesk);
 }
 
-bool CTarvelloWindow::SetOrderStops(int row, double stopLoss, double takeProfit) {
+bool CDeskControl::SetOrderStops(int row, double stopLoss, double takeProfit) {
     return ShowTrade(m_run.SetOrderStops(row, stopLoss, takeProfit), 0);
 }
 
-void CTarvelloWindow::ReportTrade(const CTrainingRun::TradeOutcome& outcome) {
+void CDeskControl::ReportTrade(const CTrainingRun::TradeOutcome& outcome) {
     switch (outcome.status) {
         case CTrainingRun::TradeStatus::kNoOrder:
             m_port.MessageBox(Tr("CTarvelloWindow", "请先选择一个订单!"));
@@ -101,13 +101,32 @@ void CTarvelloWindow::ReportTrade(const CTrainingRun::TradeOutcome& outcome) {
     }
 }
 
-bool CTarvelloWindow::ExportJournal(const std::string& path) {
+bool CDeskControl::ExportJournal(const std::string& path) {
     std::string error;
     // A blind run's export tells no date either.
-    if (!text_file::WriteAtomically(path, GetJournal().Csv(IsBlind()), &error)) {
+    if (!text_file::WriteAtomically(path, GetJournal().Csv(m_run.IsBlind()), &error)) {
         m_port.MessageBox(FormatString(Tr("CTarvelloWindow", "导出交易日志到 %s 失败：%s").c_str(),
                                        path.c_str(), error.c_str()));
         return false;
     }
     return true;
+}
+
+std::string CDeskControl::GetStatText(int id) const {
+    switch (id) {
+        case IDC_TOTAL_MONEY:
+            return FormatStatDouble(m_run.Account().Stats().fTotalMoney);
+        case IDC_TOTAL_PROFIT:
+            return FormatStatDouble(m_run.Account().Stats().fTotalProfit);
+        case IDC_FLOAT_PROFIT:
+            return FormatStatDouble(m_run.Account().Stats().fFloatProfit);
+        case IDC_PROFIT_RATE:
+            return FormatStatDouble(m_run.Account().Stats().fProfitRate);
+        case IDC_WIN_ORDERS:
+            return FormatString("%d", m_run.Account().Stats().nWinOrders);
+        case IDC_LOSS_ORDERS:
+            return FormatString("%d", m_run.Account().Stats().nLossOrders);
+        default:
+            return "";
+    }
 }

@@ -14,16 +14,17 @@ std::string SampleHistoryPath(const std::string& historyFolder) {
 }
 
 void OfferFirstHistory(CTarvelloWindow& window) {
-    if (window.m_comboCurrency.GetCount() > 0) return;
+    if (window.CurrencyBox().GetCount() > 0) return;
     CWindowPort& port = window.Port();
-    const std::optional<int> choice = port.AskChoice(
-        Tr("FirstStart",
-           "还没有载入任何货币的历史数据。\n"
-           "可以载入一个一分钟历史数据文件，或者生成一份示例历史（EURUSD，约一年的一分钟K线）开始训练。"),
-        {Tr("FirstStart", "载入历史数据..."), Tr("FirstStart", "生成示例历史"),
-         Tr("FirstStart", "以后再说")});
+    const std::optional<int> choice =
+        port.AskChoice(Tr("FirstStart",
+                          "还没有载入任何货币的历史数据。\n"
+                          "可以载入一个一分钟历史数据文件，或者生成一份示例历史（EURUSD，约一年的一"
+                          "分钟K线）开始训练。"),
+                       {Tr("FirstStart", "载入历史数据..."), Tr("FirstStart", "生成示例历史"),
+                        Tr("FirstStart", "以后再说")});
     if (choice == 0) {
-        window.OnLoadHistory();
+        window.Files().OnLoadHistory();
     } else if (choice == 1) {
         // The same seeded walk as `tarvello-cli sample`, so two trainees who
         // start from it see the same year.
@@ -34,6 +35,6 @@ void OfferFirstHistory(CTarvelloWindow& window) {
                                          path.c_str(), error.c_str()));
             return;
         }
-        window.ImportHistoryFile(path);
+        window.Files().ImportHistoryFile(path);
     }
 }

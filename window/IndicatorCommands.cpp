@@ -8,18 +8,18 @@ constexpr const char* kNoSymbol = TrNoop("CTarvelloWindow", "请选择货币或�
 
 }  // namespace
 
-void CTarvelloWindow::OnAddIndicator(int type) {
+void CChartControl::OnAddIndicator(int type) {
     // The own-pane kinds stop silently at four panes, before any dialog.
     if (CIndicate::OwnPaneOf(type) && m_run.OwnPanes() >= CTrainingRun::kMaxOwnPanes) return;
-    m_dlgIndicateProperty.Preset(type);
-    if (!m_port.DoModalIndicateProperty(m_dlgIndicateProperty)) return;
-    AddIndicator(m_dlgIndicateProperty.Build());
+    m_core.m_dlgIndicateProperty.Preset(type);
+    if (!m_port.DoModalIndicateProperty(m_core.m_dlgIndicateProperty)) return;
+    AddIndicator(m_core.m_dlgIndicateProperty.Build());
 }
 
-bool CTarvelloWindow::AddIndicator(const CIndicate& built) {
+bool CChartControl::AddIndicator(const CIndicate& built) {
     switch (m_run.AddIndicator(built)) {
         case CTrainingRun::IndicatorStatus::kDone:
-            RedrawChart();
+            m_core.RedrawChart();
             return true;
         case CTrainingRun::IndicatorStatus::kNoPair:
             m_port.MessageBox(Tr("CTarvelloWindow", kNoSymbol));
@@ -29,17 +29,17 @@ bool CTarvelloWindow::AddIndicator(const CIndicate& built) {
     }
 }
 
-void CTarvelloWindow::OnIndicatorProperty() {
+void CChartControl::OnIndicatorProperty() {
     // The chosen indicator may be gone (deleted, all deleted, retrained).
-    const int index = m_mouse.nCurIndicator;
+    const int index = m_core.m_mouse.nCurIndicator;
     if (index < 0 || index >= m_run.Chart().GetIndicateCount()) return;
-    m_dlgIndicateProperty.PresetFrom(m_run.Chart().GetIndicate(index));
-    if (!m_port.DoModalIndicateProperty(m_dlgIndicateProperty)) return;
+    m_core.m_dlgIndicateProperty.PresetFrom(m_run.Chart().GetIndicate(index));
+    if (!m_port.DoModalIndicateProperty(m_core.m_dlgIndicateProperty)) return;
     // Rebuilt from the dialog: the kind stays, everything else is as typed.
     // The dialog is modal, but a worker's hand-off may have changed the list.
-    switch (m_run.ChangeIndicator(index, m_dlgIndicateProperty.Build())) {
+    switch (m_run.ChangeIndicator(index, m_core.m_dlgIndicateProperty.Build())) {
         case CTrainingRun::IndicatorStatus::kDone:
-            RedrawChart();
+            m_core.RedrawChart();
             break;
         case CTrainingRun::IndicatorStatus::kNoPair:
             m_port.MessageBox(Tr("CTarvelloWindow", kNoSymbol));
@@ -49,19 +49,19 @@ void CTarvelloWindow::OnIndicatorProperty() {
     }
 }
 
-void CTarvelloWindow::OnDeleteIndicator() {
-    if (!m_run.RemoveIndicator(m_mouse.nCurIndicator)) return;
-    m_mouse.nCurIndicator = -1;
-    RedrawChart();
+void CChartControl::OnDeleteIndicator() {
+    if (!m_run.RemoveIndicator(m_core.m_mouse.nCurIndicator)) return;
+    m_core.m_mouse.nCurIndicator = -1;
+    m_core.RedrawChart();
 }
 
-void CTarvelloWindow::OnDeleteAllIndicators() {
+void CChartControl::OnDeleteAllIndicators() {
     m_run.RemoveAllIndicators();
-    m_mouse.nCurIndicator = -1;
-    RedrawChart();
+    m_core.m_mouse.nCurIndicator = -1;
+    m_core.RedrawChart();
 }
 
-void CTarvelloWindow::OnDeleteAllIndicatorsLines() {
-    Mouse().DeleteAllLines();
+void CChartControl::OnDeleteAllIndicatorsLines() {
+    m_core.Mouse().DeleteAllLines();
     OnDeleteAllIndicators();
 }

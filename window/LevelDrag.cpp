@@ -5,28 +5,28 @@
 
 #include <algorithm>
 
-#include "window/TarvelloWindow.h"
+#include "window/DeskControl.h"
 
 namespace {
 
 // The price under the pointer on the active chart, on whole points, as
 // levels are typed.
-double PriceAtPointer(CTarvelloWindow& w, int x, int y) {
+double PriceAtPointer(CWindowCore& w, int x, int y) {
     const double price = std::max(0.0, w.m_run.Chart().PointToBarPoint(x, y).fValue);
     return price > 0.0 ? RoundToPoints(price, w.m_run.PricePoint()) : 0.0;
 }
 
-bool StopDragDown(CTarvelloWindow& w, int x, int y) {
+bool StopDragDown(CWindowCore& w, CDeskControl& desk, int x, int y) {
     bool stop = true;
     const int row = stop_lines::HitTest(w.m_run.Chart(), x, y, &stop);
     if (row < 0) return false;
     const OrderRecord order = w.m_run.Account().Book().GetOpenOrder(row);
     w.m_mouse.stopDrag = {row, stop, stop ? order.StopLoss() : order.TakeProfit()};
-    w.SelectOrderRow(row);
+    desk.SelectOrderRow(row);
     return true;
 }
 
-bool PendingDragDown(CTarvelloWindow& w, int x, int y) {
+bool PendingDragDown(CWindowCore& w, int x, int y) {
     const std::vector<PendingOrder>& pending = w.m_run.Account().Pending();
     const int k = pending_lines::HitTest(w.m_run.Chart(), pending, x, y);
     if (k < 0) return false;
@@ -35,7 +35,7 @@ bool PendingDragDown(CTarvelloWindow& w, int x, int y) {
 }
 
 // The line follows the pointer; the level is checked when it is let go.
-void StopDragMove(CTarvelloWindow& w, int x, int y) {
+void StopDragMove(CWindowCore& w, int x, int y) {
     const stop_lines::Drag& drag = w.m_mouse.stopDrag;
     COrder& book = w.m_run.Account().Book();
     if (drag.nRow >= book.GetOpenOrderCount()) return;
@@ -45,40 +45,40 @@ void StopDragMove(CTarvelloWindow& w, int x, int y) {
                        drag.bStop ? order.TakeProfit() : price);
 }
 
-void PendingDragMove(CTarvelloWindow& w, int x, int y) {
+void PendingDragMove(CWindowCore& w, int x, int y) {
     const double price = PriceAtPointer(w, x, y);
     if (price > 0.0) w.m_run.Account().SetPendingPrice(w.m_mouse.pendingDrag.nOrder, price);
 }
 
 // Put back first, so that a refused level leaves the order as it was; then
 // given as the trainee would type it.
-bool StopDragUp(CTarvelloWindow& w, const stop_lines::Drag& drag) {
+bool StopDragUp(CWindowCore& w, CDeskControl& desk, const stop_lines::Drag& drag) {
     COrder& book = w.m_run.Account().Book();
     if (drag.nRow >= book.GetOpenOrderCount()) return false;
     const OrderRecord order = book.GetOpenOrder(drag.nRow);
     const double sl = order.StopLoss(), tp = order.TakeProfit();
     book.SetOrderStops(drag.nRow, drag.bStop ? drag.fBefore : sl, drag.bStop ? tp : drag.fBefore);
-    return w.SetOrderStops(drag.nRow, sl, tp);
+    return desk.SetOrderStops(drag.nRow, sl, tp);
 }
 
-bool PendingDragUp(CTarvelloWindow& w, const pending_lines::Drag& drag) {
+bool PendingDragUp(CWindowCore& w, CDeskControl& desk, const pending_lines::Drag& drag) {
     const std::vector<PendingOrder>& pending = w.m_run.Account().Pending();
     if (drag.nOrder >= static_cast<int>(pending.size())) return false;
     const double price = pending[static_cast<std::size_t>(drag.nOrder)].fPrice;
     w.m_run.Account().SetPendingPrice(drag.nOrder, drag.fBefore);
-    return price != drag.fBefore && w.MovePending(drag.nOrder, price);
+    return price != drag.fBefore && desk.MovePending(drag.nOrder, price);
 }
 
 }  // namespace
 
 namespace level_drag {
 
-bool Down(CTarvelloWindow& w, int x, int y) {
+bool Down(CWindowCore& w, CDeskControl& desk, int x, int y) {
     if (w.m_mouse.nLineTool != kLineToolPointer) return false;
-    return StopDragDown(w, x, y) || PendingDragDown(w, x, y);
+    return StopDragDown(w, desk, x, y) || PendingDragDown(w, x, y);
 }
 
-bool Move(CTarvelloWindow& w, int x, int y) {
+bool Move(CWindowCore& w, int x, int y) {
     if (w.m_mouse.stopDrag.IsDragging())
         StopDragMove(w, x, y);
     else if (w.m_mouse.pendingDrag.IsDragging())
@@ -89,19 +89,20 @@ bool Move(CTarvelloWindow& w, int x, int y) {
     return true;
 }
 
-bool Up(CTarvelloWindow& w, int x, int y) {
+bool Up(CWindowCore& w, CDeskControl& desk, int x, int y) {
     if (!Move(w, x, y)) return false;
     const stop_lines::Drag stop = w.m_mouse.stopDrag;
     const pending_lines::Drag pending = w.m_mouse.pendingDrag;
     w.m_mouse.stopDrag = stop_lines::Drag{};
     w.m_mouse.pendingDrag = pending_lines::Drag{};
     // A refused or unchanged level is drawn where it is back.
-    const bool shown = stop.IsDragging() ? StopDragUp(w, stop) : PendingDragUp(w, pending);
+    const bool shown =
+        stop.IsDragging() ? StopDragUp(w, desk, stop) : PendingDragUp(w, desk, pending);
     if (!shown) w.RedrawChart();
     return true;
 }
 
-bool Cancel(CTarvelloWindow& w) {
+bool Cancel(CWindowCore& w) {
     const stop_lines::Drag stop = w.m_mouse.stopDrag;
     const pending_lines::Drag pending = w.m_mouse.pendingDrag;
     if (!stop.IsDragging() && !pending.IsDragging()) return false;

@@ -5,83 +5,106 @@
 #include <cmath>
 
 #include "window/LevelDrag.h"
-#include "window/ShapeOrders.h"
 #include "window/TarvelloWindow.h"
 
-void CTarvelloWindow::OnDeleteKey() {
-    Mouse().DeleteSelectedLines();
-    RedrawChart();
+void CChartControl::OnDeleteKey() {
+    m_core.Mouse().DeleteSelectedLines();
+    m_core.RedrawChart();
 }
 
 // --- mouse on the chart ---
 
-bool CTarvelloWindow::ActivateChartAt(int x, int y) {
+bool CChartControl::ActivateChartAt(int x, int y) {
     const int k = m_run.ChartCount() > 1 ? ChartAt(x, y) : -1;
     if (k < 0 || k == m_run.ActiveChart()) return false;
     ActivateChart(k);
     return true;
 }
 
-void CTarvelloWindow::OnLButtonDown(int x, int y) {
+void CChartControl::OnLButtonDown(int x, int y) {
     // A click in another chart makes it active, and does nothing more.
     if (ActivateChartAt(x, y)) return;
-    if (level_drag::Down(*this, x, y)) return;
-    ApplyMouse(Mouse().LButtonDown(x, y, m_run.Cursor().GetPeriod()), x, y);
+    if (level_drag::Down(m_core, m_window.Desk(), x, y)) return;
+    ApplyMouse(m_core.Mouse().LButtonDown(x, y, m_run.Cursor().GetPeriod()), x, y);
 }
 
-void CTarvelloWindow::OnMouseMove(int x, int y) {
-    const bool followed = m_trainer.m_bCrosshair;
-    m_trainer.m_bMouseIn = true;
-    m_trainer.m_nMouseX = x;
-    m_trainer.m_nMouseY = y;
-    if (followed) RedrawChart();
-    if (level_drag::Move(*this, x, y)) return;
-    ApplyMouse(Mouse().MouseMove(x, y), x, y);
+void CChartControl::OnMouseMove(int x, int y) {
+    const bool followed = m_core.m_trainer.m_bCrosshair;
+    m_core.m_trainer.m_bMouseIn = true;
+    m_core.m_trainer.m_nMouseX = x;
+    m_core.m_trainer.m_nMouseY = y;
+    if (followed) m_core.RedrawChart();
+    if (level_drag::Move(m_core, x, y)) return;
+    ApplyMouse(m_core.Mouse().MouseMove(x, y), x, y);
 }
 
-void CTarvelloWindow::OnLButtonUp(int x, int y) {
-    if (level_drag::Up(*this, x, y)) return;
-    ApplyMouse(Mouse().LButtonUp(x, y), x, y);
+void CChartControl::OnLButtonUp(int x, int y) {
+    if (level_drag::Up(m_core, m_window.Desk(), x, y)) return;
+    ApplyMouse(m_core.Mouse().LButtonUp(x, y), x, y);
 }
 
-void CTarvelloWindow::OnLButtonDblClk(int x, int y) {
+void CChartControl::OnLButtonDblClk(int x, int y) {
     if (ActivateChartAt(x, y)) return;
-    ApplyMouse(Mouse().LButtonDblClk(x, y), x, y);
+    ApplyMouse(m_core.Mouse().LButtonDblClk(x, y), x, y);
 }
 
-void CTarvelloWindow::OnRButtonDown(int x, int y) {
+void CChartControl::OnRButtonDown(int x, int y) {
     // Its menus are for the chart they are opened on.
     ActivateChartAt(x, y);
-    ApplyMouse(Mouse().RButtonDown(x, y), x, y);
+    ApplyMouse(m_core.Mouse().RButtonDown(x, y), x, y);
 }
 
-void CTarvelloWindow::ApplyMouse(const CChartMouse::Outcome& outcome, int x, int y) {
+void CChartControl::ApplyMouse(const CChartMouse::Outcome& outcome, int x, int y) {
     if (outcome.toolChanged) m_port.StateChanged(CWindowPort::kToolbar);
     if (outcome.askText) {
-        m_mouse.nTextNote = static_cast<int>(m_run.Chart().m_arrDrawing.size()) - 1;
-        RedrawChart();
+        m_core.m_mouse.nTextNote = static_cast<int>(m_run.Chart().m_arrDrawing.size()) - 1;
+        m_core.RedrawChart();
         // Unanswered now, the note waits for its text.
-        if (const std::optional<std::string> text = m_port.AskNoteText())
-            AnswerNoteText(*this, *text);
+        if (const std::optional<std::string> text = m_port.AskNoteText()) AnswerNoteText(*text);
     }
-    if (outcome.indicatorProperty) OnCommand(ID_INDICATOR_PROPERTY);
-    if (outcome.redraw) RedrawChart();
+    if (outcome.indicatorProperty) {
+        OnIndicatorProperty();
+        m_port.StateChanged(CWindowPort::kToolbar);
+    }
+    if (outcome.redraw) m_core.RedrawChart();
     // The chosen command comes back through OnCommand.
     if (outcome.menu != 0) m_port.ShowPopupMenu(outcome.menu, x, y);
 }
 
-void CTarvelloWindow::OnDeleteLine() {
-    Mouse().DeleteLine();
-    RedrawChart();
+void CChartControl::OnDeleteLine() {
+    m_core.Mouse().DeleteLine();
+    m_core.RedrawChart();
 }
 
-void CTarvelloWindow::OnDeleteAllLines() {
-    Mouse().DeleteAllLines();
-    RedrawChart();
+void CChartControl::OnDeleteAllLines() {
+    m_core.Mouse().DeleteAllLines();
+    m_core.RedrawChart();
 }
 
-void CTarvelloWindow::OnLineProperty() {
-    std::optional<LineSettings> settings = Mouse().CurLineSettings();
+void CChartControl::OnLineProperty() {
+    std::optional<LineSettings> settings = m_core.Mouse().CurLineSettings();
     if (!settings || !m_port.DoModalLineProperty(*settings)) return;
-    if (Mouse().SetCurLineSettings(*settings)) RedrawChart();
+    if (m_core.Mouse().SetCurLineSettings(*settings)) m_core.RedrawChart();
+}
+
+void CChartControl::OnCrosshair() {
+    m_core.m_trainer.m_bCrosshair = !m_core.m_trainer.m_bCrosshair;
+    m_port.StateChanged(CWindowPort::kTrainer);
+    m_core.RedrawChart();
+}
+
+void CChartControl::OnMouseLeave() {
+    m_core.m_trainer.m_bMouseIn = false;
+    if (m_core.m_trainer.m_bCrosshair) m_core.RedrawChart();
+}
+
+void CChartControl::OnMouseWheel(int delta, int x, int y) {
+    const Rect& chart = m_core.m_layout.rcChart;
+    if (delta == 0 || x < chart.left || x >= chart.right || y < chart.top || y >= chart.bottom)
+        return;
+    if (delta > 0)
+        m_window.Replay().OnZoomIn();
+    else
+        m_window.Replay().OnZoomOut();
+    m_port.StateChanged(CWindowPort::kToolbar);
 }

@@ -15,15 +15,15 @@
 #include "trainer/Trainer.h"
 #include "window/TarvelloWindow.h"
 
-void CTarvelloWindow::OnNextBar() {
+void CReplayControl::OnNextBar() {
     NextBar(true);
 }
 
-bool CTarvelloWindow::StepNextBar() {
+bool CReplayControl::StepNextBar() {
     return NextBar(true) == StepResult::kStepped;
 }
 
-CTarvelloWindow::StepResult CTarvelloWindow::NextBar(bool report) {
+CReplayControl::StepResult CReplayControl::NextBar(bool report) {
     using Status = CTrainingRun::StepStatus;
     const CTrainingRun::StepOutcome outcome = m_run.Step();
     if (outcome.status == Status::kNoPair) {
@@ -36,62 +36,63 @@ CTarvelloWindow::StepResult CTarvelloWindow::NextBar(bool report) {
             ReportStep(StepResult::kAtEnd);
         // The run has ended: its dates may be seen.
         if (IsBlind()) SetBlind(false);
-        RedrawChart();
+        m_core.RedrawChart();
         return StepResult::kAtEnd;
     }
     ShowMove(outcome.bStopsClosed);
     return StepResult::kStepped;
 }
 
-void CTarvelloWindow::ShowMove(bool stopsClosed) {
+void CReplayControl::ShowMove(bool stopsClosed) {
     if (stopsClosed) m_port.StateChanged(CWindowPort::kBalanceCurve);
     m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList);
-    RedrawChart();
+    m_core.RedrawChart();
 }
 
-void CTarvelloWindow::ReportStep(StepResult result) {
+void CReplayControl::ReportStep(StepResult result) {
     if (result == StepResult::kNoSymbol)
         m_port.MessageBox(Tr("CTarvelloWindow", "请选择货币或者载入货币历史数据！"));
     if (result == StepResult::kAtEnd) m_port.MessageBox(Tr("CTarvelloWindow", "已经到结尾!"));
 }
 
-bool CTarvelloWindow::ReportPeriodFile(const std::string& symbol, int period) {
+bool CReplayControl::ReportPeriodFile(const std::string& symbol, int period) {
     if (symbol.empty()) return false;
     // The file the replay reads the period from; in true time that is built
     // from the minutes, whose fault is then the one to name.
     const int file = m_run.FilePeriod(period);
     std::string message;
     if (period::IsClock(file))
-        message = PeriodFileFaultMessage(HistoryFolder(), symbol, period::M1);
-    if (message.empty()) message = PeriodFileFaultMessage(HistoryFolder(), symbol, file);
+        message = PeriodFileFaultMessage(m_core.HistoryFolder(), symbol, period::M1);
+    if (message.empty()) message = PeriodFileFaultMessage(m_core.HistoryFolder(), symbol, file);
     if (!message.empty()) m_port.MessageBox(message);
     return !message.empty();
 }
 
-void CTarvelloWindow::ReportPeriodFiles() {
+void CReplayControl::ReportPeriodFiles() {
     // The shown period, and the minutes that stops and the clock go by.
     const int per = m_run.Cursor().GetPeriod();
     if (!ReportPeriodFile(m_run.Symbol(), per) && per != 0) ReportPeriodFile(m_run.Symbol(), 0);
 }
 
-void CTarvelloWindow::ReloadChart() {
+void CReplayControl::ReloadChart() {
     m_run.Reload();
 }
 
-void CTarvelloWindow::OnSelchangeCurrency(int index) {
-    m_comboCurrency.SetCurSel(index);
+void CReplayControl::OnSelchangeCurrency(int index) {
+    m_core.m_comboCurrency.SetCurSel(index);
     // Also when the pair is chosen for the trainee (after an import): the
     // box shows the pair that trades.
     m_port.StateChanged(CWindowPort::kCurrencyList);
-    EnsureTrueTimeBars(m_run.IsHonest(), GetSelectedSymbol(), m_run.Cursor().GetPeriod());
+    m_core.EnsureTrueTimeBars(m_run.IsHonest(), m_core.GetSelectedSymbol(),
+                              m_run.Cursor().GetPeriod());
     const CTrainingRun::PairStatus status =
-        m_run.ChangePair(GetSelectedSymbol(), m_comboCurrency.GetCount() > 0);
-    RedrawChart();
+        m_run.ChangePair(m_core.GetSelectedSymbol(), m_core.m_comboCurrency.GetCount() > 0);
+    m_core.RedrawChart();
     ReportPeriodFiles();
     ReportPairAtClock(status);
 }
 
-void CTarvelloWindow::OnPeriod(int per) {
+void CReplayControl::OnPeriod(int per) {
     if (!period::IsValid(per)) return;
     if (period::IsCustom(per)) {
         // Bars on the clock have no counted file: the plain replay has none.
@@ -103,28 +104,28 @@ void CTarvelloWindow::OnPeriod(int per) {
             return;
         }
         // Its file the first time the pair is shown in it.
-        if (!EnsureTrueTimeBars(true, m_run.Symbol(), per)) return;
+        if (!m_core.EnsureTrueTimeBars(true, m_run.Symbol(), per)) return;
     }
     const bool tell = m_run.ChangePeriod(per);
     m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList);
-    RedrawChart();
+    m_core.RedrawChart();
     if (ReportPeriodFile(m_run.Symbol(), per) || !tell) return;
     // Once a run: the chart went back, trading did not.
     m_port.MessageBox(FormatString(Tr("CTarvelloWindow",
                                       "经典回放：换周期后图表显示的K线早于交易已到的 %s。"
                                       "平仓、止损和止盈仍在这一分钟及以后进行，不回到过去。")
                                        .c_str(),
-                                   ShownTime(m_run.TradeMinuteTime()).c_str()));
+                                   m_core.ShownTime(m_run.TradeMinuteTime()).c_str()));
 }
 
-void CTarvelloWindow::OnZoomIn() {
+void CReplayControl::OnZoomIn() {
     m_run.SetZoomLevel(m_run.ZoomLevel() - 1);
-    RedrawChart();
+    m_core.RedrawChart();
 }
 
-void CTarvelloWindow::OnZoomOut() {
+void CReplayControl::OnZoomOut() {
     m_run.SetZoomLevel(m_run.ZoomLevel() + 1);
-    RedrawChart();
+    m_core.RedrawChart();
 }
 
 namespace {
@@ -156,14 +157,14 @@ std::optional<int> AskBoxPoints(CWindowPort& port, CSettings& settings, int curr
 
 }  // namespace
 
-void CTarvelloWindow::OnChartType(int type, int boxPoints) {
+void CReplayControl::OnChartType(int type, int boxPoints) {
     const CChartType* chosen = FindChartType(type);
     if (chosen && chosen->TakesBox() && boxPoints <= 0) {
         const std::optional<int> box =
-            AskBoxPoints(m_port, *m_pSettings, m_run.Chart().BoxPoints());
+            AskBoxPoints(m_port, *m_core.m_pSettings, m_run.Chart().BoxPoints());
         if (!box) return;
         boxPoints = *box;
     }
     m_run.SetChartType(type, boxPoints);
-    RedrawChart();
+    m_core.RedrawChart();
 }

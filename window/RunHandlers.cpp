@@ -12,7 +12,7 @@
 #include "platform/Translate.h"
 #include "window/TarvelloWindow.h"
 
-bool CTarvelloWindow::SaveRun(const std::string& path) {
+bool CFileControl::SaveRun(const std::string& path) {
     if (m_run.Symbol().empty()) {
         m_port.MessageBox(Tr("CTarvelloWindow", "请选择货币或者载入货币历史数据！"));
         return false;
@@ -26,7 +26,7 @@ bool CTarvelloWindow::SaveRun(const std::string& path) {
     return true;
 }
 
-bool CTarvelloWindow::LoadRun(const std::string& path) {
+bool CFileControl::LoadRun(const std::string& path) {
     std::string error;
     const std::optional<std::string> bytes = text_file::ReadAll(path, &error);
     if (!bytes) {
@@ -63,8 +63,8 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
     // A fitting checksum says the file is whole, not that its values are
     // ones this program makes.
     std::vector<std::string> pairs;
-    for (int i = 0; i < m_comboCurrency.GetCount(); ++i)
-        pairs.push_back(m_comboCurrency.GetLBText(i));
+    for (int i = 0; i < m_core.m_comboCurrency.GetCount(); ++i)
+        pairs.push_back(m_core.m_comboCurrency.GetLBText(i));
     // Every chart's pair must be there, the first one's first.
     std::vector<std::string> needed{run.strSymbol};
     for (const CRunState::Chart& chart : run.arrMoreCharts) needed.push_back(chart.strSymbol);
@@ -78,7 +78,7 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
         return false;
     }
     if (const std::optional<RunFault> fault =
-            CheckRun(run, MeasureRunBounds(HistoryFolder(), pairs), version)) {
+            CheckRun(run, MeasureRunBounds(m_core.HistoryFolder(), pairs), version)) {
         m_port.MessageBox(RunFaultMessage(path, *fault));
         return false;
     }
@@ -86,40 +86,42 @@ bool CTarvelloWindow::LoadRun(const std::string& path) {
     return true;
 }
 
-void CTarvelloWindow::ApplyRun(const CRunState& run) {
-    StopPlay();
-    for (int i = 0; i < m_comboCurrency.GetCount(); ++i)
-        if (m_comboCurrency.GetLBText(i) == run.strSymbol) m_comboCurrency.SetCurSel(i);
-    m_mouse.nCurLine = -1;
-    m_mouse.nCurIndicator = -1;
-    m_mouse.bLButtonDown = 0;
-    EnsureTrueTimeBars(run.bHonest || !run.arrMoreCharts.empty(), run.strSymbol, run.nPeriod);
+void CFileControl::ApplyRun(const CRunState& run) {
+    m_core.StopPlay();
+    for (int i = 0; i < m_core.m_comboCurrency.GetCount(); ++i)
+        if (m_core.m_comboCurrency.GetLBText(i) == run.strSymbol)
+            m_core.m_comboCurrency.SetCurSel(i);
+    m_core.m_mouse.nCurLine = -1;
+    m_core.m_mouse.nCurIndicator = -1;
+    m_core.m_mouse.bLButtonDown = 0;
+    m_core.EnsureTrueTimeBars(run.bHonest || !run.arrMoreCharts.empty(), run.strSymbol,
+                              run.nPeriod);
     for (const CRunState::Chart& chart : run.arrMoreCharts)
-        EnsureTrueTimeBars(true, chart.strSymbol, chart.nPeriod);
+        m_core.EnsureTrueTimeBars(true, chart.strSymbol, chart.nPeriod);
     m_run.ApplyState(run, RunScope::kWhole);
-    AfterChartsChanged();
+    m_window.Charts().AfterChartsChanged();
     m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kStatistics |
                         CWindowPort::kOrderList | CWindowPort::kBalanceCurve |
                         CWindowPort::kToolbar | CWindowPort::kTrainer | CWindowPort::kDesk);
-    RedrawChart();
-    ReportPeriodFiles();
+    m_core.RedrawChart();
+    m_window.Replay().ReportPeriodFiles();
 }
 
-std::string CTarvelloWindow::RunFolder() const {
+std::string CFileControl::RunFolder() const {
     // Beside the history folder: the program folder, or the user's data folder.
-    std::string folder = HistoryFolder().substr(0, HistoryFolder().size() - 1);
+    std::string folder = m_core.HistoryFolder().substr(0, m_core.HistoryFolder().size() - 1);
     const auto slash = folder.rfind('/');
     return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
 }
 
-std::string CTarvelloWindow::LastRunPath() const {
+std::string CFileControl::LastRunPath() const {
     return run_history::PathOf(RunFolder(), 0);
 }
 
-bool CTarvelloWindow::SaveLastRun() {
+bool CFileControl::SaveLastRun() {
     // A run with nothing in it keeps the last one that had something.
     const COrder& book = m_run.Account().Book();
-    if (!m_bAutoSave || m_run.Symbol().empty() ||
+    if (!m_core.m_bAutoSave || m_run.Symbol().empty() ||
         (m_run.Cursor().GetIndex() < 0 && book.GetOpenOrderCount() == 0 &&
          book.GetHstOrderCount() == 0))
         return false;
@@ -133,7 +135,7 @@ bool CTarvelloWindow::SaveLastRun() {
     return true;
 }
 
-bool CTarvelloWindow::LoadLastRun() {
+bool CFileControl::LoadLastRun() {
     const std::vector<run_history::Entry> runs = run_history::List(RunFolder());
     if (runs.empty()) {
         m_port.MessageBox(Tr("CTarvelloWindow", "没有上次训练的记录!"));
@@ -141,7 +143,7 @@ bool CTarvelloWindow::LoadLastRun() {
     }
     std::vector<std::vector<std::string>> rows;
     // A blind trainee sees no date of a history here either.
-    for (const run_history::Entry& e : runs) rows.push_back(run_history::Cells(e, IsBlind()));
+    for (const run_history::Entry& e : runs) rows.push_back(run_history::Cells(e, m_run.IsBlind()));
     const std::optional<int> chosen =
         m_port.ChooseRow(Tr("CTarvelloWindow", "继续上次训练"), run_history::Columns(), rows);
     if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(runs.size())) return false;

@@ -1,17 +1,19 @@
-#include "window/ShapeOrders.h"
+// The window's side of the drawing objects after the four lines: a text
+// note's text (the charts' group), and the orders a position object
+// describes (the desk's).
 
 #include "chart/NoteText.h"
 #include "desk/RiskSize.h"
 #include "trade/LotSize.h"
 #include "window/TarvelloWindow.h"
 
-bool AnswerNoteText(CTarvelloWindow& window, const std::string& text) {
-    CTrainingRun& run = window.m_run;
+bool CChartControl::AnswerNoteText(const std::string& text) {
+    CTrainingRun& run = m_run;
     std::vector<CLine>& lines = run.Chart().m_arrDrawing;
-    const int k = window.m_mouse.nTextNote;
+    const int k = m_core.m_mouse.nTextNote;
     if (k < 0 || k >= static_cast<int>(lines.size()) || lines[k].GetLineType() != kLineText)
         return false;
-    window.m_mouse.nTextNote = -1;
+    m_core.m_mouse.nTextNote = -1;
     // Kept as a saved run keeps it.
     const std::string fitted = FitNoteText(text);
     if (fitted.empty()) {
@@ -20,14 +22,14 @@ bool AnswerNoteText(CTarvelloWindow& window, const std::string& text) {
     } else {
         lines[static_cast<std::size_t>(k)].m_strText = fitted;
     }
-    window.RedrawChart();
+    m_core.RedrawChart();
     return true;
 }
 
-double PositionLots(const CTarvelloWindow& window, const CLine& position) {
-    const CTrainingRun& run = window.m_run;
+double CDeskControl::PositionLots(const CLine& position) const {
+    const CTrainingRun& run = m_run;
     double lots = 0.0;
-    if (!window.GetLotSize(&lots)) lots = kMinLots;
+    if (!GetLotSize(&lots)) lots = kMinLots;
     if (run.RiskPercent() <= 0.0 || position.m_arrAnchor.size() < 3) return lots;
     OrderRecord one;
     one.nDirection = position.IsLong() ? 1 : -1;
@@ -39,10 +41,10 @@ double PositionLots(const CTarvelloWindow& window, const CLine& position) {
                          run.Account().Book().RiskAt(one, position.m_arrAnchor[1].fValue));
 }
 
-bool PlacePositionOrder(CTarvelloWindow& window, bool pending) {
-    const CTrainingRun& run = window.m_run;
+bool CDeskControl::PlacePositionOrder(bool pending) {
+    const CTrainingRun& run = m_run;
     const std::vector<CLine>& lines = run.Chart().m_arrDrawing;
-    const int k = window.m_mouse.nCurLine;
+    const int k = m_core.m_mouse.nCurLine;
     if (k < 0 || k >= static_cast<int>(lines.size())) return false;
     const CLine position = lines[static_cast<std::size_t>(k)];
     if (position.GetLineType() != kLinePosition || position.m_arrAnchor.size() < 3 ||
@@ -54,14 +56,14 @@ bool PlacePositionOrder(CTarvelloWindow& window, bool pending) {
     const double target = RoundToPoints(position.m_arrAnchor[2].fValue, point);
     const int direction = position.IsLong() ? 1 : -1;
     const double before[] = {run.Desk().m_fNextStopLoss, run.Desk().m_fNextTakeProfit};
-    window.SetNextStops(stop, target);
+    SetNextStops(stop, target);
     bool done = false;
     if (!pending) {
         const int orders = run.Account().Book().GetOpenOrderCount();
         if (direction > 0)
-            window.OnBuy();
+            OnBuy();
         else
-            window.OnSell();
+            OnSell();
         done = run.Account().Book().GetOpenOrderCount() > orders;
     } else {
         // A Buy below the ask waits as a limit, above it as a stop; a Sell
@@ -71,9 +73,9 @@ bool PlacePositionOrder(CTarvelloWindow& window, bool pending) {
         PendingType type = PendingType::kBuyLimit;
         if (direction > 0) type = entry < ask ? PendingType::kBuyLimit : PendingType::kBuyStop;
         if (direction < 0) type = entry > bid ? PendingType::kSellLimit : PendingType::kSellStop;
-        done = window.PlacePending(type, entry, -1);
+        done = PlacePending(type, entry, -1);
     }
     // A refused order leaves the next order's levels as they were.
-    if (!done) window.SetNextStops(before[0], before[1]);
+    if (!done) SetNextStops(before[0], before[1]);
     return done;
 }

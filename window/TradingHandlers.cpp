@@ -6,80 +6,83 @@
 #include "trade/LotSize.h"
 #include "window/TarvelloWindow.h"
 
-bool CTarvelloWindow::GetLotSize(double* lots) const {
-    const int sel = m_comboLots.GetCurSel();
-    return ParseLotSize(sel >= 0 ? m_comboLots.GetLBText(sel) : m_comboLots.GetEditText(), lots,
-                        m_run.IsExact());
+bool CDeskControl::GetLotSize(double* lots) const {
+    const int sel = m_core.m_comboLots.GetCurSel();
+    return ParseLotSize(
+        sel >= 0 ? m_core.m_comboLots.GetLBText(sel) : m_core.m_comboLots.GetEditText(), lots,
+        m_run.IsExact());
 }
 
-void CTarvelloWindow::OnLotsEntered() {
+void CDeskControl::OnLotsEntered() {
     double lots = 0.0;
     if (!GetLotSize(&lots)) return m_port.MessageBox(LotRangeMessage(m_run.IsExact()));
     // A typed size that is one of the entries selects it.
-    for (int i = 0; i < m_comboLots.GetCount(); ++i) {
+    for (int i = 0; i < m_core.m_comboLots.GetCount(); ++i) {
         double entry = 0.0;
-        if (ParseLotSize(m_comboLots.GetLBText(i), &entry, m_run.IsExact()) && entry == lots) {
-            m_comboLots.SetCurSel(i);
+        if (ParseLotSize(m_core.m_comboLots.GetLBText(i), &entry, m_run.IsExact()) &&
+            entry == lots) {
+            m_core.m_comboLots.SetCurSel(i);
             m_port.StateChanged(CWindowPort::kLots);
             return;
         }
     }
 }
 
-void CTarvelloWindow::OpenOrder(int direction) {
-    if (m_comboCurrency.GetCount() == 0) return;
+void CDeskControl::OpenOrder(int direction) {
+    if (m_core.m_comboCurrency.GetCount() == 0) return;
     // Before the run's first bar there is no price to trade at.
     if (!m_run.Chart().HasLastBar()) return;
     double lots = 0.0;
     if (!GetLotSize(&lots)) return m_port.MessageBox(LotRangeMessage(m_run.IsExact()));
-    const bool withLevels = m_run.Desk().m_fNextStopLoss > 0.0 || m_run.Desk().m_fNextTakeProfit > 0.0;
+    const bool withLevels =
+        m_run.Desk().m_fNextStopLoss > 0.0 || m_run.Desk().m_fNextTakeProfit > 0.0;
     const CTrainingRun::TradeOutcome outcome = m_run.Open(direction, lots);
     if (outcome.status != CTrainingRun::TradeStatus::kDone) return ReportTrade(outcome);
     // The levels were for this order only.
     if (withLevels) m_port.StateChanged(CWindowPort::kDesk);
     m_port.StateChanged(CWindowPort::kOrderList);
-    RedrawChart();
+    m_core.RedrawChart();
 }
 
-void CTarvelloWindow::OnCloseOrder() {
+void CDeskControl::OnCloseOrder() {
     const int row = m_run.Account().List().GetCurSel();
-    if (row < 0 || m_comboCurrency.GetCount() == 0 || !m_run.Chart().HasLastBar()) return;
+    if (row < 0 || m_core.m_comboCurrency.GetCount() == 0 || !m_run.Chart().HasLastBar()) return;
     if (m_run.Close(row).status == CTrainingRun::TradeStatus::kDone)
         m_port.StateChanged(CWindowPort::kBalanceCurve);
     m_port.StateChanged(CWindowPort::kOrderList | CWindowPort::kStatistics);
-    RedrawChart();
+    m_core.RedrawChart();
 }
 
-void CTarvelloWindow::OnRetrain() {
+void CDeskControl::OnRetrain() {
     // The run that is wiped stays among the saved ones.
-    SaveLastRun();
+    m_window.Files().SaveLastRun();
     m_run.Retrain();
-    StopPlay();
-    m_mouse.nCurLine = -1;
+    m_core.StopPlay();
+    m_core.m_mouse.nCurLine = -1;
     m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList |
                         CWindowPort::kBalanceCurve);
-    RedrawChart();
+    m_core.RedrawChart();
 }
 
-void CTarvelloWindow::SelectOrderRow(int row) {
+void CDeskControl::SelectOrderRow(int row) {
     m_run.Account().SelectRow(row);
     m_port.StateChanged(CWindowPort::kOrderList);
 }
 
 // --- entry orders, trailing stops, break-even ---
 
-bool CTarvelloWindow::ShowTrade(const CTrainingRun::TradeOutcome& outcome, unsigned changes) {
+bool CDeskControl::ShowTrade(const CTrainingRun::TradeOutcome& outcome, unsigned changes) {
     if (outcome.status != CTrainingRun::TradeStatus::kDone) {
         ReportTrade(outcome);
         return false;
     }
     m_port.StateChanged(CWindowPort::kOrderList | changes);
-    RedrawChart();
+    m_core.RedrawChart();
     return true;
 }
 
-bool CTarvelloWindow::PlacePending(PendingType type, double price, std::int64_t expiry) {
-    if (m_comboCurrency.GetCount() == 0 || !m_run.Chart().HasLastBar()) return false;
+bool CDeskControl::PlacePending(PendingType type, double price, std::int64_t expiry) {
+    if (m_core.m_comboCurrency.GetCount() == 0 || !m_run.Chart().HasLastBar()) return false;
     double lots = 0.0;
     if (!GetLotSize(&lots)) {
         m_port.MessageBox(LotRangeMessage(m_run.IsExact()));
@@ -89,26 +92,27 @@ bool CTarvelloWindow::PlacePending(PendingType type, double price, std::int64_t 
     return ShowTrade(m_run.Place(type, lots, price, expiry), CWindowPort::kDesk);
 }
 
-bool CTarvelloWindow::MovePending(int k, double price) {
+bool CDeskControl::MovePending(int k, double price) {
     return ShowTrade(m_run.MovePending(k, price), 0);
 }
 
-bool CTarvelloWindow::CancelPending(int k) {
+bool CDeskControl::CancelPending(int k) {
     if (!m_run.Cancel(k)) return false;
     return ShowTrade({}, 0);
 }
 
-bool CTarvelloWindow::ClosePart(double lots) {
+bool CDeskControl::ClosePart(double lots) {
     const int row = m_run.Account().List().GetCurSel();
-    if (row < 0 || m_comboCurrency.GetCount() == 0 || !m_run.Chart().HasLastBar()) return false;
+    if (row < 0 || m_core.m_comboCurrency.GetCount() == 0 || !m_run.Chart().HasLastBar())
+        return false;
     return ShowTrade(m_run.ClosePart(row, lots),
                      CWindowPort::kStatistics | CWindowPort::kBalanceCurve);
 }
 
-bool CTarvelloWindow::SetTrail(int row, int points) {
+bool CDeskControl::SetTrail(int row, int points) {
     return ShowTrade(m_run.SetTrail(row, points), 0);
 }
 
-bool CTarvelloWindow::BreakEven(int row) {
+bool CDeskControl::BreakEven(int row) {
     return ShowTrade(m_run.BreakEven(row), 0);
 }

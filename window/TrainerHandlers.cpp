@@ -13,26 +13,27 @@
 
 namespace ts = trainer_settings;
 
-void CTarvelloWindow::InitTrainer() {
-    m_run.StartReplay(m_pSettings->GetBool(ts::kSection, ts::kHonestReplay, true));
+void CReplayControl::InitTrainer() {
+    m_run.StartReplay(m_core.m_pSettings->GetBool(ts::kSection, ts::kHonestReplay, true));
     // A pair imported before, or another day start: its true-time files.
-    EnsureTrueTimeBars(m_run.IsHonest());
-    m_trainer.m_play.SetPlaying(false);
-    m_trainer.m_play.SetSpeed(
-        m_pSettings->GetInt(ts::kSection, ts::kPlaySpeed, CAutoPlay::kDefaultSpeed));
+    m_core.EnsureTrueTimeBars(m_run.IsHonest());
+    m_core.m_trainer.m_play.SetPlaying(false);
+    m_core.m_trainer.m_play.SetSpeed(
+        m_core.m_pSettings->GetInt(ts::kSection, ts::kPlaySpeed, CAutoPlay::kDefaultSpeed));
     m_port.StateChanged(CWindowPort::kTrainer);
 }
 
-void CTarvelloWindow::OnHonestReplay() {
+void CReplayControl::OnHonestReplay() {
     // Several charts are in true time: the button waits for one.
     if (m_run.ChartCount() == 1) SetHonestReplay(!m_run.IsHonest(), true);
 }
 
-void CTarvelloWindow::SetHonestReplay(bool on, bool remember) {
+void CReplayControl::SetHonestReplay(bool on, bool remember) {
     if (remember) {
-        m_pSettings->SetBool(ts::kSection, ts::kHonestReplay, on);
+        m_core.m_pSettings->SetBool(ts::kSection, ts::kHonestReplay, on);
         std::string error;
-        if (!m_pSettings->Save(&error)) DebugLog("trainer: settings not saved: " + error + "\n");
+        if (!m_core.m_pSettings->Save(&error))
+            DebugLog("trainer: settings not saved: " + error + "\n");
     }
     // With several charts only the switch is kept, for when one is left.
     if (m_run.ChartCount() > 1) {
@@ -42,70 +43,65 @@ void CTarvelloWindow::SetHonestReplay(bool on, bool remember) {
     }
     if (on == m_run.IsHonest()) return;
     // The true-time files first: the cursor is found in them.
-    if (on && !EnsureTrueTimeBars(true)) return;
+    if (on && !m_core.EnsureTrueTimeBars(true)) return;
     m_run.SetHonest(on);
     m_port.StateChanged(CWindowPort::kTrainer | CWindowPort::kToolbar | CWindowPort::kStatistics |
                         CWindowPort::kOrderList);
-    RedrawChart();
+    m_core.RedrawChart();
 }
 
 // --- step back ---
 
-bool CTarvelloWindow::OnStepBack() {
-    StopPlay();
+bool CReplayControl::OnStepBack() {
+    m_core.StopPlay();
     if (!m_run.StepBack()) return false;
     m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList |
                         CWindowPort::kBalanceCurve | CWindowPort::kToolbar | CWindowPort::kTrainer);
-    RedrawChart();
+    m_core.RedrawChart();
     return true;
 }
 
 // --- auto-play ---
 
-void CTarvelloWindow::OnPlay() {
-    if (m_trainer.m_play.IsPlaying()) return StopPlay();
+void CReplayControl::OnPlay() {
+    if (m_core.m_trainer.m_play.IsPlaying()) return m_core.StopPlay();
     if (m_run.Symbol().empty()) return ReportStep(StepResult::kNoSymbol);
-    m_trainer.m_play.SetPlaying(true);
-    m_port.SetPlayTimer(m_trainer.m_play.IntervalMs());
+    m_core.m_trainer.m_play.SetPlaying(true);
+    m_port.SetPlayTimer(m_core.m_trainer.m_play.IntervalMs());
     m_port.StateChanged(CWindowPort::kTrainer);
 }
 
-void CTarvelloWindow::StopPlay() {
-    if (!m_trainer.m_play.IsPlaying()) return;
-    m_trainer.m_play.SetPlaying(false);
-    m_port.SetPlayTimer(0);
-    m_port.StateChanged(CWindowPort::kTrainer);
-}
-
-void CTarvelloWindow::OnPlayTimer() {
-    if (!m_trainer.m_play.IsPlaying()) return;
+void CReplayControl::OnPlayTimer() {
+    if (!m_core.m_trainer.m_play.IsPlaying()) return;
     const StepResult result = NextBar(false);
     if (result == StepResult::kStepped) return;
     // Stopped first, so that the one message does not meet further ticks.
-    StopPlay();
+    m_core.StopPlay();
     ReportStep(result);
 }
 
-void CTarvelloWindow::OnPlayFaster() {
-    m_trainer.m_play.Faster();
-    m_pSettings->SetInt(ts::kSection, ts::kPlaySpeed, m_trainer.m_play.GetSpeed());
-    m_pSettings->Save();
-    if (m_trainer.m_play.IsPlaying()) m_port.SetPlayTimer(m_trainer.m_play.IntervalMs());
+void CReplayControl::OnPlayFaster() {
+    m_core.m_trainer.m_play.Faster();
+    m_core.m_pSettings->SetInt(ts::kSection, ts::kPlaySpeed, m_core.m_trainer.m_play.GetSpeed());
+    m_core.m_pSettings->Save();
+    if (m_core.m_trainer.m_play.IsPlaying())
+        m_port.SetPlayTimer(m_core.m_trainer.m_play.IntervalMs());
     m_port.StateChanged(CWindowPort::kTrainer);
 }
 
-void CTarvelloWindow::OnPlaySlower() {
-    m_trainer.m_play.Slower();
-    m_pSettings->SetInt(ts::kSection, ts::kPlaySpeed, m_trainer.m_play.GetSpeed());
-    m_pSettings->Save();
-    if (m_trainer.m_play.IsPlaying()) m_port.SetPlayTimer(m_trainer.m_play.IntervalMs());
+void CReplayControl::OnPlaySlower() {
+    m_core.m_trainer.m_play.Slower();
+    m_core.m_pSettings->SetInt(ts::kSection, ts::kPlaySpeed, m_core.m_trainer.m_play.GetSpeed());
+    m_core.m_pSettings->Save();
+    if (m_core.m_trainer.m_play.IsPlaying())
+        m_port.SetPlayTimer(m_core.m_trainer.m_play.IntervalMs());
     m_port.StateChanged(CWindowPort::kTrainer);
 }
 
 // --- jump to a date ---
 
-void CTarvelloWindow::OnGotoDate() {
-    StopPlay();
+void CReplayControl::OnGotoDate() {
+    m_core.StopPlay();
     if (m_run.Symbol().empty()) return ReportStep(StepResult::kNoSymbol);
     // A blind run shows no date here either: the trainee says how far.
     if (IsBlind()) {
@@ -126,7 +122,7 @@ void CTarvelloWindow::OnGotoDate() {
     if (const std::optional<std::int64_t> time = AskTime(initial)) GotoTime(*time);
 }
 
-std::optional<std::int64_t> CTarvelloWindow::AskTime(const std::string& initial) {
+std::optional<std::int64_t> CReplayControl::AskTime(const std::string& initial) {
     const std::optional<std::string> answer = m_port.AskDateTime(initial);
     if (!answer) return std::nullopt;
     const auto space = answer->find(' ');
@@ -139,7 +135,7 @@ std::optional<std::int64_t> CTarvelloWindow::AskTime(const std::string& initial)
     return time;
 }
 
-bool CTarvelloWindow::GotoTime(std::int64_t time) {
+bool CReplayControl::GotoTime(std::int64_t time) {
     using Status = CTrainingRun::JumpStatus;
     const CTrainingRun::JumpOutcome outcome = m_run.Jump(time);
     switch (outcome.status) {
@@ -153,7 +149,7 @@ bool CTarvelloWindow::GotoTime(std::int64_t time) {
             ReportStep(StepResult::kAtEnd);
             // The run has ended: its dates may be seen.
             if (IsBlind()) SetBlind(false);
-            RedrawChart();
+            m_core.RedrawChart();
             return false;
         default:
             break;
@@ -166,7 +162,7 @@ bool CTarvelloWindow::GotoTime(std::int64_t time) {
     return true;
 }
 
-bool CTarvelloWindow::GotoAhead(int count, CTrainingRun::JumpUnit unit) {
+bool CReplayControl::GotoAhead(int count, CTrainingRun::JumpUnit unit) {
     if (m_run.Symbol().empty()) {
         ReportStep(StepResult::kNoSymbol);
         return false;
@@ -176,61 +172,19 @@ bool CTarvelloWindow::GotoAhead(int count, CTrainingRun::JumpUnit unit) {
 
 // --- where am I ---
 
-std::string CTarvelloWindow::GetReadoutText() const {
+std::string CReplayControl::GetReadoutText() const {
     const CKbar& chart = m_run.Chart();
     if (chart.Bars().empty()) return "";
     std::string text = FormatBarReadout(m_run.Cursor().GetPeriod(), chart.Bars().back(), IsBlind(),
                                         chart.PricePoint());
     if (const std::optional<BarRecord> minute = m_run.ClockMinute())
-        text += FormatReadoutMinute(ShownTime(minute->time));
+        text += FormatReadoutMinute(m_core.ShownTime(minute->time));
     return text;
-}
-
-void CTarvelloWindow::OnCrosshair() {
-    m_trainer.m_bCrosshair = !m_trainer.m_bCrosshair;
-    m_port.StateChanged(CWindowPort::kTrainer);
-    RedrawChart();
-}
-
-void CTarvelloWindow::OnMouseLeave() {
-    m_trainer.m_bMouseIn = false;
-    if (m_trainer.m_bCrosshair) RedrawChart();
-}
-
-void CTarvelloWindow::OnMouseWheel(int delta, int x, int y) {
-    const Rect& chart = m_layout.rcChart;
-    if (delta == 0 || x < chart.left || x >= chart.right || y < chart.top || y >= chart.bottom)
-        return;
-    if (delta > 0)
-        OnZoomIn();
-    else
-        OnZoomOut();
-    m_port.StateChanged(CWindowPort::kToolbar);
-}
-
-void CTarvelloWindow::PaintTrainerOverlay(Canvas& client) {
-    if (!m_trainer.m_bCrosshair) return;
-    const int x = m_trainer.m_nMouseX, y = m_trainer.m_nMouseY;
-    // The chart under the pointer has the crosshair; the others a line at
-    // the time under it, with their bar there.
-    const int under = m_trainer.m_bMouseIn ? ChartAt(x, y) : -1;
-    const std::int64_t time =
-        under >= 0 ? CChartOverlay::TimeAt(m_run.View(under).Chart(), x, y) : -1;
-    for (int k = 0; k < m_run.ChartCount(); ++k) {
-        CChartView& view = m_run.View(k);
-        const int per = view.Cursor().GetPeriod();
-        CChartOverlay::PaintTimeAxis(client, view.Chart(), per, IsBlind(),
-                                     m_run.IsHonest() ? m_run.DayStart() : -1);
-        if (k == under)
-            CChartOverlay::PaintCrosshair(client, view.Chart(), per, x, y, IsBlind());
-        else if (time >= 0)
-            CChartOverlay::PaintTimeLine(client, view.Chart(), per, time, IsBlind());
-    }
 }
 
 // --- the trainer's toolbar ---
 
-bool CTarvelloWindow::OnTrainerCommand(int id) {
+bool CReplayControl::OnTrainerCommand(int id) {
     switch (id) {
         case ID_TRAINER_HONEST:
             OnHonestReplay();
@@ -251,18 +205,21 @@ bool CTarvelloWindow::OnTrainerCommand(int id) {
             OnGotoDate();
             return true;
         case ID_TRAINER_CROSSHAIR:
-            OnCrosshair();
+            m_window.Charts().OnCrosshair();
             return true;
         case ID_TRAINER_LAYOUT:
             // One, two, four, and round again.
-            SetChartLayout(m_run.ChartCount() == 1 ? 2 : m_run.ChartCount() == 2 ? 4 : 1, true);
+            m_window.Charts().SetChartLayout(m_run.ChartCount() == 1   ? 2
+                                             : m_run.ChartCount() == 2 ? 4
+                                                                       : 1,
+                                             true);
             return true;
         default:
             return false;
     }
 }
 
-std::optional<CTarvelloWindow::CommandState> CTarvelloWindow::GetTrainerCommandState(int id) const {
+std::optional<CommandState> CReplayControl::GetTrainerCommandState(int id) const {
     CommandState state;
     switch (id) {
         case ID_TRAINER_HONEST:
@@ -273,21 +230,28 @@ std::optional<CTarvelloWindow::CommandState> CTarvelloWindow::GetTrainerCommandS
             state.enabled = !m_run.Steps().Empty();
             break;
         case ID_TRAINER_PLAY:
-            state.checked = m_trainer.m_play.IsPlaying();
+            state.checked = m_core.m_trainer.m_play.IsPlaying();
             break;
         case ID_TRAINER_SLOWER:
-            state.enabled = m_trainer.m_play.GetSpeed() > CAutoPlay::kMinSpeed;
+            state.enabled = m_core.m_trainer.m_play.GetSpeed() > CAutoPlay::kMinSpeed;
             break;
         case ID_TRAINER_FASTER:
-            state.enabled = m_trainer.m_play.GetSpeed() < CAutoPlay::kMaxSpeed;
+            state.enabled = m_core.m_trainer.m_play.GetSpeed() < CAutoPlay::kMaxSpeed;
             break;
         case ID_TRAINER_GOTO:
             break;
         case ID_TRAINER_CROSSHAIR:
-            state.checked = m_trainer.m_bCrosshair;
+            state.checked = m_core.m_trainer.m_bCrosshair;
             break;
         default:
             return std::nullopt;
     }
     return state;
+}
+
+void CReplayControl::Init() {
+    // The day start before the replay mode: turning the honest replay on
+    // builds the true-time files of that day start.
+    InitTrueTime();
+    InitTrainer();
 }

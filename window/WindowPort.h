@@ -119,7 +119,7 @@ public:
     virtual bool DoModalLineProperty(LineSettings& /*settings*/) { return false; }
     // The text of a new text note, asked in a small dialog: its text, ""
     // when cancelled, nullopt when it is not answered now (a script answers
-    // it later, see AnswerNoteText in window/ShapeOrders.h).
+    // it later, see CChartControl::AnswerNoteText).
     virtual std::optional<std::string> AskNoteText() { return std::nullopt; }
     // A modal question with a button for each of `choices`; the index of the
     // one pressed, nullopt when closed without one. Without a dialog none is

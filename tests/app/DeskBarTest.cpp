@@ -61,7 +61,7 @@ std::unique_ptr<TestDlg> Start(const ProgramFolder& folder) {
 std::vector<std::string> Stats(CTarvelloWindow& w) {
     std::vector<std::string> out;
     for (int id = CTarvelloWindow::IDC_TOTAL_MONEY; id <= CTarvelloWindow::IDC_LOSS_ORDERS; ++id)
-        out.push_back(w.GetStatText(id));
+        out.push_back(w.Desk().GetStatText(id));
     return out;
 }
 
@@ -86,23 +86,23 @@ void TestDeskBar::stopsFromTheFieldsJournalAndARunThatLasts() {
     CDeskBar* desk = dlg->DeskBar();
     QVERIFY(desk);
     for (int i = 0; i < 5; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
-    const double price = logic.m_run.Chart().GetLastBar().close;
+    const double price = logic.Run().Chart().GetLastBar().close;
     // Ten points either side, typed as a trainee would.
     const double sl = price - 0.0010, tp = price + 0.0010;
     desk->StopLoss()->setFocus();
     QTest::keyClicks(desk->StopLoss(), QString::fromStdString(FormatString("%.4f", sl)));
     QTest::keyClicks(desk->TakeProfit(), QString::fromStdString(FormatString("%.4f", tp)));
-    QVERIFY(logic.m_run.Desk().m_fNextStopLoss > 0.0 && logic.m_run.Desk().m_fNextTakeProfit > 0.0);
+    QVERIFY(logic.Run().Desk().m_fNextStopLoss > 0.0 && logic.Run().Desk().m_fNextTakeProfit > 0.0);
     QTest::keyClick(dlg.get(), Qt::Key_B);
-    QCOMPARE(logic.m_run.Account().Book().GetOpenOrderCount(), 1);
-    QVERIFY(logic.m_run.Account().Book().GetOpenOrder(0).StopLoss() > 0.0);
+    QCOMPARE(logic.Run().Account().Book().GetOpenOrderCount(), 1);
+    QVERIFY(logic.Run().Account().Book().GetOpenOrder(0).StopLoss() > 0.0);
     QVERIFY(desk->StopLoss()->text().isEmpty());  // for that order only
 
-    for (int i = 0; i < 2000 && logic.m_run.Account().Book().GetHstOrderCount() == 0; ++i)
-        logic.OnNextBar();
-    QCOMPARE(logic.m_run.Account().Book().GetHstOrderCount(), 1);
-    QCOMPARE(logic.m_run.Account().Book().GetOpenOrderCount(), 0);
-    const int reason = logic.m_run.Account().Book().GetHstOrder(0).nCloseReason;
+    for (int i = 0; i < 2000 && logic.Run().Account().Book().GetHstOrderCount() == 0; ++i)
+        logic.Replay().OnNextBar();
+    QCOMPARE(logic.Run().Account().Book().GetHstOrderCount(), 1);
+    QCOMPARE(logic.Run().Account().Book().GetOpenOrderCount(), 0);
+    const int reason = logic.Run().Account().Book().GetHstOrder(0).nCloseReason;
     QVERIFY(reason == OrderRecord::kByStopLoss || reason == OrderRecord::kByTakeProfit);
 
     QTest::keyClick(dlg.get(), Qt::Key_J);
@@ -116,8 +116,8 @@ void TestDeskBar::stopsFromTheFieldsJournalAndARunThatLasts() {
 
     // The close box ends the program as before, and the run is kept.
     const std::vector<std::string> stats = Stats(logic);
-    const std::vector<double> curve = logic.m_run.Account().Curve().m_arrBalance;
-    const std::string last = logic.LastRunPath();
+    const std::vector<double> curve = logic.Run().Account().Curve().m_arrBalance;
+    const std::string last = logic.Files().LastRunPath();
     dlg->close();
     QVERIFY(!dlg->isVisible());
     QVERIFY(files::Exists(last));
@@ -125,15 +125,15 @@ void TestDeskBar::stopsFromTheFieldsJournalAndARunThatLasts() {
 
     auto again = Start(folder);
     CTarvelloWindow& next = again->Logic();
-    QCOMPARE(next.m_run.Account().Book().GetHstOrderCount(), 0);
+    QCOMPARE(next.Run().Account().Book().GetHstOrderCount(), 0);
     QAction* resume = again->findChild<QAction*>(QStringLiteral("deskLoadLastRun"));
     QVERIFY(resume);
     resume->trigger();
     QCOMPARE(again->m_chooserRows, QList<int>{1});
     QVERIFY(again->m_messages.isEmpty());
     QCOMPARE(Stats(next), stats);
-    QCOMPARE(next.m_run.Account().Curve().m_arrBalance, curve);
-    QCOMPARE(next.m_run.Account().Book().GetHstOrderCount(), 1);
+    QCOMPARE(next.Run().Account().Curve().m_arrBalance, curve);
+    QCOMPARE(next.Run().Account().Book().GetHstOrderCount(), 1);
 }
 
 // The menu's check mark is the run's switch: it changes how the open order
@@ -151,16 +151,16 @@ void TestDeskBar::exactProfitsFromTheRunMenu() {
     QTest::keyClick(dlg.get(), Qt::Key_B);
     QCOMPARE(orders->item(0, 2)->text(), QStringLiteral("0.1"));
     exact->trigger();
-    QVERIFY(logic.m_run.IsExact() && exact->isChecked());
+    QVERIFY(logic.Run().IsExact() && exact->isChecked());
     QCOMPARE(orders->item(0, 2)->text(), QStringLiteral("0.10"));
     dlg->close();
     dlg.reset();
 
     auto again = Start(folder);
     QAction* remembered = again->findChild<QAction*>(QStringLiteral("deskExact"));
-    QVERIFY(again->Logic().m_run.IsExact() && remembered->isChecked());
+    QVERIFY(again->Logic().Run().IsExact() && remembered->isChecked());
     remembered->trigger();
-    QVERIFY(!again->Logic().m_run.IsExact() && !remembered->isChecked());
+    QVERIFY(!again->Logic().Run().IsExact() && !remembered->isChecked());
 }
 
 // The run menu's layouts and the trainer's button agree; a click in a chart
@@ -175,15 +175,15 @@ void TestDeskBar::chartLayoutsFromTheRunMenuAndTheTrainersButton() {
     QVERIFY(one && four && one->isChecked() && !four->isChecked());
     QTest::keyClick(dlg.get(), Qt::Key_Space);
     four->trigger();
-    QCOMPARE(logic.m_run.ChartCount(), 4);
+    QCOMPARE(logic.Run().ChartCount(), 4);
     QVERIFY(four->isChecked() && !one->isChecked());
-    const Rect last = logic.ChartRect(3);
+    const Rect last = logic.Charts().ChartRect(3);
     QTest::mouseClick(dlg.get(), Qt::LeftButton, {}, QPoint(last.left + 20, last.top + 20));
-    QCOMPARE(logic.m_run.ActiveChart(), 3);
+    QCOMPARE(logic.Run().ActiveChart(), 3);
     QAction* button = dlg->findChild<QAction*>(QStringLiteral("cmd%1").arg(ID_TRAINER_LAYOUT));
     QVERIFY(button);
     button->trigger();
-    QCOMPARE(logic.m_run.ChartCount(), 1);
+    QCOMPARE(logic.Run().ChartCount(), 1);
     QVERIFY(one->isChecked());
 }
 
@@ -205,11 +205,11 @@ void TestDeskBar::blindTrainingHidesTheDatesUntilSwitchedOff() {
     QTest::keyClick(dlg.get(), Qt::Key_B);
     QTest::keyClick(dlg.get(), Qt::Key_Space);
     QTest::keyClick(dlg.get(), Qt::Key_B);
-    logic.SelectOrderRow(0);
-    logic.OnCloseOrder();
+    logic.Desk().SelectOrderRow(0);
+    logic.Desk().OnCloseOrder();
     // The boxes as a trainee reads them: money to the cent, the return a
     // signed per cent of the realised profit.
-    const double profit = logic.m_run.Account().Stats().fTotalProfit;
+    const double profit = logic.Run().Account().Stats().fTotalProfit;
     QCOMPARE(dlg->findChild<QLineEdit*>(QStringLiteral("id1017"))->text(),
              QString::number(10000.0 + profit, 'f', 2));
     QCOMPARE(dlg->findChild<QLineEdit*>(QStringLiteral("id1020"))->text(),
@@ -221,14 +221,14 @@ void TestDeskBar::blindTrainingHidesTheDatesUntilSwitchedOff() {
     QVERIFY(!orders->item(0, 0)->text().startsWith(masked));
 
     blind->trigger();
-    QVERIFY(logic.IsBlind() && blind->isChecked());
+    QVERIFY(logic.Replay().IsBlind() && blind->isChecked());
     QVERIFY(readout->text().contains(masked));
     QVERIFY(orders->item(0, 0)->text().startsWith(masked));
     QVERIFY(journal->item(0, 4)->text().startsWith(masked));
     QVERIFY(journal->item(0, 6)->text().startsWith(masked));
 
     blind->trigger();
-    QVERIFY(!logic.IsBlind() && !blind->isChecked());
+    QVERIFY(!logic.Replay().IsBlind() && !blind->isChecked());
     QVERIFY(!readout->text().contains(masked));
     QVERIFY(orders->item(0, 0)->text().startsWith(QStringLiteral("20")));
     QVERIFY(journal->item(0, 4)->text().startsWith(QStringLiteral("20")));
@@ -236,14 +236,14 @@ void TestDeskBar::blindTrainingHidesTheDatesUntilSwitchedOff() {
     // Another display zone: the list's times move and its header, the
     // read-out and the menu name the zone (a script's choice is not kept).
     const QString utcTime = orders->item(0, 0)->text();
-    logic.SetDisplayZone(*CZone::Parse("NY+7"), false);
+    logic.Replay().SetDisplayZone(*CZone::Parse("NY+7"), false);
     QCOMPARE(orders->horizontalHeaderItem(0)->text(), QStringLiteral("开仓时间(NY+7)"));
     QVERIFY(orders->item(0, 0)->text() != utcTime);
     QVERIFY(readout->text().contains(QStringLiteral(" NY+7 ")));
     QAction* zone = dlg->findChild<QAction*>(QStringLiteral("deskDisplayZone"));
     QVERIFY(zone);
     QCOMPARE(zone->text(), QStringLiteral("显示时区: NY+7..."));
-    logic.SetDisplayZone(CZone::Utc(), false);
+    logic.Replay().SetDisplayZone(CZone::Utc(), false);
     QCOMPARE(orders->item(0, 0)->text(), utcTime);
 }
 
@@ -320,25 +320,25 @@ void TestDeskBar::aResumedBlindRunShowsNoDateOfItsHistory() {
         QTest::keyClick(first.get(), Qt::Key_B);
         QTest::keyClick(first.get(), Qt::Key_Space);
         QTest::keyClick(first.get(), Qt::Key_S);
-        logic.SelectOrderRow(0);
-        logic.OnCloseOrder();
+        logic.Desk().SelectOrderRow(0);
+        logic.Desk().OnCloseOrder();
         // An entry order waiting until tomorrow, and one cancelled.
-        const double price = logic.m_run.Chart().GetLastBar().close;
-        QVERIFY(logic.PlacePending(PendingType::kBuyLimit, price - 0.0050,
-                                   logic.m_run.Chart().GetLastBar().time + 86400));
-        QVERIFY(logic.PlacePending(PendingType::kSellLimit, price + 0.0050, -1));
-        QVERIFY(logic.CancelPending(1));
+        const double price = logic.Run().Chart().GetLastBar().close;
+        QVERIFY(logic.Desk().PlacePending(PendingType::kBuyLimit, price - 0.0050,
+                                          logic.Run().Chart().GetLastBar().time + 86400));
+        QVERIFY(logic.Desk().PlacePending(PendingType::kSellLimit, price + 0.0050, -1));
+        QVERIFY(logic.Desk().CancelPending(1));
         first->close();
     }
     auto dlg = Start(folder);
     CTarvelloWindow& logic = dlg->Logic();
-    QVERIFY(!logic.IsBlind());
+    QVERIFY(!logic.Replay().IsBlind());
     dlg->findChild<QAction*>(QStringLiteral("deskLoadLastRun"))->trigger();
     QVERIFY(dlg->m_messages.isEmpty());
-    QVERIFY(logic.IsBlind());
+    QVERIFY(logic.Replay().IsBlind());
     QVERIFY(dlg->findChild<QAction*>(QStringLiteral("deskBlind"))->isChecked());
-    QCOMPARE(logic.m_run.Account().Book().GetOpenOrderCount(), 1);
-    QCOMPARE(logic.m_run.Account().Pending().size(), std::size_t{1});
+    QCOMPARE(logic.Run().Account().Book().GetOpenOrderCount(), 1);
+    QCOMPARE(logic.Run().Account().Pending().size(), std::size_t{1});
     QStringList kept;
     for (const auto& row : dlg->m_chooserCells)
         for (const std::string& cell : row) kept << QString::fromStdString(cell);
@@ -346,12 +346,12 @@ void TestDeskBar::aResumedBlindRunShowsNoDateOfItsHistory() {
     const auto utcDate = [](std::int64_t t) {
         return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).date();
     };
-    const QDate firstDay = utcDate(logic.m_run.FirstMinuteTime());
-    const QDate lastDay = utcDate(logic.m_run.LastMinuteTime());
+    const QDate firstDay = utcDate(logic.Run().FirstMinuteTime());
+    const QDate lastDay = utcDate(logic.Run().LastMinuteTime());
     QTest::keyClick(dlg.get(), Qt::Key_J);
     QTest::keyClick(dlg.get(), Qt::Key_X);  // the crosshair and the time axis
-    const Rect& chart = logic.m_layout.rcChart;
-    logic.OnMouseMove((chart.left + chart.right) / 2, (chart.top + chart.bottom) / 2);
+    const Rect& chart = logic.Layout().rcChart;
+    logic.Charts().OnMouseMove((chart.left + chart.right) / 2, (chart.top + chart.bottom) / 2);
     const QString csvPath = QString::fromStdString(folder.Path()) + "journal.csv";
     const auto noAnswer = [](QDialog* dialog) { dialog->reject(); };
     const struct Surface {
@@ -365,7 +365,7 @@ void TestDeskBar::aResumedBlindRunShowsNoDateOfItsHistory() {
         {"chart",
          [&] {
              RecordingCanvas canvas(dlg->width(), dlg->height());
-             logic.PaintChart(canvas);
+             logic.Charts().PaintChart(canvas);
              QStringList texts;
              for (const std::string& call : canvas.Calls())
                  if (call.find("TextOut") != std::string::npos)
@@ -384,7 +384,7 @@ void TestDeskBar::aResumedBlindRunShowsNoDateOfItsHistory() {
          true},
         {"journal CSV",
          [&] {
-             if (!logic.ExportJournal(csvPath.toStdString())) return QStringList{};
+             if (!logic.Desk().ExportJournal(csvPath.toStdString())) return QStringList{};
              QFile csv(csvPath);
              if (!csv.open(QIODevice::ReadOnly)) return QStringList{};
              return QStringList{QString::fromUtf8(csv.readAll())};
@@ -405,17 +405,17 @@ void TestDeskBar::aResumedBlindRunShowsNoDateOfItsHistory() {
         }
         if (revealed) break;
         // G's dialog takes a distance: three bars of the shown period on.
-        const int cursor = logic.m_run.Cursor().GetIndex();
+        const int cursor = logic.Run().Cursor().GetIndex();
         JumpDialogTexts(dlg.get(), [](QDialog* dialog) {
             auto* count = dialog->findChild<QSpinBox*>(QStringLiteral("distanceCount"));
             if (count) count->setValue(3);
             dialog->accept();
         });
-        QCOMPARE(logic.m_run.Cursor().GetIndex(), cursor + 3);
-        QVERIFY(logic.IsBlind());
+        QCOMPARE(logic.Run().Cursor().GetIndex(), cursor + 3);
+        QVERIFY(logic.Replay().IsBlind());
         // The trainee reveals the dates.
         dlg->findChild<QAction*>(QStringLiteral("deskBlind"))->trigger();
-        QVERIFY(!logic.IsBlind());
+        QVERIFY(!logic.Replay().IsBlind());
     }
 }
 

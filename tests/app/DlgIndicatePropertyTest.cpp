@@ -16,6 +16,7 @@
 #include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 #include "indicators/IndicateDefaults.h"
+#include "support/WindowTestAccess.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ T* Control(QWidget* dlg, int id) {
     return dlg->findChild<T*>(QStringLiteral("id%1").arg(id));
 }
 
-QString Caption(QWidget* dlg, int id) { return Control<QLabel>(dlg, id)->text(); }
+QString Caption(QWidget* dlg, int id) {
+    return Control<QLabel>(dlg, id)->text();
+}
 
 QStringList Items(QComboBox* combo) {
     QStringList items;
@@ -49,23 +52,23 @@ class DlgIndicatePropertyTest : public QObject {
 private slots:
     void RowsCaptionsAndSizePerKind_data() {
         QTest::addColumn<int>("type");
-        QTest::addColumn<QList<int>>("visible");  // rows shown
+        QTest::addColumn<QList<int>>("visible");    // rows shown
         QTest::addColumn<QStringList>("captions");  // of the shown rows' first labels
         QTest::addColumn<QSize>("size");
         QTest::newRow("MA") << 0 << QList<int>{0, 5, 6, 7}
                             << QStringList{"Period", "ApplyTo", "MA Method", "Line Color"}
                             << QSize(440, 260);
         QTest::newRow("KDJ") << 1 << QList<int>{0, 1, 2, 7, 8, 9}
-                             << QStringList{"RSV Period", "K Period", "D Period", "K Color",
-                                            "D Color", "J Color"}
+                             << QStringList{"RSV Period", "K Period", "D Period",
+                                            "K Color",    "D Color",  "J Color"}
                              << QSize(640, 220);
         QTest::newRow("RSI") << 2 << QList<int>{0, 1, 2, 3, 5, 7, 8}
-                             << QStringList{"Period", "Level1", "Level2", "Level3", "ApplyTo",
-                                            "Line Color", "Level Color"}
+                             << QStringList{"Period",  "Level1",     "Level2",     "Level3",
+                                            "ApplyTo", "Line Color", "Level Color"}
                              << QSize(580, 260);
         QTest::newRow("MACD") << 3 << QList<int>{0, 1, 2, 5, 6, 7, 8, 9}
-                              << QStringList{"Fast EMA", "Slow EMA", "MACD SMA", "ApplyTo",
-                                             "DISPLAY", "DIF Color", "DEA Color", "MACD Color"}
+                              << QStringList{"Fast EMA", "Slow EMA",  "MACD SMA",  "ApplyTo",
+                                             "DISPLAY",  "DIF Color", "DEA Color", "MACD Color"}
                               << QSize(640, 260);
         QTest::newRow("BOLLIN") << 4 << QList<int>{0, 1, 5, 7}
                                 << QStringList{"Period", "偏差", "ApplyTo", "Line Color"}
@@ -131,7 +134,7 @@ private slots:
         QCOMPARE(Items(Control<QComboBox>(&dlg, 1040)),
                  (QStringList{"Close", "Open", "High", "Low", "HL/2", "HL/3", "HL/4"}));
         const QStringList methods =
-            type == 0   ? QStringList{"Simple Moving Average(SMA)", "Exponential Moving Average(EMA)"}
+            type == 0 ? QStringList{"Simple Moving Average(SMA)", "Exponential Moving Average(EMA)"}
             : type == 3 ? QStringList{"DISPLAY 1", "DISPLAY 2"}
                         : QStringList{};
         QCOMPARE(Items(Control<QComboBox>(&dlg, 1072)), methods);
@@ -240,7 +243,7 @@ private slots:
         dlg.show();
         CTarvelloWindow& logic = dlg.Logic();
         logic.OnCommand(ID_PERIOD_M1);
-        for (int i = 0; i < 200; ++i) logic.OnNextBar();
+        for (int i = 0; i < 200; ++i) logic.Replay().OnNextBar();
         dlg.IndicatePropertyDialog()->m_chooseColor = [](Color) {
             return std::optional<Color>(RGB(0, 128, 255));
         };
@@ -252,24 +255,25 @@ private slots:
             QTest::mouseClick(Control<QPushButton>(modal, 1), Qt::LeftButton);
         });
         QVERIFY(logic.OnCommand(AddCommandOfIndicateType(kIndicateMA)));
-        QCOMPARE(logic.m_run.Chart().GetIndicateCount(), 1);
-        const CIndicate& ma = logic.m_run.Chart().GetIndicate(0);
+        QCOMPARE(logic.Run().Chart().GetIndicateCount(), 1);
+        const CIndicate& ma = logic.Run().Chart().GetIndicate(0);
         QCOMPARE(ma.m_arrParam, std::vector<int>{30});
         QCOMPARE(ma.m_arrOption, std::vector<int>{1});
         QCOMPARE(ma.m_arrColor, std::vector<Color>{RGB(0, 128, 255)});
         QVERIFY(!ma.m_arrLine[0].empty());
         // Double click on a point of the line: the dialog shows its values.
         const BarPoint last = ma.m_arrLine[0].back();
-        const Point p = logic.m_run.Chart().BarPointToPoint(last);
-        const int x = p.x + logic.m_layout.ptChartOrigin.x, y = p.y + logic.m_layout.ptChartOrigin.y;
+        const Point p = WindowTestAccess::Run(logic).Chart().BarPointToPoint(last);
+        const int x = p.x + logic.Layout().ptChartOrigin.x,
+                  y = p.y + logic.Layout().ptChartOrigin.y;
         QString shownPeriod;
         WhenModal([&](QWidget* modal) {
             shownPeriod = Control<QLineEdit>(modal, 1046)->text();
             QTest::mouseClick(Control<QPushButton>(modal, 2), Qt::LeftButton);
         });
-        logic.OnLButtonDblClk(x, y);
+        logic.Charts().OnLButtonDblClk(x, y);
         QCOMPARE(shownPeriod, QString("30"));
-        QCOMPARE(logic.m_mouse.nCurIndicator, 0);
+        QCOMPARE(logic.MouseState().nCurIndicator, 0);
     }
 };
 

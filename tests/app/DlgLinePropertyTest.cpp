@@ -17,6 +17,7 @@
 #include "data/NativeImport.h"
 #include "data/SampleHistory.h"
 #include "platform/Translate.h"
+#include "support/WindowTestAccess.h"
 
 namespace {
 
@@ -133,8 +134,8 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         CTarvelloWindow& logic = dlg.Logic();
-        for (int i = 0; i < 120; ++i) logic.OnNextBar();
-        const std::vector<CLine>& lines = logic.m_run.Chart().m_arrDrawing;
+        for (int i = 0; i < 120; ++i) logic.Replay().OnNextBar();
+        const std::vector<CLine>& lines = logic.Run().Chart().m_arrDrawing;
         dlg.ToolBar()->actions()[10]->trigger();  // the vertical tool
         QTest::mouseClick(&dlg, Qt::LeftButton, {}, QPoint(300, 200));
         QCOMPARE(int(lines.size()), 1);
@@ -148,7 +149,7 @@ private slots:
                 menu->close();
             }
         });
-        logic.OnRButtonDown(300, 330);
+        logic.Charts().OnRButtonDown(300, 330);
         QTRY_COMPARE(items, (QStringList{"删除当前线条", "当前线条属性", "删除所有线条"}));
 
         dlg.LinePropertyDialog()->m_chooseColor = [](Color initial) {
@@ -166,9 +167,10 @@ private slots:
         // three pixels wide where the red one was (the bars may cover some).
         QTest::mouseDClick(&dlg, Qt::LeftButton, {}, QPoint(300, 330));
         QCOMPARE(lines[0].IsSelected(), 0);
-        const Point at = logic.m_run.Chart().BarPointToPoint(lines[0].m_arrAnchor[0]);
+        const Point at =
+            WindowTestAccess::Run(logic).Chart().BarPointToPoint(lines[0].m_arrAnchor[0]);
         const QImage shot = dlg.grab().toImage();
-        const QRect column(logic.m_layout.ptChartOrigin.x + at.x - 3, 150, 7, 200);
+        const QRect column(logic.Layout().ptChartOrigin.x + at.x - 3, 150, 7, 200);
         const int blue = Count(shot, column, QColor(0, 0, 255));
         QVERIFY2(blue >= 3 * 100 && blue <= 3 * 200, qPrintable(QString::number(blue)));
         QCOMPARE(Count(shot, column, QColor(255, 0, 0)), 0);

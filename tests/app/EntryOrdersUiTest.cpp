@@ -50,7 +50,7 @@ double Points(double price) {
 // Steps until `done` holds, at most `limit` bars; whether it came.
 template <class Done>
 bool StepUntil(CTarvelloWindow& logic, Done done, int limit = 3000) {
-    for (int i = 0; i < limit && !done(); ++i) logic.OnNextBar();
+    for (int i = 0; i < limit && !done(); ++i) logic.Replay().OnNextBar();
     return done();
 }
 
@@ -83,7 +83,7 @@ void TestEntryOrdersUi::aBuyLimitFromTheStripDraggedFilledAndTrailed() {
     COrderEntry* entry = dlg->DeskBar()->Entry();
     QVERIFY(!entry->PlaceButton()->isEnabled());  // 市价
     for (int i = 0; i < 8; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
-    const CKbar& chart = logic.m_run.Chart();
+    const CKbar& chart = logic.Run().Chart();
     double low = chart.Bars().back().close;
     for (const BarRecord& bar : chart.Bars()) low = std::min(low, bar.low);
     const double close = chart.Bars().back().close;
@@ -100,7 +100,7 @@ void TestEntryOrdersUi::aBuyLimitFromTheStripDraggedFilledAndTrailed() {
                      QString::fromStdString(FormatString("%.4f", price - 0.0030)));
     QTest::mouseClick(entry->PlaceButton(), Qt::LeftButton);
     QCOMPARE(dlg->m_messages, QStringList{});
-    QCOMPARE(logic.m_run.Account().Pending().size(), std::size_t{1});
+    QCOMPARE(logic.Run().Account().Pending().size(), std::size_t{1});
     auto* orders = dlg->findChild<QTableWidget*>(QStringLiteral("id1014"));
     QCOMPARE(orders->rowCount(), 1);
     QCOMPARE(orders->item(0, 1)->text(), QStringLiteral("Buy Limit"));
@@ -108,23 +108,23 @@ void TestEntryOrdersUi::aBuyLimitFromTheStripDraggedFilledAndTrailed() {
     // Dragged 6 pixels down with the pointer: a lower price on whole points.
     const int x = chart.m_ptOrigin.x + chart.m_nWidth / 3;
     const int y = chart.m_ptOrigin.y + chart.PriceToY(price);
-    logic.OnLButtonDown(x, y);
-    logic.OnMouseMove(x, y + 6);
-    logic.OnLButtonUp(x, y + 6);
-    const double moved = logic.m_run.Account().Pending()[0].fPrice;
+    logic.Charts().OnLButtonDown(x, y);
+    logic.Charts().OnMouseMove(x, y + 6);
+    logic.Charts().OnLButtonUp(x, y + 6);
+    const double moved = logic.Run().Account().Pending()[0].fPrice;
     QVERIFY(moved < price);
     QCOMPARE(moved, Points(moved));
     // Above the market it is refused when let go, and stays where it was.
     const int movedY = chart.m_ptOrigin.y + chart.PriceToY(moved);
-    logic.OnLButtonDown(x, movedY);
-    logic.OnMouseMove(x, chart.m_ptOrigin.y + 2);
-    logic.OnLButtonUp(x, chart.m_ptOrigin.y + 2);
+    logic.Charts().OnLButtonDown(x, movedY);
+    logic.Charts().OnMouseMove(x, chart.m_ptOrigin.y + 2);
+    logic.Charts().OnLButtonUp(x, chart.m_ptOrigin.y + 2);
     QCOMPARE(dlg->m_messages.size(), 1);
-    QCOMPARE(logic.m_run.Account().Pending()[0].fPrice, moved);
+    QCOMPARE(logic.Run().Account().Pending()[0].fPrice, moved);
 
-    QVERIFY(StepUntil(logic, [&] { return logic.m_run.Account().Pending().empty(); }));
-    QCOMPARE(logic.m_run.Account().Book().GetOpenOrderCount(), 1);
-    const OrderRecord filled = logic.m_run.Account().Book().GetOpenOrder(0);
+    QVERIFY(StepUntil(logic, [&] { return logic.Run().Account().Pending().empty(); }));
+    QCOMPARE(logic.Run().Account().Book().GetOpenOrderCount(), 1);
+    const OrderRecord filled = logic.Run().Account().Book().GetOpenOrder(0);
     QVERIFY(filled.fOpenPrice <= moved);
     QCOMPARE(orders->item(0, 1)->text(), QStringLiteral("BUY"));
 
@@ -135,10 +135,10 @@ void TestEntryOrdersUi::aBuyLimitFromTheStripDraggedFilledAndTrailed() {
     QMenu* rowMenu = menu->MenuFor(0);
     QVERIFY(rowMenu);
     rowMenu->findChild<QAction*>(QStringLiteral("orderTrail"))->trigger();
-    QCOMPARE(logic.m_run.Account().Book().GetOpenOrder(0).nTrailPoints, 15);
+    QCOMPARE(logic.Run().Account().Book().GetOpenOrder(0).nTrailPoints, 15);
     QVERIFY(
-        StepUntil(logic, [&] { return logic.m_run.Account().Book().GetOpenOrderCount() == 0; }));
-    const OrderRecord closed = logic.m_run.Account().Book().GetHstOrder(0);
+        StepUntil(logic, [&] { return logic.Run().Account().Book().GetOpenOrderCount() == 0; }));
+    const OrderRecord closed = logic.Run().Account().Book().GetHstOrder(0);
     QCOMPARE(closed.nCloseReason, static_cast<int>(OrderRecord::kByStopLoss));
     QVERIFY(closed.StopLoss() > filled.StopLoss());  // it followed
 
@@ -173,18 +173,18 @@ void TestEntryOrdersUi::theRowsMenuTheRemovedOrdersAndRiskSizing() {
     dlg->DeskBar()->StopLoss()->setFocus();
     QCOMPARE(QApplication::focusWidget(), dlg->DeskBar()->StopLoss());
     QTest::keyClicks(dlg->DeskBar()->StopLoss(), QStringLiteral("1.5"));
-    const int bars = logic.m_run.Cursor().GetIndex();
+    const int bars = logic.Run().Cursor().GetIndex();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QCOMPARE(dlg->DeskBar()->StopLoss()->text(), QStringLiteral("1."));
-    const Rect& area = logic.m_layout.rcChart;
+    const Rect& area = logic.Layout().rcChart;
     QTest::mouseClick(dlg.get(), Qt::LeftButton, {}, QPoint(area.left + 50, area.top + 50));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QCOMPARE(dlg->DeskBar()->StopLoss()->text(), QStringLiteral("1."));
-    QCOMPARE(logic.m_run.Cursor().GetIndex(), bars - 1);
+    QCOMPARE(logic.Run().Cursor().GetIndex(), bars - 1);
     dlg->DeskBar()->StopLoss()->clear();
-    logic.SetNextStops(0.0, 0.0);
+    logic.Desk().SetNextStops(0.0, 0.0);
 
-    const double close = logic.m_run.Chart().Bars().back().close;
+    const double close = logic.Run().Chart().Bars().back().close;
     entry->TypeBox()->setCurrentIndex(4);  // Sell Stop
     emit entry->TypeBox()->activated(4);
     entry->Price()->setText(QString::fromStdString(FormatString("%.4f", close - 0.0100)));
@@ -194,30 +194,30 @@ void TestEntryOrdersUi::theRowsMenuTheRemovedOrdersAndRiskSizing() {
     entry->Expiry()->clear();
     QVERIFY(entry->PlaceOrder());
 
-    logic.m_comboLots.SetCurSel(4);  // 0.5
+    logic.LotsBox().SetCurSel(4);  // 0.5
     QTest::keyClick(dlg.get(), Qt::Key_B);
     auto* orders = dlg->findChild<QTableWidget*>(QStringLiteral("id1014"));
     QCOMPARE(orders->rowCount(), 2);
     QCOMPARE(orders->item(1, 1)->text(), QStringLiteral("Sell Stop"));
     COrderListMenu* menu = dlg->OrderListMenu();
     menu->MenuFor(1)->findChild<QAction*>(QStringLiteral("orderCancel"))->trigger();
-    QVERIFY(logic.m_run.Account().Pending().empty());
+    QVERIFY(logic.Run().Account().Pending().empty());
     QCOMPARE(orders->rowCount(), 1);
 
     menu->m_askPartLots = [](double held, bool) {
         return held == 0.5 ? std::optional<double>(0.2) : std::nullopt;
     };
     menu->MenuFor(0)->findChild<QAction*>(QStringLiteral("orderClosePart"))->trigger();
-    QCOMPARE(logic.m_run.Account().Book().GetOpenOrder(0).fOrderSize, 0.3);
-    QCOMPARE(logic.m_run.Account().Book().GetHstOrder(0).nCloseReason,
+    QCOMPARE(logic.Run().Account().Book().GetOpenOrder(0).fOrderSize, 0.3);
+    QCOMPARE(logic.Run().Account().Book().GetHstOrder(0).nCloseReason,
              static_cast<int>(OrderRecord::kByPartial));
-    const double open = logic.m_run.Account().Book().GetOpenOrder(0).fOpenPrice;
+    const double open = logic.Run().Account().Book().GetOpenOrder(0).fOpenPrice;
     QVERIFY(StepUntil(logic, [&] {
-        return logic.m_run.Account().Book().GetOpenOrderCount() == 0 ||
-               logic.m_run.Chart().Bars().back().close > open + 0.0005;
+        return logic.Run().Account().Book().GetOpenOrderCount() == 0 ||
+               logic.Run().Chart().Bars().back().close > open + 0.0005;
     }));
     menu->MenuFor(0)->findChild<QAction*>(QStringLiteral("orderBreakEven"))->trigger();
-    QCOMPARE(logic.m_run.Account().Book().GetOpenOrder(0).StopLoss(), open);
+    QCOMPARE(logic.Run().Account().Book().GetOpenOrder(0).StopLoss(), open);
 
     QTest::keyClick(dlg.get(), Qt::Key_J);
     CJournalDlg* journal = dlg->DeskBar()->Journal();
@@ -228,19 +228,19 @@ void TestEntryOrdersUi::theRowsMenuTheRemovedOrdersAndRiskSizing() {
     QCOMPARE(journal->RemovedTable()->item(0, 8)->text(), QStringLiteral("撤销"));
 
     QLabel* sized = entry->RiskLots();
-    logic.SetRiskPercent(1.0, true);
+    logic.Desk().SetRiskPercent(1.0, true);
     QVERIFY(sized->isHidden());  // no stop for the next order
     entry->TypeBox()->setCurrentIndex(0);
     emit entry->TypeBox()->activated(0);
-    const double now = logic.m_run.Chart().Bars().back().close;
-    logic.SetNextStops(Points(now - 0.0050), 0.0);
+    const double now = logic.Run().Chart().Bars().back().close;
+    logic.Desk().SetNextStops(Points(now - 0.0050), 0.0);
     QVERIFY(!sized->isHidden());
     QVERIFY2(sized->text().contains(QStringLiteral("手")), qPrintable(sized->text()));
     QVERIFY(dlg->DeskBar()->RiskAction()->text().contains(QStringLiteral("1%")));
     dlg->close();
     dlg.reset();
     auto again = Start(folder);
-    QCOMPARE(again->Logic().m_run.RiskPercent(), 1.0);
+    QCOMPARE(again->Logic().Run().RiskPercent(), 1.0);
 }
 
 TARVELLO_OFFSCREEN_TEST_MAIN(TestEntryOrdersUi)
@@ -255,23 +255,23 @@ void TestEntryOrdersUi::anExpiryIsTypedWithTheReplaysKeys() {
     auto dlg = Start(folder);
     CTarvelloWindow& logic = dlg->Logic();
     for (int i = 0; i < 5; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
-    const int cursor = logic.m_run.Cursor().GetIndex();
+    const int cursor = logic.Run().Cursor().GetIndex();
     COrderEntry* entry = dlg->DeskBar()->Entry();
     entry->TypeBox()->setCurrentIndex(1);
     emit entry->TypeBox()->activated(1);
     entry->Price()->setText(QString::fromStdString(
-        FormatString("%.4f", Points(logic.m_run.Chart().GetLastBar().close - 0.0050))));
+        FormatString("%.4f", Points(logic.Run().Chart().GetLastBar().close - 0.0050))));
     entry->Expiry()->setFocus();
     QTest::keyClicks(entry->Expiry(), QStringLiteral("2040-01-01 00:00"));
     QCOMPARE(entry->Expiry()->text(), QStringLiteral("2040-01-01 00:00"));
-    QCOMPARE(logic.m_run.Cursor().GetIndex(), cursor);  // no step, no speed change
+    QCOMPARE(logic.Run().Cursor().GetIndex(), cursor);  // no step, no speed change
     QTest::mouseClick(entry->PlaceButton(), Qt::LeftButton);
     QVERIFY(!dlg->m_messages.isEmpty());
     QVERIFY2(dlg->m_messages.back().contains(QStringLiteral("2038-01-19 03:14")),
              qPrintable(dlg->m_messages.back()));
-    QVERIFY(logic.m_run.Account().Pending().empty());
+    QVERIFY(logic.Run().Account().Pending().empty());
     // The keys are the replay's again once the field lets go of the focus.
     dlg->setFocus();
     QTest::keyClick(dlg.get(), Qt::Key_Space);
-    QCOMPARE(logic.m_run.Cursor().GetIndex(), cursor + 1);
+    QCOMPARE(logic.Run().Cursor().GetIndex(), cursor + 1);
 }

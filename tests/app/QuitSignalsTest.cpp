@@ -113,8 +113,8 @@ void TestQuitSignals::signalClosesTheWindowAndSavesTheRun() {
     QVERIFY(quit.IsInstalled());
     dlg.InitDialog();
     dlg.show();
-    for (int i = 0; i < 5; ++i) dlg.Logic().OnNextBar();
-    const std::string runFolder = dlg.Logic().RunFolder();
+    for (int i = 0; i < 5; ++i) dlg.Logic().Replay().OnNextBar();
+    const std::string runFolder = dlg.Logic().Files().RunFolder();
     QVERIFY(run_history::List(runFolder).empty());
 
     // The signal comes while the window's loop (or one nested in it) runs.
@@ -143,7 +143,7 @@ void TestQuitSignals::signalClosesTheWindowAndSavesTheRun() {
     // Saved once, where the close box saves it: the pair at its fifth bar.
     const std::vector<run_history::Entry> runs = run_history::List(runFolder);
     QCOMPARE(runs.size(), size_t{1});
-    QCOMPARE(runs[0].strPath, dlg.Logic().LastRunPath());
+    QCOMPARE(runs[0].strPath, dlg.Logic().Files().LastRunPath());
     QCOMPARE(runs[0].strSymbol, std::string("EURUSD"));
     QVERIFY(runs[0].nTime >= 0);
 }

@@ -27,6 +27,7 @@
 #include "data/Period.h"
 #include "data/SampleHistory.h"
 #include "indicators/IndicateDefaults.h"
+#include "support/WindowTestAccess.h"
 #include "window/HeadlessPort.h"
 #include "window/TarvelloWindow.h"
 
@@ -89,7 +90,7 @@ void AddSevenIndicators(CTarvelloWindow& wnd) {
         if (type == kIndicateMACD) d.option = 1;
         CIndicate ind =
             BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors, d.styles, d.widths);
-        QVERIFY(wnd.AddIndicator(ind));
+        QVERIFY(wnd.Charts().AddIndicator(ind));
     }
 }
 
@@ -106,29 +107,29 @@ QImage RenderChart(const std::string& folder, const ChartCase& c) {
     wnd.OnInitDialog();
     wnd.LayoutControls(kChartWidth + 200, kChartHeight * 4 / 3 + 110);
     int index = -1;
-    for (int i = 0; i < wnd.m_comboCurrency.GetCount(); ++i)
-        if (wnd.m_comboCurrency.GetLBText(i) == c.symbol) index = i;
-    wnd.m_comboCurrency.SetCurSel(index);
-    wnd.OnSelchangeCurrency(index);
-    wnd.m_run.Chart().SetChartArea(kChartWidth + 10, kChartHeight + 100, 10, 100, kChartWidth,
-                                   kChartHeight);
-    while (CTrainingRun::kZoomBars[wnd.m_run.ZoomLevel()] > c.zoomBars) wnd.OnZoomIn();
-    while (CTrainingRun::kZoomBars[wnd.m_run.ZoomLevel()] < c.zoomBars) wnd.OnZoomOut();
-    wnd.OnPeriod(period::M5);
-    wnd.OnChartType(c.chartType);
-    for (int i = 0; i < c.zoomBars + 30; ++i) wnd.OnNextBar();
+    for (int i = 0; i < wnd.CurrencyBox().GetCount(); ++i)
+        if (wnd.CurrencyBox().GetLBText(i) == c.symbol) index = i;
+    wnd.CurrencyBox().SetCurSel(index);
+    wnd.Replay().OnSelchangeCurrency(index);
+    WindowTestAccess::Run(wnd).Chart().SetChartArea(kChartWidth + 10, kChartHeight + 100, 10, 100,
+                                                    kChartWidth, kChartHeight);
+    while (CTrainingRun::kZoomBars[wnd.Run().ZoomLevel()] > c.zoomBars) wnd.Replay().OnZoomIn();
+    while (CTrainingRun::kZoomBars[wnd.Run().ZoomLevel()] < c.zoomBars) wnd.Replay().OnZoomOut();
+    wnd.Replay().OnPeriod(period::M5);
+    wnd.Replay().OnChartType(c.chartType);
+    for (int i = 0; i < c.zoomBars + 30; ++i) wnd.Replay().OnNextBar();
     if (c.indicators) {
         AddSevenIndicators(wnd);
-        wnd.OnBuy();
-        for (int i = 0; i < 5; ++i) wnd.OnNextBar();
-        wnd.OnSell();
-        for (int i = 0; i < 3; ++i) wnd.OnNextBar();
+        wnd.Desk().OnBuy();
+        for (int i = 0; i < 5; ++i) wnd.Replay().OnNextBar();
+        wnd.Desk().OnSell();
+        for (int i = 0; i < 3; ++i) wnd.Replay().OnNextBar();
     }
     QImage client(kChartWidth + 10, kChartHeight + 100, QImage::Format_RGB32);
     client.fill(Qt::darkBlue);
     {
         QtCanvas canvas(&client);
-        wnd.m_run.Chart().Draw(canvas);
+        WindowTestAccess::Run(wnd).Chart().Draw(canvas);
     }
     return client;
 }
@@ -263,34 +264,34 @@ void TestReferenceRender::degenerateChartsRenderInBoundedTime() {
     wnd.OnInitDialog();
     wnd.LayoutControls(1800, 1310);
     int index = -1;
-    for (int i = 0; i < wnd.m_comboCurrency.GetCount(); ++i)
-        if (wnd.m_comboCurrency.GetLBText(i) == "TINY") index = i;
-    wnd.m_comboCurrency.SetCurSel(index);
-    wnd.OnSelchangeCurrency(index);
-    wnd.m_run.Chart().SetChartArea(1610, 1000, 10, 100, 1600, 900);
-    while (wnd.m_run.ZoomLevel() > 0) wnd.OnZoomIn();
-    wnd.OnPeriod(period::M5);
+    for (int i = 0; i < wnd.CurrencyBox().GetCount(); ++i)
+        if (wnd.CurrencyBox().GetLBText(i) == "TINY") index = i;
+    wnd.CurrencyBox().SetCurSel(index);
+    wnd.Replay().OnSelchangeCurrency(index);
+    WindowTestAccess::Run(wnd).Chart().SetChartArea(1610, 1000, 10, 100, 1600, 900);
+    while (wnd.Run().ZoomLevel() > 0) wnd.Replay().OnZoomIn();
+    wnd.Replay().OnPeriod(period::M5);
     // Bars 220 to 239 in view: a range of 1e-12, with 1.20 inside the
     // moving averages of the first of them.
-    for (int i = 0; i < 240; ++i) wnd.OnNextBar();
+    for (int i = 0; i < 240; ++i) wnd.Replay().OnNextBar();
     for (int type : {kIndicateMA, kIndicateBOLLIN}) {
         IndicateDefaults d = DefaultsOf(type);
         if (type == kIndicateBOLLIN) d.parTexts = {"12", "1e308"};
-        QVERIFY(wnd.AddIndicator(
+        QVERIFY(wnd.Charts().AddIndicator(
             BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors, d.styles, d.widths)));
     }
-    CIndicate& ma = wnd.m_run.Chart().GetIndicate(0);
+    CIndicate& ma = WindowTestAccess::Run(wnd).Chart().GetIndicate(0);
     QVERIFY(!ma.m_arrLine[0].empty());
     ma.m_arrLine[0][ma.m_arrLine[0].size() / 2].fValue = std::nan("");
     const BarPoint oldest = ma.m_arrLine[0].front();
     // The oldest moving average in view lies a long way from the flat price's line.
-    QVERIFY(std::abs(wnd.m_run.Chart().BarPointToPoint(oldest).y) > 1000000);
+    QVERIFY(std::abs(WindowTestAccess::Run(wnd).Chart().BarPointToPoint(oldest).y) > 1000000);
 
     QImage client(1610, 1000, QImage::Format_RGB32);
     client.fill(Qt::darkBlue);
     {
         QtCanvas canvas(&client);
-        wnd.m_run.Chart().Draw(canvas);
+        WindowTestAccess::Run(wnd).Chart().Draw(canvas);
     }
     // The grid and the bars are there; the bands' lines end at the image.
     const QImage chart = client.copy(10, 100, 1600, 900);

@@ -42,6 +42,7 @@
 #include "data/HistoryHeader.h"
 #include "data/NativeImport.h"
 #include "data/SampleHistory.h"
+#include "support/WindowTestAccess.h"
 #include "trade/LotSize.h"
 #include "trainer/TrainerCommands.h"
 #include "window/Commands.h"
@@ -307,7 +308,7 @@ void TestTarvelloDlg::layoutFollowsClientSize() {
     QTRY_COMPARE(dlg->size(), client);
     QCOMPARE(Child<QTableWidget>(*dlg, "id1014")->geometry(), orderList);
     QCOMPARE(Child<QListWidget>(*dlg, "id1037")->geometry(), adList);
-    const Rect chart = dlg->Logic().m_layout.rcChart;
+    const Rect chart = dlg->Logic().Layout().rcChart;
     QCOMPARE(QRect(chart.left, chart.top, chart.Width(), chart.Height()),
              QRect(10, 100, client.width() - 200, (client.height() - 110) * 3 / 4));
 }
@@ -342,12 +343,12 @@ void TestTarvelloDlg::everyControlInsideAndApart() {
     dlg->resize(client);
     QTRY_COMPARE(dlg->size(), client);
     CTarvelloWindow& logic = dlg->Logic();
-    logic.SetHonestReplay(true, false);
-    logic.OnPeriod(0);
-    for (int i = 0; i < 30; ++i) logic.OnNextBar();
-    logic.OnPeriod(5);  // H4 forming at minute 30: the read-out adds its minute
-    logic.OnBuy();
-    logic.OnPlay();
+    logic.Replay().SetHonestReplay(true, false);
+    logic.Replay().OnPeriod(0);
+    for (int i = 0; i < 30; ++i) logic.Replay().OnNextBar();
+    logic.Replay().OnPeriod(5);  // H4 forming at minute 30: the read-out adds its minute
+    logic.Desk().OnBuy();
+    logic.Replay().OnPlay();
     QApplication::processEvents();
     const QString readout = dlg->TrainerBar()->Readout()->text();
     // In any language: it ends with the minute replayed so far.
@@ -387,7 +388,7 @@ void TestTarvelloDlg::everyControlInsideAndApart() {
                      qPrintable(part->objectName() + ": " + text));
         }
     }
-    logic.StopPlay();
+    logic.Replay().StopPlay();
 }
 
 void TestTarvelloDlg::backgroundAndControlColours_data() {
@@ -434,7 +435,7 @@ void TestTarvelloDlg::progressLineBlackOnWhite() {
     auto dlg = StartDialog(folder);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
-    dlg->Logic().m_strProgress = "FileSize=44Kbyte,ReadSize=44Kbyte,100%";
+    WindowTestAccess::Core(dlg->Logic()).m_strProgress = "FileSize=44Kbyte,ReadSize=44Kbyte,100%";
     dlg->StateChanged(CWindowPort::kProgress);
     const QImage shot = dlg->grab().toImage();
     const QRect line(40, 100, 150, 12);
@@ -446,7 +447,7 @@ void TestTarvelloDlg::progressLineBlackOnWhite() {
     QVERIFY(Near(shot.pixelColor(39, 105), Qt::black));  // the chart around it
     QVERIFY(Near(shot.pixelColor(45, 99), kDialogColor));
 
-    dlg->Logic().m_strProgress.clear();
+    WindowTestAccess::Core(dlg->Logic()).m_strProgress.clear();
     dlg->StateChanged(CWindowPort::kProgress);
     QVERIFY(Share(dlg->grab().toImage(), line, Qt::black) > 0.8);
 }
@@ -457,7 +458,7 @@ void TestTarvelloDlg::comboEditsReachTheLogic() {
     dlg->show();
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
     auto* lots = Child<QComboBox>(*dlg, "id1015");
-    const CComboModel& model = dlg->Logic().m_comboLots;
+    const CComboModel& model = dlg->Logic().LotsBox();
 
     lots->setFocus();
     QTest::keyClick(lots, Qt::Key_Down);
@@ -568,7 +569,7 @@ void TestTarvelloDlg::importThroughTheDialog() {
              (QStringList{"外汇历史数据(*.hst)", "K线数据(*.csv *.txt)", "All Files (*)"}));
     QCOMPARE(dlg->m_strSuffix, QString("hst"));
     QVERIFY(dlg->m_messages.isEmpty());
-    QVERIFY(!dlg->Logic().IsImporting());
+    QVERIFY(!dlg->Logic().Files().IsImporting());
 
     dlg->m_strFileToOpen = hst;
     // The wait box is modal: the click returns when the import has closed it.
@@ -585,7 +586,7 @@ void TestTarvelloDlg::importThroughTheDialog() {
              QStringList{QStringLiteral("已载入GBPUSD：2000根一分钟K线，从1970-01-12 13:46到"
                                         "1970-01-13 23:05(UTC)。")});
     QCOMPARE(currency->currentText(), QString("GBPUSD"));
-    QVERIFY(!dlg->Logic().IsImporting());
+    QVERIFY(!dlg->Logic().Files().IsImporting());
     QVERIFY(QFile::exists(folder.dir.path() + "/history/GBPUSD/GBPUSDH4.hst"));
 
     // A second pair: the box shows it, as it is the one that trades now.
@@ -641,7 +642,7 @@ void TestTarvelloDlg::waitBoxClosesWhenTheImportEnds() {
     QVERIFY2(dlg->m_messages[0].contains("\"..\"") &&
                  !dlg->m_messages[0].contains("beside the wait box"),
              qPrintable(dlg->m_messages[0]));
-    QVERIFY(!dlg->Logic().IsImporting());
+    QVERIFY(!dlg->Logic().Files().IsImporting());
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY(!(qobject_cast<QMessageBox*>(w) && w->isVisible()));
 }
@@ -796,24 +797,24 @@ void TestTarvelloDlg::spaceStepsOnceAndClicksNothing() {
     connect(retrain, &QPushButton::clicked, [&clicks] { ++clicks; });
     retrain->setFocus();
     QTest::keyClick(retrain, Qt::Key_Space);
-    QCOMPARE(dlg->Logic().m_run.Cursor().GetIndex(), 0);
+    QCOMPARE(dlg->Logic().Run().Cursor().GetIndex(), 0);
     QCOMPARE(clicks, 0);
     // In the pair box's edit field a blank is typed, not a step; Enter
     // chooses the pair typed and gives the keys back, the window stays.
     auto* combo = Child<QComboBox>(*dlg, "id1004");
     combo->lineEdit()->setFocus();
     QTest::keyClick(combo->lineEdit(), Qt::Key_Space);
-    QCOMPARE(dlg->Logic().m_run.Cursor().GetIndex(), 0);
+    QCOMPARE(dlg->Logic().Run().Cursor().GetIndex(), 0);
     QVERIFY(combo->currentText().contains(' '));
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     QVERIFY(dlg->isVisible());
     QCOMPARE(combo->currentText(), QString("EURUSD"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QCOMPARE(dlg->Logic().m_run.Cursor().GetIndex(), 1);
+    QCOMPARE(dlg->Logic().Run().Cursor().GetIndex(), 1);
     // "下根K线" itself steps once per click.
     QTest::mouseClick(Child<QPushButton>(*dlg, "id1008"), Qt::LeftButton);
-    QCOMPARE(dlg->Logic().m_run.Cursor().GetIndex(), 2);
-    QCOMPARE(int(dlg->Logic().m_run.Chart().Bars().size()), 3);
+    QCOMPARE(dlg->Logic().Run().Cursor().GetIndex(), 2);
+    QCOMPARE(int(dlg->Logic().Run().Chart().Bars().size()), 3);
     QVERIFY(dlg->m_messages.isEmpty());
 }
 
@@ -844,10 +845,10 @@ void TestTarvelloDlg::toolbarButtonsAndStates() {
     QVERIFY(action(ID_PERIOD_M1)->isChecked());
     QVERIFY(!action(ID_PERIOD_H4)->isChecked());
     action(ID_CHART_LINE)->trigger();
-    QCOMPARE(dlg->Logic().m_run.Chart().GetChartType(), 18);
+    QCOMPARE(dlg->Logic().Run().Chart().GetChartType(), 18);
     QVERIFY(action(ID_CHART_LINE)->isChecked() && !action(ID_CHART_CANDLE)->isChecked());
     action(CHeikinAshiChart().Command())->trigger();
-    QCOMPARE(dlg->Logic().m_run.Chart().GetChartType(), 19);
+    QCOMPARE(dlg->Logic().Run().Chart().GetChartType(), 19);
     QVERIFY(action(CHeikinAshiChart().Command())->isChecked() &&
             !action(ID_CHART_LINE)->isChecked());
     for (int i = 0; i < 3; ++i) action(ID_ZOOM_IN)->trigger();  // zoom in to level 0
@@ -866,7 +867,7 @@ void TestTarvelloDlg::tradingKeysActUnlessATextFieldHasTheFocus() {
     auto* lots = Child<QComboBox>(*dlg, "id1015");
     lots->lineEdit()->setFocus();
     QTest::keyClick(lots->lineEdit(), Qt::Key_B);
-    QCOMPARE(dlg->Logic().m_run.Account().Book().GetOpenOrderCount(), 0);
+    QCOMPARE(dlg->Logic().Run().Account().Book().GetOpenOrderCount(), 0);
     QVERIFY(lots->currentText().contains('b'));
     QTest::keyClick(lots->lineEdit(), Qt::Key_Backspace);  // an edit, no step back
     QVERIFY(!lots->currentText().contains('b'));
@@ -891,7 +892,7 @@ void TestTarvelloDlg::tradingKeysActUnlessATextFieldHasTheFocus() {
     QVERIFY(orders->item(0, 0)->data(Qt::UserRole).toString().contains("\tBUY \t0.1 \tEURUSD"));
     QTest::keyClick(button, Qt::Key_C);
     QCOMPARE(orders->rowCount(), 1);
-    QCOMPARE(dlg->Logic().m_run.Account().Book().GetHstOrderCount(), 1);
+    QCOMPARE(dlg->Logic().Run().Account().Book().GetHstOrderCount(), 1);
     QCOMPARE(Child<QLineEdit>(*dlg, "id1021")->text(), QString("1"));  // closed at 0.0: a win
 
     // Z shows the curve window and hides it again; the main window keeps the keys.
@@ -922,13 +923,13 @@ void TestTarvelloDlg::tradingKeysActFromTheCurveWindow() {
     curve->activateWindow();
     curve->setFocus();
     QTest::keyClick(curve, Qt::Key_Space);
-    QCOMPARE(dlg->Logic().m_run.Cursor().GetIndex(), 0);
+    QCOMPARE(dlg->Logic().Run().Cursor().GetIndex(), 0);
     QTest::keyClick(curve, Qt::Key_B);
     QTest::keyClick(curve, Qt::Key_S);
-    QCOMPARE(dlg->Logic().m_run.Account().Book().GetOpenOrderCount(), 2);
+    QCOMPARE(dlg->Logic().Run().Account().Book().GetOpenOrderCount(), 2);
     QTest::keyClick(curve, Qt::Key_C);
-    QCOMPARE(dlg->Logic().m_run.Account().Book().GetHstOrderCount(), 1);
-    QCOMPARE(dlg->Logic().m_run.Account().Curve().m_arrBalance.size(), std::size_t{2});
+    QCOMPARE(dlg->Logic().Run().Account().Book().GetHstOrderCount(), 1);
+    QCOMPARE(dlg->Logic().Run().Account().Curve().m_arrBalance.size(), std::size_t{2});
     QTest::keyClick(curve, Qt::Key_Delete);
     QTest::keyClick(curve, Qt::Key_Z);
     QVERIFY(!curve->isVisible());
@@ -969,9 +970,9 @@ void TestTarvelloDlg::mouseDrawsSelectsAndDeletesLines() {
     auto dlg = StartDialog(folder);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
-    for (int i = 0; i < 120; ++i) dlg->Logic().OnNextBar();
+    for (int i = 0; i < 120; ++i) dlg->Logic().Replay().OnNextBar();
     const QList<QAction*> tools = dlg->ToolBar()->actions();
-    const std::vector<CLine>& lines = dlg->Logic().m_run.Chart().m_arrDrawing;
+    const std::vector<CLine>& lines = dlg->Logic().Run().Chart().m_arrDrawing;
 
     // One click with the vertical tool: a red line where the mouse was.
     tools[10]->trigger();
@@ -979,7 +980,8 @@ void TestTarvelloDlg::mouseDrawsSelectsAndDeletesLines() {
     QCOMPARE(int(lines.size()), 1);
     QCOMPARE(lines[0].GetLineType(), 0);
     QVERIFY(tools[9]->isChecked() && !tools[10]->isChecked());
-    const Point at = dlg->Logic().m_run.Chart().BarPointToPoint(lines[0].m_arrAnchor[0]);
+    const Point at =
+        WindowTestAccess::Run(dlg->Logic()).Chart().BarPointToPoint(lines[0].m_arrAnchor[0]);
     const QImage shot = dlg->grab().toImage();
     const QRect column(10 + at.x, 110, 1, 250);
     QVERIFY2(Share(shot, column, QColor(255, 0, 0)) > 0.3, "no red vertical line on screen");
@@ -992,7 +994,8 @@ void TestTarvelloDlg::mouseDrawsSelectsAndDeletesLines() {
     QCOMPARE(int(lines.size()), 2);
     QCOMPARE(int(lines[1].m_arrAnchor.size()), 2);
     QCOMPARE(int(lines[1].m_arrHandle.size()), 3);
-    QCOMPARE(lines[1].m_arrAnchor[1], dlg->Logic().m_run.Chart().PointToBarPoint(250, 220));
+    QCOMPARE(lines[1].m_arrAnchor[1],
+             WindowTestAccess::Run(dlg->Logic()).Chart().PointToBarPoint(250, 220));
     QVERIFY(tools[9]->isChecked());
 
     // A press over a child control is the control's: nothing is drawn.
@@ -1039,7 +1042,7 @@ void TestTarvelloDlg::lotBoxEnterConfirmsTheLot() {
     QTest::keyClick(lots->lineEdit(), Qt::Key_Return);
     QCOMPARE(dlg->m_nEndResult, -1);
     QVERIFY(dlg->isVisible());
-    QCOMPARE(dlg->Logic().m_comboLots.GetCurSel(), 2);
+    QCOMPARE(dlg->Logic().LotsBox().GetCurSel(), 2);
     QCOMPARE(lots->currentText(), QString("0.3"));
     QVERIFY(dlg->m_messages.isEmpty());
     lots->lineEdit()->selectAll();
@@ -1069,19 +1072,19 @@ void TestTarvelloDlg::customPeriodsDropDownBesideTheNine() {
     for (QAction* a : more) names << a->text();
     QCOMPARE(names, QStringList({"M2", "M3", "M10", "H2", "H3", "H6", "H8", "H12"}));
     CTarvelloWindow& logic = dlg->Logic();
-    QVERIFY(!logic.m_run.IsHonest());
+    QVERIFY(!logic.Run().IsHonest());
     for (QAction* a : more) QVERIFY(!a->isEnabled());
     action(ID_TRAINER_HONEST)->trigger();
-    QVERIFY(logic.m_run.IsHonest());
+    QVERIFY(logic.Run().IsHonest());
     for (QAction* a : more) QVERIFY(a->isEnabled());
-    logic.OnNextBar();
+    logic.Replay().OnNextBar();
     more[3]->trigger();
-    QCOMPARE(logic.m_run.Cursor().GetPeriod(), 12);
+    QCOMPARE(logic.Run().Cursor().GetPeriod(), 12);
     QVERIFY(more[3]->isChecked() && !more[2]->isChecked());
     for (int id : {ID_PERIOD_H4, ID_PERIOD_MN}) QVERIFY(!action(id)->isChecked());
     QVERIFY(dlg->TrainerBar()->Readout()->text().startsWith("H2 "));
     action(ID_TRAINER_HONEST)->trigger();
-    QCOMPARE(logic.m_run.Cursor().GetPeriod(), 4);
+    QCOMPARE(logic.Run().Cursor().GetPeriod(), 4);
     QVERIFY(action(ID_PERIOD_H1)->isChecked());
     for (QAction* a : more) QVERIFY(!a->isEnabled() && !a->isChecked());
 }

@@ -116,17 +116,17 @@ void TestTrainerBar::readoutFollowsTheReplay() {
     QLabel* readout = dlg->findChild<QLabel*>(QStringLiteral("trainerReadout"));
     QVERIFY(readout);
     QCOMPARE(readout->text(), QString());
-    dlg->Logic().OnNextBar();
-    QCOMPARE(readout->text(), QString::fromStdString(dlg->Logic().GetReadoutText()));
+    dlg->Logic().Replay().OnNextBar();
+    QCOMPARE(readout->text(), QString::fromStdString(dlg->Logic().Replay().GetReadoutText()));
     QVERIFY(readout->text().startsWith("H4 "));
     // The honest button checks and the forming bar shows its minute.
     Action(*dlg, ID_TRAINER_HONEST)->trigger();
     QVERIFY(Action(*dlg, ID_TRAINER_HONEST)->isChecked());
-    dlg->Logic().OnPeriod(8);
+    dlg->Logic().Replay().OnPeriod(8);
     QVERIFY(readout->text().startsWith("MN "));
     QVERIFY(readout->text().contains(QStringLiteral("至 ")));
     // Between the controls and the chart, above it.
-    QVERIFY(readout->geometry().bottom() < dlg->Logic().m_layout.rcChart.top);
+    QVERIFY(readout->geometry().bottom() < dlg->Logic().Layout().rcChart.top);
 }
 
 void TestTrainerBar::keysDriveTheTrainer() {
@@ -136,22 +136,22 @@ void TestTrainerBar::keysDriveTheTrainer() {
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
     CTarvelloWindow& logic = dlg->Logic();
     for (int i = 0; i < 3; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
-    QCOMPARE(logic.m_run.Cursor().GetIndex(), 2);
+    QCOMPARE(logic.Run().Cursor().GetIndex(), 2);
     QTest::keyClick(dlg.get(), Qt::Key_Left);
-    QCOMPARE(logic.m_run.Cursor().GetIndex(), 1);
+    QCOMPARE(logic.Run().Cursor().GetIndex(), 1);
     QTest::keyClick(dlg.get(), Qt::Key_Backspace);
-    QCOMPARE(logic.m_run.Cursor().GetIndex(), 0);
-    QCOMPARE(logic.m_run.Steps().Count(), 1);
+    QCOMPARE(logic.Run().Cursor().GetIndex(), 0);
+    QCOMPARE(logic.Run().Steps().Count(), 1);
     QTest::keyClick(dlg.get(), Qt::Key_X);
-    QVERIFY(logic.m_trainer.m_bCrosshair);
+    QVERIFY(logic.Trainer().m_bCrosshair);
     QVERIFY(Action(*dlg, ID_TRAINER_CROSSHAIR)->isChecked());
-    const int speed = logic.m_trainer.m_play.GetSpeed();
+    const int speed = logic.Trainer().m_play.GetSpeed();
     QTest::keyClick(dlg.get(), Qt::Key_Plus, Qt::ShiftModifier);
-    QVERIFY(logic.m_trainer.m_play.GetSpeed() > speed);
+    QVERIFY(logic.Trainer().m_play.GetSpeed() > speed);
     QTest::keyClick(dlg.get(), Qt::Key_Minus);
-    QCOMPARE(logic.m_trainer.m_play.GetSpeed(), speed);
+    QCOMPARE(logic.Trainer().m_play.GetSpeed(), speed);
     QTest::keyClick(dlg.get(), Qt::Key_P);
-    QVERIFY(logic.m_trainer.m_play.IsPlaying());
+    QVERIFY(logic.Trainer().m_play.IsPlaying());
     QVERIFY(dlg->TrainerBar()->Timer()->isActive());
     QVERIFY(dlg->TrainerBar()->Speed()->isVisible());
     // The speed shows beside the desk strip, not under it, also in a
@@ -160,16 +160,16 @@ void TestTrainerBar::keysDriveTheTrainer() {
         dlg->resize(width, dlg->height());
         QApplication::processEvents();
         const QRect speedRect = dlg->TrainerBar()->Speed()->geometry();
-        QVERIFY(!speedRect.intersects(
-            dlg->findChild<QWidget*>(QStringLiteral("deskBar"))->geometry()));
+        QVERIFY(
+            !speedRect.intersects(dlg->findChild<QWidget*>(QStringLiteral("deskBar"))->geometry()));
         QVERIFY(speedRect.width() >= dlg->TrainerBar()->Speed()->sizeHint().width());
-        QVERIFY(speedRect.left() >= logic.m_layout.rcChart.left);
+        QVERIFY(speedRect.left() >= logic.Layout().rcChart.left);
     }
     // Trading keys keep working while playing.
     QTest::keyClick(dlg.get(), Qt::Key_B);
-    QCOMPARE(logic.m_run.Account().Book().GetOpenOrderCount(), 1);
+    QCOMPARE(logic.Run().Account().Book().GetOpenOrderCount(), 1);
     QTest::keyClick(dlg.get(), Qt::Key_P);
-    QVERIFY(!logic.m_trainer.m_play.IsPlaying());
+    QVERIFY(!logic.Trainer().m_play.IsPlaying());
     QVERIFY(!dlg->TrainerBar()->Timer()->isActive());
     QVERIFY(!dlg->TrainerBar()->Speed()->isVisible());
 }
@@ -180,8 +180,8 @@ void TestTrainerBar::backspaceStillEditsTheLotSize() {
     auto dlg = Start(folder);
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
     CTarvelloWindow& logic = dlg->Logic();
-    logic.OnNextBar();
-    logic.OnNextBar();
+    logic.Replay().OnNextBar();
+    logic.Replay().OnNextBar();
     auto* lots = dlg->findChild<QComboBox*>(QStringLiteral("id1015"));
     lots->setFocus();
     QTRY_VERIFY(lots->hasFocus());
@@ -189,7 +189,7 @@ void TestTrainerBar::backspaceStillEditsTheLotSize() {
     QTest::keyClicks(lots->lineEdit(), "25");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QCOMPARE(lots->lineEdit()->text(), QStringLiteral("2"));
-    QCOMPARE(logic.m_run.Cursor().GetIndex(), 1);
+    QCOMPARE(logic.Run().Cursor().GetIndex(), 1);
 }
 
 void TestTrainerBar::wheelZoomsOverTheChart() {
@@ -197,7 +197,7 @@ void TestTrainerBar::wheelZoomsOverTheChart() {
     QVERIFY(folder.ImportSample(240 * 50));
     auto dlg = Start(folder);
     CTarvelloWindow& logic = dlg->Logic();
-    const Rect& chart = logic.m_layout.rcChart;
+    const Rect& chart = logic.Layout().rcChart;
     const QPointF inside(chart.left + 50, chart.top + 50);
     auto wheel = [&](QPointF at, int delta) {
         QWheelEvent event(at, dlg->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -205,13 +205,13 @@ void TestTrainerBar::wheelZoomsOverTheChart() {
         QApplication::sendEvent(dlg.get(), &event);
     };
     wheel(inside, 120);
-    QCOMPARE(logic.m_run.ZoomLevel(), 2);
+    QCOMPARE(logic.Run().ZoomLevel(), 2);
     wheel(inside, -120);
     wheel(inside, -120);
-    QCOMPARE(logic.m_run.ZoomLevel(), 4);
+    QCOMPARE(logic.Run().ZoomLevel(), 4);
     // Not over the chart: nothing.
     wheel(QPointF(5, 5), 120);
-    QCOMPARE(logic.m_run.ZoomLevel(), 4);
+    QCOMPARE(logic.Run().ZoomLevel(), 4);
 }
 
 void TestTrainerBar::timerPlaysAndStopsAtTheEnd() {
@@ -219,12 +219,12 @@ void TestTrainerBar::timerPlaysAndStopsAtTheEnd() {
     QVERIFY(folder.ImportSample(240 * 6));
     auto dlg = Start(folder);
     CTarvelloWindow& logic = dlg->Logic();
-    for (int i = 0; i < 10; ++i) logic.OnPlayFaster();
+    for (int i = 0; i < 10; ++i) logic.Replay().OnPlayFaster();
     Action(*dlg, ID_TRAINER_PLAY)->trigger();
     QVERIFY(Action(*dlg, ID_TRAINER_PLAY)->isChecked());
     QCOMPARE(dlg->TrainerBar()->Timer()->interval(), 20);
-    QTRY_VERIFY_WITH_TIMEOUT(!logic.m_trainer.m_play.IsPlaying(), 5000);
-    QCOMPARE(logic.m_run.Cursor().GetIndex(), 5);
+    QTRY_VERIFY_WITH_TIMEOUT(!logic.Trainer().m_play.IsPlaying(), 5000);
+    QCOMPARE(logic.Run().Cursor().GetIndex(), 5);
     QCOMPARE(dlg->m_messages, QStringList{QStringLiteral("已经到结尾!")});
     QVERIFY(!Action(*dlg, ID_TRAINER_PLAY)->isChecked());
 }
@@ -241,9 +241,9 @@ void TestTrainerBar::helpHasASecondPage() {
     second.replace("\r\n", "\n");
     QCOMPARE(help.Text(), second);
     // Every key and control beyond the classic ones is named.
-    for (const char* named : {"'P'", "'G'", "'X'", "'J'", "'←'", "'+'", "止损", "止盈", "改单",
-                              "日志", "训练", "保存训练", "继续上次训练", "点差", "诚实",
-                              "手数框中按回车", "线宽"})
+    for (const char* named :
+         {"'P'", "'G'", "'X'", "'J'", "'←'", "'+'", "止损", "止盈", "改单", "日志", "训练",
+          "保存训练", "继续上次训练", "点差", "诚实", "手数框中按回车", "线宽"})
         QVERIFY2(help.Text().contains(QString::fromUtf8(named)), named);
     QCOMPARE(help.windowTitle(), QStringLiteral("帮助"));
     page->click();

@@ -12,6 +12,7 @@
 #include "desk/TextFile.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestAccess.h"
 #include "trainer/WalkBars.h"
 #include "window/TarvelloWindow.h"
 
@@ -39,13 +40,13 @@ protected:
 // Every ending and every retrain saves the run, the ten newest are kept
 // newest first, and the list offers each with what it holds.
 TEST_F(RunHistoryTest, NoEndingLosesARun) {
-    m_wnd->LoadLastRun();
+    m_wnd->Files().LoadLastRun();
     EXPECT_EQ(m_port.m_arrMessages.back(), "没有上次训练的记录!");
     std::vector<int> cursors;
     for (int i = 0; i < 12; ++i) {
-        m_wnd->OnNextBar();
-        if (i % 3 == 0) m_wnd->OnBuy();
-        cursors.push_back(m_wnd->m_run.Cursor().GetIndex());
+        m_wnd->Replay().OnNextBar();
+        if (i % 3 == 0) m_wnd->Desk().OnBuy();
+        cursors.push_back(m_wnd->Run().Cursor().GetIndex());
         if (i % 2) {
             m_wnd->OnOK();
         } else {
@@ -55,7 +56,7 @@ TEST_F(RunHistoryTest, NoEndingLosesARun) {
     const std::vector<run_history::Entry> runs = run_history::List(Folder());
     ASSERT_EQ(runs.size(), 10u);
     EXPECT_FALSE(files::Exists(Folder() + "last-run.10.tvrun"));
-    EXPECT_EQ(runs[0].strPath, m_wnd->LastRunPath());
+    EXPECT_EQ(runs[0].strPath, m_wnd->Files().LastRunPath());
     for (int k = 0; k < 10; ++k) {
         EXPECT_TRUE(runs[k].bReadable);
         EXPECT_EQ(runs[k].strSymbol, "EURUSD");
@@ -67,44 +68,44 @@ TEST_F(RunHistoryTest, NoEndingLosesARun) {
     EXPECT_EQ(run_history::List(Folder())[1].nTime, runs[1].nTime);
 
     // A retrain saves the run it wipes, with its trades.
-    m_wnd->OnNextBar();
-    m_wnd->OnBuy();
-    m_wnd->m_run.Account().SelectRow(0);
-    m_wnd->OnCloseOrder();
-    m_wnd->OnRetrain();
+    m_wnd->Replay().OnNextBar();
+    m_wnd->Desk().OnBuy();
+    WindowTestAccess::Run(*m_wnd).Account().SelectRow(0);
+    m_wnd->Desk().OnCloseOrder();
+    m_wnd->Desk().OnRetrain();
     const std::vector<run_history::Entry> after = run_history::List(Folder());
     EXPECT_EQ(after[0].nTrades, 1);
     EXPECT_EQ(after[0].nTime, 1104537600 + 240 * 60 * 12);
     EXPECT_EQ(after[1].nTime, runs[0].nTime);
-    EXPECT_EQ(m_wnd->m_run.Cursor().GetIndex(), -1);
+    EXPECT_EQ(m_wnd->Run().Cursor().GetIndex(), -1);
 
     // The list shows pair, time, trades, profit and when; the chosen run comes back.
     m_port.m_onChooseRow = [](const std::vector<std::vector<std::string>>&) { return 3; };
-    ASSERT_TRUE(m_wnd->LoadLastRun());
+    ASSERT_TRUE(m_wnd->Files().LoadLastRun());
     ASSERT_EQ(m_port.m_arrChooserRows.size(), 10u);
     const std::vector<std::string>& row = m_port.m_arrChooserRows[0];
     ASSERT_EQ(row.size(), run_history::Columns().size());
     EXPECT_EQ(row[0], "EURUSD");
     EXPECT_EQ(row[2], "1");
-    EXPECT_EQ(m_wnd->m_run.Cursor().GetIndex(), cursors[9]);
+    EXPECT_EQ(m_wnd->Run().Cursor().GetIndex(), cursors[9]);
     // Cancelled: nothing changes.
     m_port.m_onChooseRow = [](const std::vector<std::vector<std::string>>&) {
         return std::optional<int>();
     };
-    EXPECT_FALSE(m_wnd->LoadLastRun());
-    EXPECT_EQ(m_wnd->m_run.Cursor().GetIndex(), cursors[9]);
+    EXPECT_FALSE(m_wnd->Files().LoadLastRun());
+    EXPECT_EQ(m_wnd->Run().Cursor().GetIndex(), cursors[9]);
 }
 
 // Enter in the lot box checks the lot and ends nothing, saves nothing.
 TEST_F(RunHistoryTest, EnterInTheLotBoxOnlyConfirmsTheLot) {
-    m_wnd->OnNextBar();
-    m_wnd->m_comboLots.SetEditText("0.3");
-    m_wnd->OnLotsEntered();
+    m_wnd->Replay().OnNextBar();
+    m_wnd->LotsBox().SetEditText("0.3");
+    m_wnd->Desk().OnLotsEntered();
     EXPECT_EQ(m_port.m_nEndResult, -1);
-    EXPECT_EQ(m_wnd->m_comboLots.GetCurSel(), 2);
-    EXPECT_FALSE(files::Exists(m_wnd->LastRunPath()));
-    m_wnd->m_comboLots.SetEditText("7.25");
-    m_wnd->OnLotsEntered();
+    EXPECT_EQ(m_wnd->LotsBox().GetCurSel(), 2);
+    EXPECT_FALSE(files::Exists(m_wnd->Files().LastRunPath()));
+    m_wnd->LotsBox().SetEditText("7.25");
+    m_wnd->Desk().OnLotsEntered();
     EXPECT_EQ(m_port.m_arrMessages.size(), 1u);
     EXPECT_EQ(m_port.m_nEndResult, -1);
 }

@@ -22,22 +22,22 @@ namespace {
 // Everything the trainee can see or trade on, as one text.
 std::string Shown(CTarvelloWindow& wnd) {
     std::ostringstream out;
-    out << "cursor " << wnd.m_run.Cursor().GetIndex() << " " << wnd.m_run.Cursor().GetPeriod()
-        << " clock " << wnd.GetReplayClock() << "\n";
-    for (const BarRecord& b : wnd.m_run.Chart().Bars())
+    out << "cursor " << wnd.Run().Cursor().GetIndex() << " " << wnd.Run().Cursor().GetPeriod()
+        << " clock " << wnd.Replay().GetReplayClock() << "\n";
+    for (const BarRecord& b : wnd.Run().Chart().Bars())
         out << b.time << " "
             << FormatString("%.10f %.10f %.10f %.10f", b.open, b.low, b.high, b.close) << "\n";
-    for (int k = 0; k < wnd.m_run.Chart().GetIndicateCount(); ++k)
-        for (const auto& line : wnd.m_run.Chart().GetIndicate(k).m_arrLine)
+    for (int k = 0; k < wnd.Run().Chart().GetIndicateCount(); ++k)
+        for (const auto& line : wnd.Run().Chart().GetIndicate(k).m_arrLine)
             for (const BarPoint& p : line) out << k << ":" << p.nIndex << "=" << p.fValue << " ";
     out << "\n";
     std::vector<OrderRecord> open;
-    wnd.m_run.Account().Book().GetOpenOrders(open);
+    wnd.Run().Account().Book().GetOpenOrders(open);
     for (const OrderRecord& o : open) out << "order " << o.fCurPrice << " " << o.fprofit << "\n";
     for (int id = CTarvelloWindow::IDC_TOTAL_MONEY; id <= CTarvelloWindow::IDC_LOSS_ORDERS; ++id)
-        out << wnd.GetStatText(id) << " ";
-    out << "\n" << wnd.GetReadoutText() << "\n";
-    for (const auto& row : wnd.m_run.Account().List().Rows()) out << row << "\n";
+        out << wnd.Desk().GetStatText(id) << " ";
+    out << "\n" << wnd.Replay().GetReadoutText() << "\n";
+    for (const auto& row : wnd.Run().Account().List().Rows()) out << row << "\n";
     return out.str();
 }
 
@@ -64,8 +64,8 @@ protected:
     void AddIndicators(CTarvelloWindow& wnd) {
         for (int type = 0; type < 7; ++type) {
             IndicateDefaults d = DefaultsOf(type);
-            ASSERT_TRUE(wnd.AddIndicator(BuildIndicate(type, d.parTexts, d.option, d.applyTo,
-                                                       d.colors, d.styles, d.widths)));
+            ASSERT_TRUE(wnd.Charts().AddIndicator(BuildIndicate(
+                type, d.parTexts, d.option, d.applyTo, d.colors, d.styles, d.widths)));
         }
     }
     // The chart holds only what the clock allows: every bar is the true-time
@@ -74,9 +74,9 @@ protected:
     void ExpectHonestChart(CTarvelloWindow& wnd, const std::string& where,
                            const std::string& symbol = "GBPUSD") {
         SCOPED_TRACE(where);
-        const CTrainingRun& run = wnd.m_run;
+        const CTrainingRun& run = wnd.Run();
         const int per = run.Cursor().GetPeriod();
-        const int clock = wnd.GetReplayClock();
+        const int clock = wnd.Replay().GetReplayClock();
         const auto& bars = run.Chart().Bars();
         if (clock < 0) {
             EXPECT_TRUE(bars.empty());
@@ -124,22 +124,22 @@ protected:
 void RunCommand(CTarvelloWindow& wnd, std::mt19937& rng) {
     const int pick = static_cast<int>(rng() % 12);
     if (pick < 4) {
-        for (int i = static_cast<int>(rng() % 5); i >= 0; --i) wnd.OnNextBar();
+        for (int i = static_cast<int>(rng() % 5); i >= 0; --i) wnd.Replay().OnNextBar();
     } else if (pick < 8) {
-        wnd.OnPeriod(static_cast<int>(rng() % period::kCount));
+        wnd.Replay().OnPeriod(static_cast<int>(rng() % period::kCount));
     } else if (pick == 8) {
-        wnd.OnBuy();
+        wnd.Desk().OnBuy();
     } else if (pick == 9) {
-        wnd.SelectOrderRow(0);
-        wnd.OnCloseOrder();
+        wnd.Desk().SelectOrderRow(0);
+        wnd.Desk().OnCloseOrder();
     } else if (pick == 10) {
         if (rng() % 2) {
-            wnd.OnZoomIn();
+            wnd.Replay().OnZoomIn();
         } else {
-            wnd.OnZoomOut();
+            wnd.Replay().OnZoomOut();
         }
     } else {
-        wnd.OnStepBack();
+        wnd.Replay().OnStepBack();
     }
 }
 
@@ -153,14 +153,14 @@ TEST_F(HonestReplayTest, RandomScriptsNeverShowALaterMinute) {
         std::vector<int> clocks;
         {
             auto wnd = Start();
-            wnd->SetHonestReplay(true, false);
+            wnd->Replay().SetHonestReplay(true, false);
             AddIndicators(*wnd);
             std::mt19937 rng(seed);
             for (int c = 0; c < 40; ++c) {
                 RunCommand(*wnd, rng);
                 ExpectHonestChart(*wnd, "command " + std::to_string(c));
                 states.push_back(Shown(*wnd));
-                clocks.push_back(wnd->GetReplayClock());
+                clocks.push_back(wnd->Replay().GetReplayClock());
             }
         }
         // The same script on histories that differ only after a clock seen:
@@ -176,7 +176,7 @@ TEST_F(HonestReplayTest, RandomScriptsNeverShowALaterMinute) {
             }
             Import(b);
             auto wnd = Start();
-            wnd->SetHonestReplay(true, false);
+            wnd->Replay().SetHonestReplay(true, false);
             AddIndicators(*wnd);
             std::mt19937 rng(seed);
             for (int c = 0; c < 40; ++c) {
@@ -192,11 +192,11 @@ TEST_F(HonestReplayTest, RandomScriptsNeverShowALaterMinute) {
 TEST_F(HonestReplayTest, PeriodRoundTripsKeepTheClockAndEveryPrice) {
     Import(WalkBars(kRecords, 11));
     auto wnd = Start();
-    wnd->SetHonestReplay(true, false);
+    wnd->Replay().SetHonestReplay(true, false);
     AddIndicators(*wnd);
-    for (int i = 0; i < 65; ++i) wnd->OnNextBar();  // H4 bar 64
-    wnd->OnBuy();
-    const int clock = wnd->GetReplayClock();
+    for (int i = 0; i < 65; ++i) wnd->Replay().OnNextBar();  // H4 bar 64
+    wnd->Desk().OnBuy();
+    const int clock = wnd->Replay().GetReplayClock();
     EXPECT_EQ(clock, 65 * 240 - 1);
     const int trips[][2] = {{period::H4, period::MN},
                             {period::H4, period::M15},
@@ -204,76 +204,76 @@ TEST_F(HonestReplayTest, PeriodRoundTripsKeepTheClockAndEveryPrice) {
                             {period::W1, period::D1},
                             {period::M5, period::H4}};
     for (const auto& trip : trips) {
-        wnd->OnPeriod(trip[0]);
+        wnd->Replay().OnPeriod(trip[0]);
         const std::string before = Shown(*wnd);
-        wnd->OnPeriod(trip[1]);
-        EXPECT_EQ(wnd->GetReplayClock(), clock);
+        wnd->Replay().OnPeriod(trip[1]);
+        EXPECT_EQ(wnd->Replay().GetReplayClock(), clock);
         ExpectHonestChart(*wnd, "after the switch");
-        wnd->OnPeriod(trip[0]);
+        wnd->Replay().OnPeriod(trip[0]);
         EXPECT_EQ(Shown(*wnd), before)
             << period::kNames[trip[0]] << " -> " << period::kNames[trip[1]];
     }
     // The monthly bar is the month so far, not the whole month.
-    wnd->OnPeriod(period::MN);
-    ASSERT_EQ(wnd->m_run.Chart().Bars().size(), 1u);
+    wnd->Replay().OnPeriod(period::MN);
+    ASSERT_EQ(wnd->Run().Chart().Bars().size(), 1u);
     BarRecord month;
     ASSERT_TRUE(ReadBar(month, 0, History(), "GBPUSD", period::MN));
-    EXPECT_NE(wnd->m_run.Chart().Bars().back(), month);
+    EXPECT_NE(wnd->Run().Chart().Bars().back(), month);
     // Back at H4 the replay goes on from bar 65, not days earlier.
-    wnd->OnPeriod(period::H4);
-    wnd->OnNextBar();
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 65);
+    wnd->Replay().OnPeriod(period::H4);
+    wnd->Replay().OnNextBar();
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 65);
 }
 
 TEST_F(HonestReplayTest, StepOnAFormingBarCompletesItAndTheEndStaysTheEnd) {
     Import(WalkBars(kRecords, 3));
     auto wnd = Start();
-    wnd->SetHonestReplay(true, false);
-    for (int i = 0; i < 10; ++i) wnd->OnNextBar();  // H4 bar 9, clock 2399
-    wnd->OnPeriod(period::D1);
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 1);
-    wnd->OnNextBar();  // completes D1 bar 1
-    EXPECT_EQ(wnd->GetReplayClock(), 2 * 1440 - 1);
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 1);
+    wnd->Replay().SetHonestReplay(true, false);
+    for (int i = 0; i < 10; ++i) wnd->Replay().OnNextBar();  // H4 bar 9, clock 2399
+    wnd->Replay().OnPeriod(period::D1);
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 1);
+    wnd->Replay().OnNextBar();  // completes D1 bar 1
+    EXPECT_EQ(wnd->Replay().GetReplayClock(), 2 * 1440 - 1);
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 1);
     BarRecord day;
     ASSERT_TRUE(ReadBar(day, 1, History(), "GBPUSD", period::D1));
-    EXPECT_EQ(wnd->m_run.Chart().Bars().back(), day);
-    wnd->OnNextBar();
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 2);
+    EXPECT_EQ(wnd->Run().Chart().Bars().back(), day);
+    wnd->Replay().OnNextBar();
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 2);
 
     // Past the last complete month the forming month cannot complete.
-    wnd->OnPeriod(period::M1);
+    wnd->Replay().OnPeriod(period::M1);
     m_port.m_arrMessages.clear();
     const int last = static_cast<int>(kRecords) - 1;
-    wnd->GotoTime(1104537600 + static_cast<std::int64_t>(last) * 60);
-    EXPECT_EQ(wnd->GetReplayClock(), last);
-    wnd->OnPeriod(period::MN);
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 2);  // the third month, still filling
+    wnd->Replay().GotoTime(1104537600 + static_cast<std::int64_t>(last) * 60);
+    EXPECT_EQ(wnd->Replay().GetReplayClock(), last);
+    wnd->Replay().OnPeriod(period::MN);
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 2);  // the third month, still filling
     ExpectHonestChart(*wnd, "forming month past the file");
-    wnd->OnNextBar();
+    wnd->Replay().OnNextBar();
     EXPECT_EQ(m_port.m_arrMessages.back(), "已经到结尾!");
-    EXPECT_EQ(wnd->GetReplayClock(), last);
+    EXPECT_EQ(wnd->Replay().GetReplayClock(), last);
 }
 
 TEST_F(HonestReplayTest, SwitchedOffThePeriodRuleRescalesTheCursor) {
     Import(WalkBars(kRecords, 5));
     ChooseClassicReplay(m_dir.Path());
     auto wnd = Start();
-    for (int i = 0; i < 66; ++i) wnd->OnNextBar();  // H4 bar 65
-    wnd->OnPeriod(period::W1);
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 1);  // (65 + 1) x 240 / 10080
-    wnd->OnPeriod(period::H4);
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 42);  // 1 x 10080 / 240
+    for (int i = 0; i < 66; ++i) wnd->Replay().OnNextBar();  // H4 bar 65
+    wnd->Replay().OnPeriod(period::W1);
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 1);  // (65 + 1) x 240 / 10080
+    wnd->Replay().OnPeriod(period::H4);
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 42);  // 1 x 10080 / 240
     // On: the clock starts where trading stands, the end of the bar last
     // stepped, not at the earlier bar shown; off again: its bar.
-    wnd->SetHonestReplay(true, false);
-    EXPECT_EQ(wnd->GetReplayClock(), 66 * 240 - 1);
-    wnd->OnPeriod(period::W1);
-    wnd->SetHonestReplay(false, false);
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 1);
+    wnd->Replay().SetHonestReplay(true, false);
+    EXPECT_EQ(wnd->Replay().GetReplayClock(), 66 * 240 - 1);
+    wnd->Replay().OnPeriod(period::W1);
+    wnd->Replay().SetHonestReplay(false, false);
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 1);
     BarRecord week;
     ASSERT_TRUE(ReadBar(week, 1, History(), "GBPUSD", period::W1));
-    EXPECT_EQ(wnd->m_run.Chart().Bars().back(), week);  // the whole week again
+    EXPECT_EQ(wnd->Run().Chart().Bars().back(), week);  // the whole week again
 }
 
 // A pair imported for another day start gets the true-time files of the
@@ -283,13 +283,13 @@ TEST_F(HonestReplayTest, TheRememberedDayStartIsBuiltOnOpening) {
     Import(WalkBars(5000, 1));
     WriteFileBytes(m_dir / "tarvello.ini", "[Trainer]\nHonestReplay=1\nDayStart=22:00\n");
     auto wnd = Start();
-    EXPECT_EQ(wnd->m_run.DayStart(), 22 * 60);
+    EXPECT_EQ(wnd->Run().DayStart(), 22 * 60);
     EXPECT_TRUE(HasClockBars(History(), "GBPUSD", 22 * 60));
     EXPECT_TRUE(HasClockBars(History(), "GBPUSD", 0));
-    wnd->OnPeriod(period::D1);
-    wnd->OnNextBar();
+    wnd->Replay().OnPeriod(period::D1);
+    wnd->Replay().OnNextBar();
     ExpectHonestChart(*wnd, "D1 from 22:00");
-    EXPECT_EQ(wnd->m_run.Chart().Bars().back().time % 86400, 22 * 3600);
+    EXPECT_EQ(wnd->Run().Chart().Bars().back().time % 86400, 22 * 3600);
     EXPECT_TRUE(m_port.m_arrMessages.empty());
 }
 
@@ -299,20 +299,20 @@ TEST_F(HonestReplayTest, TrueTimeUnlessTheSettingsChoseTheClassicReplay) {
     WriteFileBytes(m_dir / "tarvello.ini", "[Trainer]\nPlaySpeed=3\n");
     {
         auto wnd = Start();
-        EXPECT_TRUE(wnd->m_run.IsHonest());
-        wnd->OnHonestReplay();
-        EXPECT_FALSE(wnd->m_run.IsHonest());
+        EXPECT_TRUE(wnd->Run().IsHonest());
+        wnd->Replay().OnHonestReplay();
+        EXPECT_FALSE(wnd->Run().IsHonest());
     }
     EXPECT_NE(ReadFileBytes(m_dir / "tarvello.ini").find("HonestReplay=0"), std::string::npos);
     {
         auto wnd = Start();
-        EXPECT_FALSE(wnd->m_run.IsHonest());
-        wnd->OnHonestReplay();
+        EXPECT_FALSE(wnd->Run().IsHonest());
+        wnd->Replay().OnHonestReplay();
     }
     auto wnd = Start();
-    EXPECT_TRUE(wnd->m_run.IsHonest());
+    EXPECT_TRUE(wnd->Run().IsHonest());
     // Scripts switch without touching the file.
-    wnd->SetHonestReplay(false, false);
+    wnd->Replay().SetHonestReplay(false, false);
     EXPECT_NE(ReadFileBytes(m_dir / "tarvello.ini").find("HonestReplay=1"), std::string::npos);
 }
 

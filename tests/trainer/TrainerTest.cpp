@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/RecordingCanvas.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestAccess.h"
 #include "trade/Account.h"
 #include "trainer/AutoPlay.h"
 #include "trainer/ChartOverlay.h"
@@ -59,26 +60,26 @@ protected:
     // What step back must give back exactly.
     static std::string Account(CTarvelloWindow& wnd) {
         std::ostringstream out;
-        out << wnd.m_run.Cursor().GetIndex() << " " << wnd.m_run.Cursor().GetPeriod() << " "
-            << wnd.GetReplayClock() << "|";
+        out << wnd.Run().Cursor().GetIndex() << " " << wnd.Run().Cursor().GetPeriod() << " "
+            << wnd.Replay().GetReplayClock() << "|";
         for (int id = CTarvelloWindow::IDC_TOTAL_MONEY; id <= CTarvelloWindow::IDC_LOSS_ORDERS;
              ++id)
-            out << wnd.GetStatText(id) << " ";
-        out << "|" << wnd.m_run.Account().Stats().fTotalMoney << " "
-            << wnd.m_run.Account().Stats().fFloatProfit << " "
-            << wnd.m_run.Account().Stats().fTotalProfit << " "
-            << wnd.m_run.Account().Stats().fProfitRate << "|";
-        for (const auto& row : wnd.m_run.Account().List().Rows()) out << row << ";";
-        out << "sel " << wnd.m_run.Account().List().GetCurSel() << "|";
-        for (double v : wnd.m_run.Account().Curve().m_arrBalance) out << v << " ";
-        out << wnd.m_run.Account().Curve().m_fBalance << "|"
-            << wnd.m_run.Account().Book().GetHstOrderCount() << " "
-            << wnd.m_run.Account().Book().GetHstProfit() << " "
-            << wnd.m_run.Account().Book().GetWinCount() << " "
-            << wnd.m_run.Account().Book().GetLossCount() << " "
-            << wnd.m_run.Account().Book().GetFloatProfit() << "|" << wnd.m_run.Chart().HasLastBar()
-            << " " << wnd.m_run.Chart().GetLastBar().close << "|";
-        for (const BarRecord& b : wnd.m_run.Chart().Bars()) out << b.time << ",";
+            out << wnd.Desk().GetStatText(id) << " ";
+        out << "|" << wnd.Run().Account().Stats().fTotalMoney << " "
+            << wnd.Run().Account().Stats().fFloatProfit << " "
+            << wnd.Run().Account().Stats().fTotalProfit << " "
+            << wnd.Run().Account().Stats().fProfitRate << "|";
+        for (const auto& row : wnd.Run().Account().List().Rows()) out << row << ";";
+        out << "sel " << wnd.Run().Account().List().GetCurSel() << "|";
+        for (double v : wnd.Run().Account().Curve().m_arrBalance) out << v << " ";
+        out << wnd.Run().Account().Curve().m_fBalance << "|"
+            << wnd.Run().Account().Book().GetHstOrderCount() << " "
+            << wnd.Run().Account().Book().GetHstProfit() << " "
+            << wnd.Run().Account().Book().GetWinCount() << " "
+            << wnd.Run().Account().Book().GetLossCount() << " "
+            << wnd.Run().Account().Book().GetFloatProfit() << "|" << wnd.Run().Chart().HasLastBar()
+            << " " << wnd.Run().Chart().GetLastBar().close << "|";
+        for (const BarRecord& b : wnd.Run().Chart().Bars()) out << b.time << ",";
         return out.str();
     }
 
@@ -91,36 +92,36 @@ TEST_F(TrainerTest, StepsWithTradesThenAsManyBacksGiveTheStartExactly) {
     for (bool honest : {false, true}) {
         SCOPED_TRACE(honest ? "honest" : "plain");
         auto wnd = Start();
-        wnd->SetHonestReplay(honest, false);
+        wnd->Replay().SetHonestReplay(honest, false);
         std::vector<std::string> states{Account(*wnd)};
         // Trades, closes, a period switch and a retrain between the steps.
         const int steps = 30;
         for (int i = 0; i < steps; ++i) {
-            wnd->OnNextBar();
-            if (i % 3 == 0) wnd->OnBuy();
-            if (i % 4 == 1) wnd->OnSell();
+            wnd->Replay().OnNextBar();
+            if (i % 3 == 0) wnd->Desk().OnBuy();
+            if (i % 4 == 1) wnd->Desk().OnSell();
             if (i % 5 == 2) {
-                wnd->SelectOrderRow(0);
-                wnd->OnCloseOrder();
+                wnd->Desk().SelectOrderRow(0);
+                wnd->Desk().OnCloseOrder();
             }
             if (i == 12 && honest) {
-                wnd->OnPeriod(period::H1);
-                wnd->OnPeriod(period::H4);
+                wnd->Replay().OnPeriod(period::H1);
+                wnd->Replay().OnPeriod(period::H4);
             }
-            if (i == 20) wnd->OnRetrain();
+            if (i == 20) wnd->Desk().OnRetrain();
             states.push_back(Account(*wnd));
         }
-        EXPECT_GT(wnd->m_run.Account().Book().GetHstOrderCount() +
-                      wnd->m_run.Account().Book().GetOpenOrderCount(),
+        EXPECT_GT(wnd->Run().Account().Book().GetHstOrderCount() +
+                      wnd->Run().Account().Book().GetOpenOrderCount(),
                   0);
         // Each back gives the state saved before the undone step: the one
         // after the step before it, with the trades made then.
         for (int i = steps; i > 0; --i) {
-            wnd->OnStepBack();
+            wnd->Replay().OnStepBack();
             ASSERT_EQ(Account(*wnd), states[i - 1]) << "back to step " << i - 1;
         }
         EXPECT_EQ(Account(*wnd), states[0]);
-        EXPECT_FALSE(wnd->OnStepBack());
+        EXPECT_FALSE(wnd->Replay().OnStepBack());
         EXPECT_FALSE(wnd->GetCommandState(ID_TRAINER_BACK).enabled);
     }
 }
@@ -128,24 +129,24 @@ TEST_F(TrainerTest, StepsWithTradesThenAsManyBacksGiveTheStartExactly) {
 TEST_F(TrainerTest, BackRestoresTheStateSavedBeforeTheStep) {
     Import(240 * 40);
     auto wnd = Start();
-    for (int i = 0; i < 5; ++i) wnd->OnNextBar();
-    wnd->OnBuy();
+    for (int i = 0; i < 5; ++i) wnd->Replay().OnNextBar();
+    wnd->Desk().OnBuy();
     const std::string beforeStep = Account(*wnd);
-    wnd->OnNextBar();
-    wnd->OnSell();
-    wnd->SelectOrderRow(0);
-    wnd->OnCloseOrder();
-    wnd->OnNextBar();
+    wnd->Replay().OnNextBar();
+    wnd->Desk().OnSell();
+    wnd->Desk().SelectOrderRow(0);
+    wnd->Desk().OnCloseOrder();
+    wnd->Replay().OnNextBar();
     EXPECT_NE(Account(*wnd), beforeStep);
-    wnd->OnStepBack();
-    wnd->OnStepBack();
+    wnd->Replay().OnStepBack();
+    wnd->Replay().OnStepBack();
     EXPECT_EQ(Account(*wnd), beforeStep);  // the buy before the step stays
-    EXPECT_EQ(wnd->m_run.Account().Book().GetOpenOrderCount(), 1);
+    EXPECT_EQ(wnd->Run().Account().Book().GetOpenOrderCount(), 1);
     // A back after a plain period switch goes back to the period of the step.
-    wnd->OnNextBar();
-    wnd->OnPeriod(period::M15);
-    wnd->OnStepBack();
-    EXPECT_EQ(wnd->m_run.Cursor().GetPeriod(), period::H4);
+    wnd->Replay().OnNextBar();
+    wnd->Replay().OnPeriod(period::M15);
+    wnd->Replay().OnStepBack();
+    EXPECT_EQ(wnd->Run().Cursor().GetPeriod(), period::H4);
     EXPECT_EQ(Account(*wnd), beforeStep);
 }
 
@@ -181,33 +182,33 @@ TEST(StepHistoryTest, UnchangedListsAreSharedBetweenSnapshots) {
 TEST_F(TrainerTest, AutoPlayStepsAtItsSpeedAndStopsAtTheEndWithOneMessage) {
     Import(240 * 12);
     auto wnd = Start();
-    EXPECT_EQ(wnd->m_trainer.m_play.GetSpeed(), CAutoPlay::kDefaultSpeed);
-    wnd->OnPlay();
-    ASSERT_TRUE(wnd->m_trainer.m_play.IsPlaying());
+    EXPECT_EQ(wnd->Trainer().m_play.GetSpeed(), CAutoPlay::kDefaultSpeed);
+    wnd->Replay().OnPlay();
+    ASSERT_TRUE(wnd->Trainer().m_play.IsPlaying());
     EXPECT_EQ(m_port.m_arrTimer.back(), 200);
-    for (int i = 0; i < 10; ++i) wnd->OnPlayFaster();
-    EXPECT_EQ(wnd->m_trainer.m_play.GetSpeed(), 50);
+    for (int i = 0; i < 10; ++i) wnd->Replay().OnPlayFaster();
+    EXPECT_EQ(wnd->Trainer().m_play.GetSpeed(), 50);
     EXPECT_EQ(m_port.m_arrTimer.back(), 20);
     EXPECT_FALSE(wnd->GetCommandState(ID_TRAINER_FASTER).enabled);
     // Trading goes on while playing.
-    wnd->OnPlayTimer();
-    wnd->OnBuy();
-    EXPECT_EQ(wnd->m_run.Account().Book().GetOpenOrderCount(), 1);
-    for (int i = 0; i < 30; ++i) wnd->OnPlayTimer();
-    EXPECT_FALSE(wnd->m_trainer.m_play.IsPlaying());
+    wnd->Replay().OnPlayTimer();
+    wnd->Desk().OnBuy();
+    EXPECT_EQ(wnd->Run().Account().Book().GetOpenOrderCount(), 1);
+    for (int i = 0; i < 30; ++i) wnd->Replay().OnPlayTimer();
+    EXPECT_FALSE(wnd->Trainer().m_play.IsPlaying());
     EXPECT_EQ(m_port.m_arrTimer.back(), 0);
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 11);
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 11);
     EXPECT_EQ(m_port.m_arrMessages, std::vector<std::string>{"已经到结尾!"});
     // The speed is remembered; a new run plays at it.
     auto again = Start();
-    EXPECT_EQ(again->m_trainer.m_play.GetSpeed(), 50);
-    for (int i = 0; i < 20; ++i) again->OnPlaySlower();
-    EXPECT_EQ(again->m_trainer.m_play.GetSpeed(), 1);
+    EXPECT_EQ(again->Trainer().m_play.GetSpeed(), 50);
+    for (int i = 0; i < 20; ++i) again->Replay().OnPlaySlower();
+    EXPECT_EQ(again->Trainer().m_play.GetSpeed(), 1);
     // Without a pair nothing starts.
-    again->m_comboCurrency.SetCurSel(-1);
+    again->CurrencyBox().SetCurSel(-1);
     m_port.m_arrMessages.clear();
-    again->OnPlay();
-    EXPECT_FALSE(again->m_trainer.m_play.IsPlaying());
+    again->Replay().OnPlay();
+    EXPECT_FALSE(again->Trainer().m_play.IsPlaying());
     EXPECT_EQ(m_port.m_arrMessages.back(), "请选择货币或者载入货币历史数据！");
 }
 
@@ -217,8 +218,8 @@ TEST_F(TrainerTest, JumpLandsOnTheFirstBarAtOrAfterTheTime) {
     for (bool honest : {false, true}) {
         SCOPED_TRACE(honest ? "honest" : "plain");
         auto wnd = Start();
-        wnd->SetHonestReplay(honest, false);
-        wnd->OnNextBar();
+        wnd->Replay().SetHonestReplay(honest, false);
+        wnd->Replay().OnNextBar();
         struct Case {
             std::int64_t time;
             int bar;
@@ -228,23 +229,23 @@ TEST_F(TrainerTest, JumpLandsOnTheFirstBarAtOrAfterTheTime) {
             {start + 240 * 60 * 9 - 1, 9},   // a second before bar 9
         };
         for (const Case& c : cases) {
-            EXPECT_TRUE(wnd->GotoTime(c.time));
-            EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), c.bar);
-            EXPECT_EQ(wnd->GetReplayClock(), (c.bar + 1) * 240 - 1);
-            EXPECT_EQ(wnd->m_run.Chart().Bars().back().time, start + c.bar * 240 * 60);
+            EXPECT_TRUE(wnd->Replay().GotoTime(c.time));
+            EXPECT_EQ(wnd->Run().Cursor().GetIndex(), c.bar);
+            EXPECT_EQ(wnd->Replay().GetReplayClock(), (c.bar + 1) * 240 - 1);
+            EXPECT_EQ(wnd->Run().Chart().Bars().back().time, start + c.bar * 240 * 60);
         }
         // Never backward.
         m_port.m_arrMessages.clear();
-        EXPECT_FALSE(wnd->GotoTime(start));
-        EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 9);
+        EXPECT_FALSE(wnd->Replay().GotoTime(start));
+        EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 9);
         EXPECT_EQ(m_port.m_arrMessages.size(), 1u);
         // Past the end: the last bar, and the end is said once.
-        EXPECT_TRUE(wnd->GotoTime(start + 86400LL * 365));
-        EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 29);
+        EXPECT_TRUE(wnd->Replay().GotoTime(start + 86400LL * 365));
+        EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 29);
         EXPECT_EQ(m_port.m_arrMessages.back(), "已经到结尾!");
         // One back undoes the whole jump.
-        wnd->OnStepBack();
-        EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 9);
+        wnd->Replay().OnStepBack();
+        EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 9);
     }
 }
 
@@ -252,23 +253,23 @@ TEST_F(TrainerTest, JumpDialogStartsAtTheCurrentBarAndChecksTheText) {
     Import(240 * 30);
     auto wnd = Start();
     m_port.m_answer.reset();
-    wnd->OnGotoDate();
+    wnd->Replay().OnGotoDate();
     EXPECT_EQ(m_port.m_arrInitial.back(), "2005-01-01 00:00");  // the history's first bar
-    wnd->OnNextBar();
+    wnd->Replay().OnNextBar();
     m_port.m_answer = "2005-01-01 20:00";
-    wnd->OnGotoDate();
+    wnd->Replay().OnGotoDate();
     EXPECT_EQ(m_port.m_arrInitial.back(), "2005-01-01 00:00");
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 5);
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 5);
     for (const char* bad : {"2005-01-01", "2005-02-30 10:00", "2005-01-01 24:00", "tomorrow"}) {
         m_port.m_answer = bad;
         m_port.m_arrMessages.clear();
-        wnd->OnGotoDate();
+        wnd->Replay().OnGotoDate();
         EXPECT_EQ(m_port.m_arrMessages.size(), 1u) << bad;
-        EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 5) << bad;
+        EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 5) << bad;
     }
     m_port.m_answer.reset();
-    wnd->OnGotoDate();
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 5);
+    wnd->Replay().OnGotoDate();
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 5);
 }
 
 // A blind run's G asks how far, never for a date: so many bars of the shown
@@ -317,37 +318,37 @@ TEST_F(TrainerTest, BlindJumpGoesBarsOrTradingDaysForward) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(honest ? "honest, " : "plain, ") + c.what);
             auto wnd = Start();
-            wnd->SetHonestReplay(honest, false);
-            ASSERT_TRUE(wnd->GotoTime(at(c.from)));
-            ASSERT_EQ(FormatBarTime(wnd->m_run.Chart().Bars().back().time), c.from);
-            wnd->SetBlind(true);
+            wnd->Replay().SetHonestReplay(honest, false);
+            ASSERT_TRUE(wnd->Replay().GotoTime(at(c.from)));
+            ASSERT_EQ(FormatBarTime(wnd->Run().Chart().Bars().back().time), c.from);
+            wnd->Replay().SetBlind(true);
             m_port.m_arrInitial.clear();
             m_port.m_arrDistancePeriods.clear();
             m_port.m_arrMessages.clear();
             m_port.m_distance = c.distance;
-            wnd->OnGotoDate();
+            wnd->Replay().OnGotoDate();
             EXPECT_TRUE(m_port.m_arrInitial.empty());  // no date asked or shown
             EXPECT_EQ(m_port.m_arrDistancePeriods, std::vector<std::string>{"H4"});
-            EXPECT_EQ(FormatBarTime(wnd->m_run.Chart().Bars().back().time), c.lands);
-            EXPECT_EQ(wnd->IsBlind(), !c.ends);
+            EXPECT_EQ(FormatBarTime(wnd->Run().Chart().Bars().back().time), c.lands);
+            EXPECT_EQ(wnd->Replay().IsBlind(), !c.ends);
             EXPECT_EQ(m_port.m_arrMessages, c.ends ? std::vector<std::string>{"已经到结尾!"}
                                                    : std::vector<std::string>{});
             // One back undoes the jump and keeps the run as blind as it is.
-            EXPECT_TRUE(wnd->OnStepBack());
-            EXPECT_EQ(FormatBarTime(wnd->m_run.Chart().Bars().back().time), c.from);
-            EXPECT_EQ(wnd->IsBlind(), !c.ends);
+            EXPECT_TRUE(wnd->Replay().OnStepBack());
+            EXPECT_EQ(FormatBarTime(wnd->Run().Chart().Bars().back().time), c.from);
+            EXPECT_EQ(wnd->Replay().IsBlind(), !c.ends);
         }
     }
     // Cancelled: nothing moves; not blind: the date dialog as before.
     auto wnd = Start();
-    ASSERT_TRUE(wnd->GotoTime(at("2005-01-04 08:00")));
-    wnd->SetBlind(true);
+    ASSERT_TRUE(wnd->Replay().GotoTime(at("2005-01-04 08:00")));
+    wnd->Replay().SetBlind(true);
     m_port.m_distance.reset();
-    wnd->OnGotoDate();
-    EXPECT_EQ(FormatBarTime(wnd->m_run.Chart().Bars().back().time), "2005-01-04 08:00");
-    wnd->SetBlind(false);
+    wnd->Replay().OnGotoDate();
+    EXPECT_EQ(FormatBarTime(wnd->Run().Chart().Bars().back().time), "2005-01-04 08:00");
+    wnd->Replay().SetBlind(false);
     m_port.m_arrDistancePeriods.clear();
-    wnd->OnGotoDate();
+    wnd->Replay().OnGotoDate();
     EXPECT_TRUE(m_port.m_arrDistancePeriods.empty());
     EXPECT_EQ(m_port.m_arrInitial.back(), "2005-01-04 08:00");
     // A script jumps the same way.
@@ -387,30 +388,30 @@ TEST(TrainerTimeTest, FormatsAndParsesUtcMinutes) {
 TEST_F(TrainerTest, ReadoutCrosshairAndTimeAxis) {
     Import(240 * 30);
     auto wnd = Start();
-    EXPECT_EQ(wnd->GetReadoutText(), "");
-    wnd->OnNextBar();
-    wnd->OnNextBar();
-    const BarRecord bar = wnd->m_run.Chart().Bars().back();
-    EXPECT_EQ(wnd->GetReadoutText(), "H4 2005-01-01 04:00 UTC  开 " + CKbar::PriceText(bar.open) +
-                                         "  高 " + CKbar::PriceText(bar.high) + "  低 " +
-                                         CKbar::PriceText(bar.low) + "  收 " +
-                                         CKbar::PriceText(bar.close));
+    EXPECT_EQ(wnd->Replay().GetReadoutText(), "");
+    wnd->Replay().OnNextBar();
+    wnd->Replay().OnNextBar();
+    const BarRecord bar = wnd->Run().Chart().Bars().back();
+    EXPECT_EQ(wnd->Replay().GetReadoutText(),
+              "H4 2005-01-01 04:00 UTC  开 " + CKbar::PriceText(bar.open) + "  高 " +
+                  CKbar::PriceText(bar.high) + "  低 " + CKbar::PriceText(bar.low) + "  收 " +
+                  CKbar::PriceText(bar.close));
     // Honest and forming: the minute the clock stands at follows.
-    wnd->SetHonestReplay(true, false);
-    wnd->OnPeriod(period::D1);
-    EXPECT_NE(wnd->GetReadoutText().find("D1 2005-01-01 00:00"), std::string::npos);
-    EXPECT_NE(wnd->GetReadoutText().find("至 2005-01-01 07:59"), std::string::npos);
-    wnd->OnPeriod(period::H4);
+    wnd->Replay().SetHonestReplay(true, false);
+    wnd->Replay().OnPeriod(period::D1);
+    EXPECT_NE(wnd->Replay().GetReadoutText().find("D1 2005-01-01 00:00"), std::string::npos);
+    EXPECT_NE(wnd->Replay().GetReadoutText().find("至 2005-01-01 07:59"), std::string::npos);
+    wnd->Replay().OnPeriod(period::H4);
 
     // Switched off, the overlay paints nothing.
     RecordingCanvas off;
-    wnd->PaintChart(off);
+    wnd->Charts().PaintChart(off);
     const std::size_t plainCalls = off.Calls().size();
-    wnd->OnCrosshair();
+    wnd->Charts().OnCrosshair();
     EXPECT_TRUE(wnd->GetCommandState(ID_TRAINER_CROSSHAIR).checked);
-    wnd->OnMouseMove(12, 150);  // over bar 0
+    wnd->Charts().OnMouseMove(12, 150);  // over bar 0
     RecordingCanvas on;
-    wnd->PaintChart(on);
+    wnd->Charts().PaintChart(on);
     EXPECT_GT(on.Calls().size(), plainCalls);
     const auto texts = on.CallsStartingWith("TextOut");
     auto has = [&](const std::string& what) {
@@ -420,25 +421,25 @@ TEST_F(TrainerTest, ReadoutCrosshairAndTimeAxis) {
     };
     EXPECT_TRUE(has("TextOut 14 104 H4 2005-01-01 00:00"));  // the bar under the pointer
     EXPECT_TRUE(has("01-01 00:00"));                         // the time axis
-    const BarPoint at = wnd->m_run.Chart().PointToBarPoint(12, 150);
+    const BarPoint at = WindowTestAccess::Run(*wnd).Chart().PointToBarPoint(12, 150);
     EXPECT_TRUE(has(CKbar::PriceText(at.fValue)));
     // Outside the chart only the axis remains.
-    wnd->OnMouseLeave();
+    wnd->Charts().OnMouseLeave();
     RecordingCanvas left;
-    wnd->PaintChart(left);
+    wnd->Charts().PaintChart(left);
     EXPECT_LT(left.Calls().size(), on.Calls().size());
 }
 
 TEST_F(TrainerTest, WheelOverTheChartZooms) {
     Import(240 * 30);
     auto wnd = Start();
-    wnd->OnMouseWheel(120, 300, 200);
-    EXPECT_EQ(wnd->m_run.ZoomLevel(), 2);
-    wnd->OnMouseWheel(-120, 300, 200);
-    wnd->OnMouseWheel(-120, 300, 200);
-    EXPECT_EQ(wnd->m_run.ZoomLevel(), 4);
-    wnd->OnMouseWheel(120, 5, 5);  // not over the chart
-    EXPECT_EQ(wnd->m_run.ZoomLevel(), 4);
+    wnd->Charts().OnMouseWheel(120, 300, 200);
+    EXPECT_EQ(wnd->Run().ZoomLevel(), 2);
+    wnd->Charts().OnMouseWheel(-120, 300, 200);
+    wnd->Charts().OnMouseWheel(-120, 300, 200);
+    EXPECT_EQ(wnd->Run().ZoomLevel(), 4);
+    wnd->Charts().OnMouseWheel(120, 5, 5);  // not over the chart
+    EXPECT_EQ(wnd->Run().ZoomLevel(), 4);
 }
 
 TEST_F(TrainerTest, SessionCommands) {

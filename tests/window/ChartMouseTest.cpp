@@ -8,8 +8,8 @@
 #include "platform/Files.h"
 #include "platform/RecordingCanvas.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestAccess.h"
 #include "window/Commands.h"
-#include "window/ShapeOrders.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
@@ -21,7 +21,7 @@ class ChartMouseTest : public ::testing::Test {
 protected:
     ChartMouseTest() : m_wnd(m_port, m_dir.Path() + "/") {
         m_wnd.OnInitDialog();
-        CKbar& chart = m_wnd.m_run.Chart();
+        CKbar& chart = WindowTestAccess::Run(m_wnd).Chart();
         chart.SetVisibleCount(100);
         chart.SetChartArea(2000, 2000, 10, 100, 1200, 400);
         BarRecord low, high;
@@ -42,29 +42,29 @@ protected:
     }
     void Down(int bar, double price) {
         const Point p = Client(bar, price);
-        m_wnd.OnLButtonDown(p.x, p.y);
+        m_wnd.Charts().OnLButtonDown(p.x, p.y);
     }
     void Move(int bar, double price) {
         const Point p = Client(bar, price);
-        m_wnd.OnMouseMove(p.x, p.y);
+        m_wnd.Charts().OnMouseMove(p.x, p.y);
     }
     void Up(int bar, double price) {
         const Point p = Client(bar, price);
-        m_wnd.OnLButtonUp(p.x, p.y);
+        m_wnd.Charts().OnLButtonUp(p.x, p.y);
     }
     void DblClick(int bar, double price) {
         // As the platform delivers it: press, release, double click, release.
         Down(bar, price);
         Up(bar, price);
         const Point p = Client(bar, price);
-        m_wnd.OnLButtonDblClk(p.x, p.y);
+        m_wnd.Charts().OnLButtonDblClk(p.x, p.y);
         Up(bar, price);
     }
     void RightClick(int bar, double price) {
         const Point p = Client(bar, price);
-        m_wnd.OnRButtonDown(p.x, p.y);
+        m_wnd.Charts().OnRButtonDown(p.x, p.y);
     }
-    std::vector<CLine>& Lines() { return m_wnd.m_run.Chart().m_arrDrawing; }
+    std::vector<CLine>& Lines() { return WindowTestAccess::Run(m_wnd).Chart().m_arrDrawing; }
     // A finished, selected trend line.
     void AddSelectedTrend(BarPoint a0, BarPoint a1) {
         CLine line;
@@ -108,10 +108,10 @@ TEST_F(ChartMouseTest, OneClickDrawsAVerticalOrHorizontalLineAndTheToolFallsBack
         EXPECT_TRUE(Checked(ID_TOOL_POINTER));
         EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kToolbar);
         EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kChart);
-        EXPECT_EQ(m_wnd.m_mouse.bLButtonDown, 1);
+        EXPECT_EQ(m_wnd.MouseState().bLButtonDown, 1);
         Up(150, 1.2);
         EXPECT_EQ(Lines().size(), 1u);
-        EXPECT_EQ(m_wnd.m_mouse.bLButtonDown, 0);
+        EXPECT_EQ(m_wnd.MouseState().bLButtonDown, 0);
         // A second click with the pointer draws nothing.
         Down(160, 1.25);
         Up(160, 1.25);
@@ -162,20 +162,20 @@ TEST_F(ChartMouseTest, EscapeUndoesTheDragThenTheTool) {
     Down(150, 1.15);
     Move(170, 1.25);
     ASSERT_EQ(Lines().size(), 2u);
-    EXPECT_TRUE(m_wnd.CancelToolOrDrag());
+    EXPECT_TRUE(m_wnd.Charts().CancelToolOrDrag());
     Up(175, 1.26);
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_TRUE(Checked(ID_TOOL_TREND));
-    EXPECT_TRUE(m_wnd.CancelToolOrDrag());
+    EXPECT_TRUE(m_wnd.Charts().CancelToolOrDrag());
     EXPECT_TRUE(Checked(ID_TOOL_POINTER));
     // The pointer grabs the selected trend and moves it; Escape puts it back.
     Down(120, 1.20);
     Move(125, 1.22);
     Move(128, 1.24);
-    EXPECT_TRUE(m_wnd.CancelToolOrDrag());
+    EXPECT_TRUE(m_wnd.Charts().CancelToolOrDrag());
     Up(128, 1.24);
     ExpectPoints(Lines()[0].m_arrAnchor, before[0].m_arrAnchor, "trend put back");
-    EXPECT_FALSE(m_wnd.CancelToolOrDrag());
+    EXPECT_FALSE(m_wnd.Charts().CancelToolOrDrag());
 }
 
 TEST_F(ChartMouseTest, ATrendClickWithoutMoveIsAVerticalRayUpwards) {
@@ -185,8 +185,8 @@ TEST_F(ChartMouseTest, ATrendClickWithoutMoveIsAVerticalRayUpwards) {
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0].m_arrAnchor[0], Lines()[0].m_arrAnchor[1]);
     RecordingCanvas dc(1200, 400);
-    m_wnd.m_run.Chart().DrawLines(dc);
-    const Point p = m_wnd.m_run.Chart().BarPointToPoint(Lines()[0].m_arrAnchor[0]);
+    WindowTestAccess::Run(m_wnd).Chart().DrawLines(dc);
+    const Point p = WindowTestAccess::Run(m_wnd).Chart().BarPointToPoint(Lines()[0].m_arrAnchor[0]);
     const auto& calls = dc.Calls();
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[2], "MoveTo " + std::to_string(p.x) + " " + std::to_string(p.y));
@@ -221,7 +221,7 @@ TEST_F(ChartMouseTest, DoubleClicksToggleEveryObjectUnderThePoint) {
     }
     // A selected object shows its handle squares.
     RecordingCanvas dc(1200, 400);
-    m_wnd.m_run.Chart().DrawLines(dc);
+    WindowTestAccess::Run(m_wnd).Chart().DrawLines(dc);
     EXPECT_EQ(dc.CallsStartingWith("Rectangle").size(), 2u);
 }
 
@@ -251,9 +251,9 @@ TEST_F(ChartMouseTest, TheFurtherObjectsAreDrawnAndDraggedByTheirHandles) {
     m_wnd.OnCommand(ID_TOOL_TEXT);
     Down(160, 1.25);
     Up(160, 1.25);
-    EXPECT_TRUE(AnswerNoteText(m_wnd, "top"));
+    EXPECT_TRUE(m_wnd.Charts().AnswerNoteText("top"));
     EXPECT_EQ(Lines()[2].m_strText, "top");
-    EXPECT_FALSE(AnswerNoteText(m_wnd, "again"));  // nothing waits any more
+    EXPECT_FALSE(m_wnd.Charts().AnswerNoteText("again"));  // nothing waits any more
 
     // The position selected and its stop dragged down and right; then the
     // whole position moved by its body.
@@ -358,7 +358,7 @@ TEST_F(ChartMouseTest, DraggingMovesObjectsByThePointersMovement) {
         for (const BarPoint& pt : c.moves) Move(pt.nIndex, pt.fValue);
         const BarPoint end = c.moves.back();
         Up(end.nIndex, end.fValue);
-        EXPECT_EQ(m_wnd.m_mouse.ptDragAnchor, (BarPoint{0, 0.0}));
+        EXPECT_EQ(m_wnd.MouseState().ptDragAnchor, (BarPoint{0, 0.0}));
         for (std::size_t k = 0; k < c.objects.size(); ++k) {
             const CLine& line = Lines()[k];
             ExpectPoints(line.m_arrAnchor, c.anchors[k], "anchors");
@@ -376,7 +376,7 @@ TEST_F(ChartMouseTest, ADraggedObjectIsNotLostToRoundingPricesToPoints) {
     // A fine price scale: 0.025 points a pixel. A horizontal line grabbed 2.5
     // points above it lies at the edge of its hit band, which rounding to
     // points crosses now and then as it moves.
-    CKbar& chart = m_wnd.m_run.Chart();
+    CKbar& chart = WindowTestAccess::Run(m_wnd).Chart();
     chart.ClearBars();
     BarRecord low, high;
     low.open = low.close = low.low = 1.2000;
@@ -391,10 +391,10 @@ TEST_F(ChartMouseTest, ADraggedObjectIsNotLostToRoundingPricesToPoints) {
     Lines() = {line};
     const BarPoint grab = chart.PointToBarPoint(300, 200);
     ASSERT_EQ(Lines()[0].HitTest(grab), 1);
-    m_wnd.OnLButtonDown(300, 200);
-    for (int y = 199; y >= 100; --y) m_wnd.OnMouseMove(300, y);
+    m_wnd.Charts().OnLButtonDown(300, 200);
+    for (int y = 199; y >= 100; --y) m_wnd.Charts().OnMouseMove(300, y);
     const BarPoint end = chart.PointToBarPoint(300, 100);
-    m_wnd.OnLButtonUp(300, 100);
+    m_wnd.Charts().OnLButtonUp(300, 100);
     EXPECT_NEAR(Lines()[0].m_arrAnchor[0].fValue,
                 line.m_arrAnchor[0].fValue + end.fValue - grab.fValue, 1e-12);
 }
@@ -403,7 +403,7 @@ TEST_F(ChartMouseTest, RightClickMenusAndTheLineCommands) {
     CIndicate ma;
     ma.m_nType = kIndicateMA;
     ma.m_arrLine[0] = {{180, 1.15}};
-    m_wnd.m_run.Chart().AddIndicate(ma);
+    WindowTestAccess::Run(m_wnd).Chart().AddIndicate(ma);
     CLine selected, unselected;
     selected.SetLine(kLineVertical, {{150, 1.2}}, period::H4, 1);
     unselected.SetLine(kLineHorizontal, {{0, 1.15}}, period::H4, 0);
@@ -425,9 +425,9 @@ TEST_F(ChartMouseTest, RightClickMenusAndTheLineCommands) {
         EXPECT_EQ(m_port.m_arrMenus, std::vector<int>{c.menu}) << c.bar << " " << c.price;
     }
     RightClick(150, 1.25);
-    EXPECT_EQ(m_wnd.m_mouse.nCurLine, 1);
+    EXPECT_EQ(m_wnd.MouseState().nCurLine, 1);
     RightClick(180, 1.15);
-    EXPECT_EQ(m_wnd.m_mouse.nCurIndicator, 0);
+    EXPECT_EQ(m_wnd.MouseState().nCurIndicator, 0);
 
     // "当前线条属性" opens the dialog on the chosen object's pen; OK gives it
     // the chosen one, Cancel keeps it.
@@ -481,13 +481,13 @@ TEST_F(ChartMouseTest, DoubleClickOnAnIndicatorChoosesIt) {
     first.m_nType = second.m_nType = kIndicateMA;
     first.m_arrLine[0] = {{120, 1.28}};
     second.m_arrLine[0] = {{180, 1.15}};
-    m_wnd.m_run.Chart().AddIndicate(first);
-    m_wnd.m_run.Chart().AddIndicate(second);
+    WindowTestAccess::Run(m_wnd).Chart().AddIndicate(first);
+    WindowTestAccess::Run(m_wnd).Chart().AddIndicate(second);
     DblClick(180, 1.15);
-    EXPECT_EQ(m_wnd.m_mouse.nCurIndicator, 1);
+    EXPECT_EQ(m_wnd.MouseState().nCurIndicator, 1);
     DblClick(150, 1.2);  // no indicator there: the choice stays
-    EXPECT_EQ(m_wnd.m_mouse.nCurIndicator, 1);
-    EXPECT_EQ(m_wnd.m_run.Chart().GetIndicateCount(), 2);
+    EXPECT_EQ(m_wnd.MouseState().nCurIndicator, 1);
+    EXPECT_EQ(m_wnd.Run().Chart().GetIndicateCount(), 2);
 }
 
 TEST_F(ChartMouseTest, DeleteKeyRemovesTheSelectedObjects) {
@@ -498,7 +498,7 @@ TEST_F(ChartMouseTest, DeleteKeyRemovesTheSelectedObjects) {
     Lines() = {a, c, b};
     RightClick(151, 1.25);  // chooses a, the first selected one hit
     m_port.m_nChanges = 0;
-    m_wnd.OnDeleteKey();
+    m_wnd.Charts().OnDeleteKey();
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0].GetLineType(), kLineHorizontal);
     EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kChart);
@@ -506,7 +506,7 @@ TEST_F(ChartMouseTest, DeleteKeyRemovesTheSelectedObjects) {
     EXPECT_EQ(Lines().size(), 1u);
 
     m_port.m_nChanges = 0;
-    m_wnd.OnDeleteKey();  // nothing selected: only a redraw
+    m_wnd.Charts().OnDeleteKey();  // nothing selected: only a redraw
     EXPECT_EQ(Lines().size(), 1u);
     EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kChart);
 }
@@ -520,7 +520,7 @@ TEST_F(ChartMouseTest, IndicatorCommandsAndRetrainWithDrawingObjects) {
     m_wnd.OnCommand(ID_DELETE_ALL_INDICATORS_AND_LINES);
     EXPECT_TRUE(Lines().empty());
     Lines() = {line};
-    m_wnd.OnRetrain();
+    m_wnd.Desk().OnRetrain();
     EXPECT_TRUE(Lines().empty());
 }
 
@@ -534,49 +534,49 @@ TEST_F(ChartMouseTest, RandomSessionsKeepEveryObjectWhole) {
         const bool far = coord(0, 9) == 0;
         const int x = far ? coord(-100000, 100000) : coord(0, 1300);
         const int y = far ? coord(-100000, 100000) : coord(50, 600);
-        const bool down = m_wnd.m_mouse.bLButtonDown != 0;
+        const bool down = m_wnd.MouseState().bLButtonDown != 0;
         const int action = coord(0, down ? 2 : 7);
         switch (action) {
             case 0:
-                m_wnd.OnMouseMove(x, y);
+                m_wnd.Charts().OnMouseMove(x, y);
                 break;
             case 1:
-                m_wnd.OnMouseMove(x + 3, y - 2);
+                m_wnd.Charts().OnMouseMove(x + 3, y - 2);
                 break;
             case 2:
-                m_wnd.OnLButtonUp(x, y);
+                m_wnd.Charts().OnLButtonUp(x, y);
                 break;
             case 3:
                 m_wnd.OnCommand(tools[coord(0, 4)]);
                 break;
             case 4:
-                m_wnd.OnLButtonDown(x, y);
+                m_wnd.Charts().OnLButtonDown(x, y);
                 break;
             case 5:
-                m_wnd.OnLButtonDown(x, y);
-                m_wnd.OnLButtonUp(x, y);
-                m_wnd.OnLButtonDblClk(x, y);
-                m_wnd.OnLButtonUp(x, y);
+                m_wnd.Charts().OnLButtonDown(x, y);
+                m_wnd.Charts().OnLButtonUp(x, y);
+                m_wnd.Charts().OnLButtonDblClk(x, y);
+                m_wnd.Charts().OnLButtonUp(x, y);
                 break;
             case 6:
-                m_wnd.OnRButtonDown(x, y);
+                m_wnd.Charts().OnRButtonDown(x, y);
                 break;
             default: {
                 const int commands[] = {ID_LINE_DELETE, ID_LINE_DELETE_ALL, 0};
                 const int command = commands[coord(0, 2)];
                 if (command == 0)
-                    m_wnd.OnDeleteKey();
+                    m_wnd.Charts().OnDeleteKey();
                 else if (coord(0, 3) == 0)
                     m_wnd.OnCommand(command);
                 break;
             }
         }
         const std::vector<CLine>& lines = Lines();
-        ASSERT_GE(m_wnd.m_mouse.nCurLine, -1);
-        ASSERT_LT(m_wnd.m_mouse.nCurLine, static_cast<int>(lines.size()));
+        ASSERT_GE(m_wnd.MouseState().nCurLine, -1);
+        ASSERT_LT(m_wnd.MouseState().nCurLine, static_cast<int>(lines.size()));
         const bool drawing =
-            m_wnd.m_mouse.bLButtonDown &&
-            (m_wnd.m_mouse.nLineTool == kLineTrend || m_wnd.m_mouse.nLineTool == kLineFibonacci);
+            m_wnd.MouseState().bLButtonDown && (m_wnd.MouseState().nLineTool == kLineTrend ||
+                                                m_wnd.MouseState().nLineTool == kLineFibonacci);
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const CLine& line = lines[k];
             if (line.GetLineType() == kLineTrend || line.GetLineType() == kLineFibonacci) {
@@ -594,7 +594,7 @@ TEST_F(ChartMouseTest, RandomSessionsKeepEveryObjectWhole) {
         }
         if (step % 50 == 0) {
             RecordingCanvas dc(1200, 400);
-            m_wnd.m_run.Chart().DrawLines(dc);
+            WindowTestAccess::Run(m_wnd).Chart().DrawLines(dc);
         }
     }
 }
@@ -615,19 +615,19 @@ TEST_F(ChartPeriodTest, PeriodSwitchRescalesAnchorsAndHandles) {
     CTarvelloWindow wnd(m_port, m_dir.Path() + "/");
     wnd.OnInitDialog();
     wnd.LayoutControls(939, 766);
-    for (int i = 0; i <= 10; ++i) wnd.OnNextBar();
-    ASSERT_EQ(wnd.m_run.Cursor().GetIndex(), 10);
+    for (int i = 0; i <= 10; ++i) wnd.Replay().OnNextBar();
+    ASSERT_EQ(wnd.Run().Cursor().GetIndex(), 10);
 
     CLine trend, vertical;
     trend.SetLine(kLineTrend, {{10, 1.2}, {12, 1.21}}, period::H4, 1);
     trend.SetHandles(CLine::HandlesOf(trend.m_arrAnchor));
     vertical.SetLine(kLineVertical, {{11, 1.2}}, period::H4, 0);
-    wnd.m_run.Chart().m_arrDrawing = {trend, vertical};
+    WindowTestAccess::Run(wnd).Chart().m_arrDrawing = {trend, vertical};
 
     m_port.m_nChanges = 0;
-    wnd.OnPeriod(period::H1);
-    EXPECT_EQ(wnd.m_run.Cursor().GetIndex(), 40);
-    const auto& lines = wnd.m_run.Chart().m_arrDrawing;
+    wnd.Replay().OnPeriod(period::H1);
+    EXPECT_EQ(wnd.Run().Cursor().GetIndex(), 40);
+    const auto& lines = wnd.Run().Chart().m_arrDrawing;
     EXPECT_EQ(lines[0].m_arrAnchor, (std::vector<BarPoint>{{40, 1.2}, {48, 1.21}}));
     EXPECT_EQ(lines[0].m_nAnchorPeriod, period::H1);
     // The handles follow, so the squares sit on the object in H1.
@@ -636,12 +636,12 @@ TEST_F(ChartPeriodTest, PeriodSwitchRescalesAnchorsAndHandles) {
     EXPECT_TRUE(lines[1].m_arrHandle.empty());
     EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kChart);
 
-    wnd.OnPeriod(period::H4);
+    wnd.Replay().OnPeriod(period::H4);
     EXPECT_EQ(lines[0].m_arrAnchor, (std::vector<BarPoint>{{10, 1.2}, {12, 1.21}}));
     EXPECT_EQ(lines[0].m_arrHandle[1].nIndex, 11);
     // A zoom and a new bar leave the anchors alone.
-    wnd.OnZoomIn();
-    wnd.OnNextBar();
+    wnd.Replay().OnZoomIn();
+    wnd.Replay().OnNextBar();
     EXPECT_EQ(lines[0].m_arrAnchor, (std::vector<BarPoint>{{10, 1.2}, {12, 1.21}}));
 }
 

@@ -58,48 +58,48 @@ protected:
 // pair; the layout is remembered.
 TEST_F(ChartsTest, LayoutsTheActiveChartAndWhatActsOnIt) {
     auto wnd = Start();
-    wnd->OnNextBar();
-    wnd->SetChartLayout(4, true);
-    ASSERT_EQ(wnd->m_run.ChartCount(), 4);
-    EXPECT_TRUE(wnd->m_run.IsHonest());
-    const Rect area = wnd->m_layout.rcChart;
+    wnd->Replay().OnNextBar();
+    wnd->Charts().SetChartLayout(4, true);
+    ASSERT_EQ(wnd->Run().ChartCount(), 4);
+    EXPECT_TRUE(wnd->Run().IsHonest());
+    const Rect area = wnd->Layout().rcChart;
     for (int k = 0; k < 4; ++k) {
-        const Rect r = wnd->ChartRect(k);
+        const Rect r = wnd->Charts().ChartRect(k);
         EXPECT_TRUE(r.left >= area.left && r.right <= area.right && r.top >= area.top &&
                     r.bottom <= area.bottom)
             << k;
-        EXPECT_EQ(wnd->ChartAt(Centre(r).x, Centre(r).y), k);
-        const CKbar& chart = wnd->m_run.View(k).Chart();
+        EXPECT_EQ(wnd->Charts().ChartAt(Centre(r).x, Centre(r).y), k);
+        const CKbar& chart = wnd->Run().View(k).Chart();
         EXPECT_EQ(chart.m_ptOrigin.x, r.left);
         EXPECT_EQ(chart.m_nWidth, r.Width());
         EXPECT_GT(r.Width(), area.Width() / 2 - 10);
     }
-    EXPECT_LT(wnd->ChartRect(0).right, wnd->ChartRect(1).left);
-    EXPECT_LT(wnd->ChartRect(0).bottom, wnd->ChartRect(2).top);
+    EXPECT_LT(wnd->Charts().ChartRect(0).right, wnd->Charts().ChartRect(1).left);
+    EXPECT_LT(wnd->Charts().ChartRect(0).bottom, wnd->Charts().ChartRect(2).top);
 
     // With a drawing tool chosen, the first click only activates.
     wnd->OnCommand(ID_TOOL_HLINE);
-    const Point third = Centre(wnd->ChartRect(2));
-    wnd->OnLButtonDown(third.x, third.y);
-    wnd->OnLButtonUp(third.x, third.y);
-    EXPECT_EQ(wnd->m_run.ActiveChart(), 2);
-    EXPECT_TRUE(wnd->m_run.View(2).Chart().m_arrDrawing.empty());
-    wnd->OnLButtonDown(third.x, third.y);
-    wnd->OnLButtonUp(third.x, third.y);
-    EXPECT_EQ(wnd->m_run.View(2).Chart().m_arrDrawing.size(), 1u);
-    EXPECT_TRUE(wnd->m_run.View(0).Chart().m_arrDrawing.empty());
+    const Point third = Centre(wnd->Charts().ChartRect(2));
+    wnd->Charts().OnLButtonDown(third.x, third.y);
+    wnd->Charts().OnLButtonUp(third.x, third.y);
+    EXPECT_EQ(wnd->Run().ActiveChart(), 2);
+    EXPECT_TRUE(wnd->Run().View(2).Chart().m_arrDrawing.empty());
+    wnd->Charts().OnLButtonDown(third.x, third.y);
+    wnd->Charts().OnLButtonUp(third.x, third.y);
+    EXPECT_EQ(wnd->Run().View(2).Chart().m_arrDrawing.size(), 1u);
+    EXPECT_TRUE(wnd->Run().View(0).Chart().m_arrDrawing.empty());
 
     // The pair and the period of the active chart only.
-    wnd->OnSelchangeCurrency(1);
-    wnd->OnPeriod(period::M5);
-    EXPECT_EQ(wnd->m_run.View(2).Symbol(), "GBPUSD");
-    EXPECT_EQ(wnd->m_run.View(2).Cursor().GetPeriod(), period::M5);
-    EXPECT_EQ(wnd->m_run.View(0).Symbol(), "EURUSD");
-    EXPECT_EQ(wnd->m_run.View(0).Cursor().GetPeriod(), period::H4);
-    wnd->ActivateChart(0);
+    wnd->Replay().OnSelchangeCurrency(1);
+    wnd->Replay().OnPeriod(period::M5);
+    EXPECT_EQ(wnd->Run().View(2).Symbol(), "GBPUSD");
+    EXPECT_EQ(wnd->Run().View(2).Cursor().GetPeriod(), period::M5);
+    EXPECT_EQ(wnd->Run().View(0).Symbol(), "EURUSD");
+    EXPECT_EQ(wnd->Run().View(0).Cursor().GetPeriod(), period::H4);
+    wnd->Charts().ActivateChart(0);
     EXPECT_EQ(wnd->GetSelectedSymbol(), "EURUSD");
     EXPECT_TRUE(wnd->GetCommandState(ID_PERIOD_H4).checked);
-    wnd->ActivateChart(2);
+    wnd->Charts().ActivateChart(2);
     EXPECT_EQ(wnd->GetSelectedSymbol(), "GBPUSD");
     EXPECT_TRUE(wnd->GetCommandState(ID_PERIOD_M5).checked);
     // Several charts are in true time: the honest button waits for one.
@@ -107,15 +107,15 @@ TEST_F(ChartsTest, LayoutsTheActiveChartAndWhatActsOnIt) {
 
     // A saved run brings its charts back, each in its place.
     const std::string file = m_dir / "four.tvrun";
-    ASSERT_TRUE(wnd->SaveRun(file));
-    wnd->SetChartLayout(1, false);
-    ASSERT_TRUE(wnd->LoadRun(file));
-    ASSERT_EQ(wnd->m_run.ChartCount(), 4);
-    EXPECT_EQ(wnd->m_run.ActiveChart(), 2);
+    ASSERT_TRUE(wnd->Files().SaveRun(file));
+    wnd->Charts().SetChartLayout(1, false);
+    ASSERT_TRUE(wnd->Files().LoadRun(file));
+    ASSERT_EQ(wnd->Run().ChartCount(), 4);
+    EXPECT_EQ(wnd->Run().ActiveChart(), 2);
     EXPECT_EQ(wnd->GetSelectedSymbol(), "GBPUSD");
-    EXPECT_EQ(wnd->m_run.View(2).Chart().m_arrDrawing.size(), 1u);
+    EXPECT_EQ(wnd->Run().View(2).Chart().m_arrDrawing.size(), 1u);
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(wnd->m_run.View(k).Chart().m_ptOrigin.y, wnd->ChartRect(k).top) << k;
+        EXPECT_EQ(wnd->Run().View(k).Chart().m_ptOrigin.y, wnd->Charts().ChartRect(k).top) << k;
 
     // A chart of a pair that is not imported: refused, nothing changes.
     CRunState other;
@@ -123,21 +123,21 @@ TEST_F(ChartsTest, LayoutsTheActiveChartAndWhatActsOnIt) {
     ASSERT_EQ(DecodeRun(ReadFileBytes(file), &other, &version), RunFileError::kNone);
     other.arrMoreCharts[2].strSymbol = "USDJPY";
     WriteFileBytes(m_dir / "usdjpy.tvrun", EncodeRun(other));
-    wnd->ActivateChart(1);
-    EXPECT_FALSE(wnd->LoadRun(m_dir / "usdjpy.tvrun"));
+    wnd->Charts().ActivateChart(1);
+    EXPECT_FALSE(wnd->Files().LoadRun(m_dir / "usdjpy.tvrun"));
     EXPECT_NE(m_port.m_arrMessages.back().find("USDJPY 没有载入"), std::string::npos);
-    EXPECT_EQ(wnd->m_run.ActiveChart(), 1);
+    EXPECT_EQ(wnd->Run().ActiveChart(), 1);
 
     // The trainer's button goes round the layouts; the last one is kept.
     wnd->OnCommand(ID_TRAINER_LAYOUT);
-    EXPECT_EQ(wnd->m_run.ChartCount(), 1);
+    EXPECT_EQ(wnd->Run().ChartCount(), 1);
     // Back to one chart in true time: a layout never moves the clock.
-    EXPECT_TRUE(wnd->m_run.IsHonest());
+    EXPECT_TRUE(wnd->Run().IsHonest());
     wnd->OnCommand(ID_TRAINER_LAYOUT);
-    EXPECT_EQ(wnd->m_run.ChartCount(), 2);
+    EXPECT_EQ(wnd->Run().ChartCount(), 2);
     auto again = Start();
-    EXPECT_EQ(again->m_run.ChartCount(), 2);
-    EXPECT_EQ(again->ChartRect(0).Width(), wnd->ChartRect(0).Width());
+    EXPECT_EQ(again->Run().ChartCount(), 2);
+    EXPECT_EQ(again->Charts().ChartRect(0).Width(), wnd->Charts().ChartRect(0).Width());
 }
 
 // Each chart draws its own pair's orders and stops, a pair that begins
@@ -145,26 +145,26 @@ TEST_F(ChartsTest, LayoutsTheActiveChartAndWhatActsOnIt) {
 // with the bar at that time on every other.
 TEST_F(ChartsTest, WhatEachChartPaints) {
     auto wnd = Start();
-    wnd->SetChartLayout(4, false);
-    wnd->ActivateChart(1);
-    wnd->OnSelchangeCurrency(1);  // GBPUSD, from a later day
-    wnd->ActivateChart(0);
-    wnd->OnPeriod(period::M15);
-    for (int i = 0; i < 40; ++i) wnd->OnNextBar();
+    wnd->Charts().SetChartLayout(4, false);
+    wnd->Charts().ActivateChart(1);
+    wnd->Replay().OnSelchangeCurrency(1);  // GBPUSD, from a later day
+    wnd->Charts().ActivateChart(0);
+    wnd->Replay().OnPeriod(period::M15);
+    for (int i = 0; i < 40; ++i) wnd->Replay().OnNextBar();
     RecordingCanvas before;
-    wnd->PaintChart(before);
+    wnd->Charts().PaintChart(before);
     EXPECT_EQ(Count(before, "@", "GBPUSD 的历史从 2005-01-11 00:00(UTC)开始"), 1);
     // Only the active chart's note tells how to start it.
     EXPECT_EQ(Count(before, "@", "按空格键"), 0);
 
-    const double price = wnd->m_run.Chart().GetLastBar().close;
-    wnd->SetNextStops(price - 0.01, 0.0);
-    wnd->OnBuy();
-    ASSERT_EQ(wnd->m_run.Account().Book().GetOpenOrderCount(), 1);
+    const double price = wnd->Run().Chart().GetLastBar().close;
+    wnd->Desk().SetNextStops(price - 0.01, 0.0);
+    wnd->Desk().OnBuy();
+    ASSERT_EQ(wnd->Run().Account().Book().GetOpenOrderCount(), 1);
     const std::string open =
-        CKbar::PriceText(wnd->m_run.Account().Book().GetOpenOrder(0).fOpenPrice);
+        CKbar::PriceText(wnd->Run().Account().Book().GetOpenOrder(0).fOpenPrice);
     RecordingCanvas painted;
-    wnd->PaintChart(painted);
+    wnd->Charts().PaintChart(painted);
     // Three EURUSD charts (the order's label at the left of each image, the
     // stop on screen).
     int labels = 0;
@@ -175,14 +175,14 @@ TEST_F(ChartsTest, WhatEachChartPaints) {
 
     // The linked crosshair, from a bar of chart 1.
     wnd->OnCommand(ID_TRAINER_CROSSHAIR);
-    const Rect first = wnd->ChartRect(0);
+    const Rect first = wnd->Charts().ChartRect(0);
     const Point at{first.left + 30, first.top + 60};
-    wnd->OnMouseMove(at.x, at.y);
+    wnd->Charts().OnMouseMove(at.x, at.y);
     RecordingCanvas linked;
-    wnd->PaintChart(linked);
+    wnd->Charts().PaintChart(linked);
     for (int k = 1; k < 4; ++k) {
-        const CChartView& view = wnd->m_run.View(k);
-        const Rect r = wnd->ChartRect(k);
+        const CChartView& view = wnd->Run().View(k);
+        const Rect r = wnd->Charts().ChartRect(k);
         const std::string readout =
             "TextOut " + std::to_string(r.left + 4) + " " + std::to_string(r.top + 4) + " " +
             period::kNames[static_cast<std::size_t>(view.Cursor().GetPeriod())];

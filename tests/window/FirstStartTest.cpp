@@ -1,11 +1,10 @@
-#include "window/FirstStart.h"
-
 #include <gtest/gtest.h>
 
 #include "data/HistoryFile.h"
 #include "data/Period.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
+#include "window/FirstStart.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
@@ -24,10 +23,10 @@ TEST(FirstStartTest, WithoutAPairTheSampleOrAFileIsOffered) {
     s.port.m_choice = 1;
     OfferFirstHistory(wnd);
     ASSERT_EQ(s.port.m_arrChoices.size(), 3u);
-    wnd.JoinImportWorker();
+    wnd.Files().JoinImportWorker();
     s.port.Drain();
     EXPECT_EQ(SampleHistoryPath(wnd.HistoryFolder()), s.Program() + "EURUSD-sample.hst");
-    EXPECT_EQ(wnd.m_comboCurrency.Items(), std::vector<std::string>{"EURUSD"});
+    EXPECT_EQ(wnd.CurrencyBox().Items(), std::vector<std::string>{"EURUSD"});
     EXPECT_EQ(wnd.GetSelectedSymbol(), "EURUSD");
     EXPECT_GT(GetBarCount(wnd.HistoryFolder(), "EURUSD", period::M1), 300000u);
 
@@ -46,9 +45,9 @@ TEST(FirstStartTest, AFileOfOneselfOrNothing) {
     s.port.m_choice = 0;
     s.port.m_queueFiles.push_back(file);
     OfferFirstHistory(wnd);
-    wnd.JoinImportWorker();
+    wnd.Files().JoinImportWorker();
     s.port.Drain();
-    EXPECT_EQ(wnd.m_comboCurrency.Items(), std::vector<std::string>{"GBPUSD"});
+    EXPECT_EQ(wnd.CurrencyBox().Items(), std::vector<std::string>{"GBPUSD"});
 
     // Declined (or closed): the empty window, and no file written.
     Start later;
@@ -57,7 +56,7 @@ TEST(FirstStartTest, AFileOfOneselfOrNothing) {
     for (std::optional<int> answer : {std::optional<int>(2), std::optional<int>()}) {
         later.port.m_choice = answer;
         OfferFirstHistory(empty);
-        EXPECT_EQ(empty.m_comboCurrency.GetCount(), 0);
+        EXPECT_EQ(empty.CurrencyBox().GetCount(), 0);
         EXPECT_FALSE(files::Exists(SampleHistoryPath(empty.HistoryFolder())));
     }
 }

@@ -52,8 +52,8 @@ TEST(ImportZone, TheDialogsZoneIsUsedAndRemembered) {
         SCOPED_TRACE(s.answer.value_or("as offered"));
         port.m_answer = s.answer;
         port.m_queueFiles.push_back(dir / "broker.hst");
-        wnd.OnLoadHistory();
-        wnd.JoinImportWorker();
+        wnd.Files().OnLoadHistory();
+        wnd.Files().JoinImportWorker();
         port.Drain();
         EXPECT_EQ(port.m_arrOffered.back(), s.offered);
         EXPECT_EQ(CSettings(dir / "tarvello.ini").GetString("Import", "Zone"), s.remembered);
@@ -64,7 +64,7 @@ TEST(ImportZone, TheDialogsZoneIsUsedAndRemembered) {
         EXPECT_TRUE(ReadFileBytes(m1) == ReadFileBytes(dir / "utc.hst"));
     }
     port.m_queueFiles.push_back(std::nullopt);  // the next dialog, cancelled
-    wnd.OnLoadHistory();
+    wnd.Files().OnLoadHistory();
     EXPECT_EQ(port.m_arrOffered.back(), "auto");
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "support/IndicatorCommandIds.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestAccess.h"
 #include "window/Menus.h"
 #include "window/TarvelloWindow.h"
 
@@ -29,12 +30,14 @@ protected:
         m_wnd = std::make_unique<CTarvelloWindow>(m_port, m_dir.Path() + "/");
         m_wnd->OnInitDialog();
         m_wnd->LayoutControls(939, 766);
-        m_wnd->OnPeriod(period::M1);
-        for (int i = 0; i < 150; ++i) m_wnd->OnNextBar();
+        m_wnd->Replay().OnPeriod(period::M1);
+        for (int i = 0; i < 150; ++i) m_wnd->Replay().OnNextBar();
     }
     std::string History() const { return m_dir.Path() + "/history/"; }
-    CKbar& Chart() { return m_wnd->m_run.Chart(); }
-    std::uint32_t Cursor() const { return static_cast<std::uint32_t>(m_wnd->m_run.Cursor().GetIndex()); }
+    CKbar& Chart() { return WindowTestAccess::Run(*m_wnd).Chart(); }
+    std::uint32_t Cursor() const {
+        return static_cast<std::uint32_t>(m_wnd->Run().Cursor().GetIndex());
+    }
     std::vector<int> Kinds() {
         std::vector<int> kinds;
         for (int k = 0; k < Chart().GetIndicateCount(); ++k)
@@ -89,7 +92,7 @@ TEST_F(IndicatorCommandsTest, AddGoesThroughTheDialogAndCancelAddsNothing) {
 
     // No symbol: the dialog first, the message only after OK, nothing added.
     m_answer = nullptr;
-    m_wnd->m_comboCurrency.SetCurSel(-1);
+    m_wnd->CurrencyBox().SetCurSel(-1);
     m_port.m_arrMessages.clear();
     m_answer = [](CIndicatePropertyData&) { return false; };
     m_wnd->OnCommand(ID_ADD_BOLLIN);
@@ -111,16 +114,16 @@ TEST_F(IndicatorCommandsTest, OwnPaneLimitComesFirstAndSilently) {
     EXPECT_EQ(m_shown.size(), shown);  // no dialog
     EXPECT_TRUE(m_port.m_arrMessages.empty());
     for (int id : {ID_ADD_MA, ID_ADD_BOLLIN, ID_ADD_MAX, ID_ADD_MIN}) m_wnd->OnCommand(id);
-    EXPECT_EQ(Kinds(), (std::vector<int>{kIndicateRSI, kIndicateMACD, kIndicateKDJ, kIndicateRSI,
-                                         kIndicateMA, kIndicateBOLLIN, kIndicateMAX,
-                                         kIndicateMIN}));
+    EXPECT_EQ(Kinds(),
+              (std::vector<int>{kIndicateRSI, kIndicateMACD, kIndicateKDJ, kIndicateRSI,
+                                kIndicateMA, kIndicateBOLLIN, kIndicateMAX, kIndicateMIN}));
 }
 
 TEST_F(IndicatorCommandsTest, PropertiesChangeTheIndicatorInPlace) {
     for (int id : {ID_ADD_MA, ID_ADD_BOLLIN, ID_ADD_RSI}) m_wnd->OnCommand(id);
     const Rect rsiPane = Chart().GetIndicate(2).m_rcPane;
     // The BOLLIN's dialog shows its period and deviation; 2 recomputes the bands.
-    m_wnd->m_mouse.nCurIndicator = 1;
+    m_wnd->Charts().ChooseIndicator(1);
     m_answer = [](CIndicatePropertyData& dlg) {
         dlg.m_strPar[1] = "2";
         return true;
@@ -143,7 +146,7 @@ TEST_F(IndicatorCommandsTest, PropertiesChangeTheIndicatorInPlace) {
     EXPECT_EQ(Chart().GetIndicate(2).m_rcPane, rsiPane);
 
     // Cancel changes nothing; "abc" reads as 0 and draws nothing, NaN-free.
-    m_wnd->m_mouse.nCurIndicator = 0;
+    m_wnd->Charts().ChooseIndicator(0);
     m_answer = [](CIndicatePropertyData& dlg) {
         dlg.m_strPar[0] = "abc";
         return false;
@@ -163,12 +166,12 @@ TEST_F(IndicatorCommandsTest, PropertiesChangeTheIndicatorInPlace) {
 
 TEST_F(IndicatorCommandsTest, DeletesAndAStaleChoice) {
     for (int id : {ID_ADD_MA, ID_ADD_RSI, ID_ADD_MAX}) m_wnd->OnCommand(id);
-    m_wnd->m_mouse.nCurIndicator = 1;
+    m_wnd->Charts().ChooseIndicator(1);
     m_wnd->OnCommand(ID_INDICATOR_DELETE);
     EXPECT_EQ(Kinds(), (std::vector<int>{kIndicateMA, kIndicateMAX}));
     // The chosen indicator is gone: property and delete do nothing.
     const std::size_t shown = m_shown.size();
-    m_wnd->m_mouse.nCurIndicator = 5;
+    m_wnd->Charts().ChooseIndicator(5);
     m_wnd->OnCommand(ID_INDICATOR_PROPERTY);
     m_wnd->OnCommand(ID_INDICATOR_DELETE);
     EXPECT_EQ(m_shown.size(), shown);
@@ -176,10 +179,10 @@ TEST_F(IndicatorCommandsTest, DeletesAndAStaleChoice) {
 
     // A horizontal line: "删除所有指标" keeps it, "删除所有指标线条" removes both.
     m_wnd->OnCommand(ID_TOOL_HLINE);
-    m_wnd->OnLButtonDown(300, 200);
-    m_wnd->OnLButtonUp(300, 200);
+    m_wnd->Charts().OnLButtonDown(300, 200);
+    m_wnd->Charts().OnLButtonUp(300, 200);
     ASSERT_EQ(Chart().m_arrDrawing.size(), 1u);
-    m_wnd->m_mouse.nCurIndicator = 0;
+    m_wnd->Charts().ChooseIndicator(0);
     m_wnd->OnCommand(ID_INDICATOR_DELETE_ALL);
     EXPECT_EQ(Chart().GetIndicateCount(), 0);
     EXPECT_EQ(Chart().m_arrDrawing.size(), 1u);
@@ -247,7 +250,7 @@ TEST_F(IndicatorCommandsTest, LaterKindsJoinTheMenuDialogAndPanes) {
             EXPECT_EQ(ind.m_arrLine[slot], ref.m_arrLine[slot]) << type;
     }
     // SAR's properties show its two numbers; a new step is read as a number.
-    m_wnd->m_mouse.nCurIndicator = 3;
+    m_wnd->Charts().ChooseIndicator(3);
     m_answer = [](CIndicatePropertyData& dlg) {
         dlg.m_strPar[0] = "0.05";
         return true;

@@ -9,6 +9,7 @@
 #include "platform/RecordingCanvas.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestAccess.h"
 #include "window/OnlineJobs.h"
 #include "window/TarvelloWindow.h"
 
@@ -88,7 +89,7 @@ TEST_F(OnlineJobsTest, VersionFilePaintsTheNoticeOnlyForANewerVersion) {
         RunOnline(*wnd);
         EXPECT_EQ(wnd->Online().VersionNotice(), c.notice);
         RecordingCanvas dc(939, 766);
-        wnd->PaintChart(dc);
+        wnd->Charts().PaintChart(dc);
         const auto texts = dc.CallsStartingWith(std::string("TextOut 10 100 ") + c.notice);
         if (*c.notice) {
             ASSERT_EQ(texts.size(), 1u);
@@ -99,9 +100,9 @@ TEST_F(OnlineJobsTest, VersionFilePaintsTheNoticeOnlyForANewerVersion) {
             EXPECT_EQ(*(at - 2), "SetBkOpaque 0");
             EXPECT_EQ(*(at - 1), "SetTextColor 0xdc0ae6");
             // The next redraw of the chart paints over it.
-            wnd->RedrawChart();
+            WindowTestAccess::Core(*wnd).RedrawChart();
             dc.Clear();
-            wnd->PaintChart(dc);
+            wnd->Charts().PaintChart(dc);
             EXPECT_TRUE(dc.CallsStartingWith("TextOut 10 100 目前").empty());
         } else {
             EXPECT_TRUE(dc.CallsStartingWith("TextOut 10 100 目前").empty());

@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "support/IndicatorCommandIds.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestAccess.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
@@ -34,9 +35,9 @@ protected:
     }
     // The held bars are bars first..last of the file, in order.
     void ExpectHeld(CTarvelloWindow& wnd, const std::string& symbol, int first, int last) {
-        const auto& bars = wnd.m_run.Chart().Bars();
+        const auto& bars = wnd.Run().Chart().Bars();
         ASSERT_EQ(static_cast<int>(bars.size()), last - first + 1);
-        const int per = wnd.m_run.Cursor().GetPeriod();
+        const int per = wnd.Run().Cursor().GetPeriod();
         for (int i = first; i <= last; ++i)
             ASSERT_EQ(bars[i - first], FileBar(symbol, i, per)) << "bar " << i;
     }
@@ -47,7 +48,7 @@ protected:
 
 TEST_F(ReplayTest, NextBarFromTheStartToTheEnd) {
     auto wnd = Start();
-    wnd->OnNextBar();
+    wnd->Replay().OnNextBar();
     EXPECT_EQ(m_port.m_arrMessages.back(), "请选择货币或者载入货币历史数据！");
     wnd.reset();
 
@@ -55,20 +56,20 @@ TEST_F(ReplayTest, NextBarFromTheStartToTheEnd) {
     wnd = Start();
     ASSERT_EQ(wnd->GetSelectedSymbol(), "GBPUSD");
     m_port.m_arrMessages.clear();
-    wnd->OnNextBar();
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 0);
+    wnd->Replay().OnNextBar();
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 0);
     ExpectHeld(*wnd, "GBPUSD", 0, 0);
-    wnd->OnNextBar();
-    wnd->OnNextBar();
+    wnd->Replay().OnNextBar();
+    wnd->Replay().OnNextBar();
     EXPECT_TRUE(m_port.m_arrMessages.empty());
     for (int i = 0; i < 2; ++i) {
         m_port.m_nChanges = 0;
-        wnd->OnNextBar();
+        wnd->Replay().OnNextBar();
         EXPECT_EQ(m_port.m_arrMessages.back(), "已经到结尾!");
         EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kChart);  // redrawn all the same
     }
     EXPECT_EQ(m_port.m_arrMessages.size(), 2u);
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 2);
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 2);
     ExpectHeld(*wnd, "GBPUSD", 0, 2);
 }
 
@@ -79,56 +80,56 @@ TEST_F(ReplayTest, ReloadLoadsTheWindowEndingAtTheCursor) {
         int cursor, first;
     } cases[] = {{50, 0}, {500, 381}, {0, 0}};
     for (const auto& c : cases) {
-        wnd->m_run.SetCursor(c.cursor, period::M1);
-        wnd->ReloadChart();
+        WindowTestAccess::Run(*wnd).SetCursor(c.cursor, period::M1);
+        wnd->Replay().ReloadChart();
         ExpectHeld(*wnd, "GBPUSD", c.first, c.cursor);
-        EXPECT_EQ(wnd->m_run.Chart().GetLastIndex(), c.cursor);
+        EXPECT_EQ(wnd->Run().Chart().GetLastIndex(), c.cursor);
     }
     // Nothing replayed: a zoom loads nothing and keeps the cursor.
-    wnd->m_run.SetCursor(-1, period::H4);
-    wnd->OnZoomIn();
-    EXPECT_TRUE(wnd->m_run.Chart().Bars().empty());
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), -1);
-    EXPECT_EQ(wnd->m_run.Chart().GetVisibleCount(), 80);
+    WindowTestAccess::Run(*wnd).SetCursor(-1, period::H4);
+    wnd->Replay().OnZoomIn();
+    EXPECT_TRUE(wnd->Run().Chart().Bars().empty());
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), -1);
+    EXPECT_EQ(wnd->Run().Chart().GetVisibleCount(), 80);
     // A period switch before any bar starts at bar 0 of the new period.
-    wnd->OnPeriod(period::M1);
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 0);
+    wnd->Replay().OnPeriod(period::M1);
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 0);
     ExpectHeld(*wnd, "GBPUSD", 0, 0);
     // Nothing selected reads nothing.
-    wnd->m_comboCurrency.SetCurSel(-1);
-    wnd->ReloadChart();
-    EXPECT_TRUE(wnd->m_run.Chart().Bars().empty());
+    wnd->CurrencyBox().SetCurSel(-1);
+    wnd->Replay().ReloadChart();
+    EXPECT_TRUE(wnd->Run().Chart().Bars().empty());
 }
 
 TEST_F(ReplayTest, APairWithFewerBarsShowsOnlyItsOwnBars) {
     Import("EURUSD", 1000);
     Import("GBPUSD", 100);
     auto wnd = Start();
-    ASSERT_EQ(wnd->m_comboCurrency.Items(), (std::vector<std::string>{"EURUSD", "GBPUSD"}));
-    wnd->OnPeriod(period::M1);
-    for (int i = 0; i < 150; ++i) wnd->OnNextBar();
-    ASSERT_EQ(wnd->m_run.Cursor().GetIndex(), 150);
-    wnd->OnSelchangeCurrency(1);
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 150);
+    ASSERT_EQ(wnd->CurrencyBox().Items(), (std::vector<std::string>{"EURUSD", "GBPUSD"}));
+    wnd->Replay().OnPeriod(period::M1);
+    for (int i = 0; i < 150; ++i) wnd->Replay().OnNextBar();
+    ASSERT_EQ(wnd->Run().Cursor().GetIndex(), 150);
+    wnd->Replay().OnSelchangeCurrency(1);
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 150);
     ExpectHeld(*wnd, "GBPUSD", 31, 99);  // the window 31..150, cut at the file's end
     m_port.m_arrMessages.clear();
-    wnd->OnNextBar();
+    wnd->Replay().OnNextBar();
     EXPECT_EQ(m_port.m_arrMessages, std::vector<std::string>{"已经到结尾!"});
-    EXPECT_EQ(wnd->m_run.Cursor().GetIndex(), 150);
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), 150);
 }
 
 TEST_F(ReplayTest, NoBarAfterTheCursorInAnyPeriod) {
     Import("GBPUSD", 43200 * 2);
     for (int per = 0; per < period::kCount; ++per) {
         auto wnd = Start();
-        wnd->OnZoomOut();
-        wnd->OnZoomOut();  // 300 bars
-        wnd->OnPeriod(per);
+        wnd->Replay().OnZoomOut();
+        wnd->Replay().OnZoomOut();  // 300 bars
+        wnd->Replay().OnPeriod(per);
         const int steps = std::min<int>(350, GetBarCount(History(), "GBPUSD", per) - 1);
         for (int i = 0; i < steps; ++i) {
-            wnd->OnNextBar();
-            const int cursor = wnd->m_run.Cursor().GetIndex();
-            const auto& bars = wnd->m_run.Chart().Bars();
+            wnd->Replay().OnNextBar();
+            const int cursor = wnd->Run().Cursor().GetIndex();
+            const auto& bars = wnd->Run().Chart().Bars();
             ASSERT_EQ(bars.back(), FileBar("GBPUSD", cursor, per)) << period::kNames[per];
             ASSERT_EQ(static_cast<int>(bars.size()), std::min(cursor + 1, 300));
         }
@@ -145,18 +146,18 @@ TEST_F(ReplayTest, IndicatorsSeeNoBarAfterTheCursor) {
     ASSERT_EQ(BuildPeriodFiles(full, History(), nullptr).status, ImportResult::Status::kOk);
     ASSERT_EQ(BuildPeriodFiles(cut, History(), nullptr).status, ImportResult::Status::kOk);
     auto wnd = Start();
-    wnd->OnSelchangeCurrency(1);  // GBPUSD (listed after GBPCUT)
+    wnd->Replay().OnSelchangeCurrency(1);  // GBPUSD (listed after GBPCUT)
     ASSERT_EQ(wnd->GetSelectedSymbol(), "GBPUSD");
-    wnd->OnPeriod(period::M1);
+    wnd->Replay().OnPeriod(period::M1);
     for (int type = 0; type < 7; ++type) {
         IndicateDefaults d = DefaultsOf(type);
-        ASSERT_TRUE(wnd->AddIndicator(
+        ASSERT_TRUE(wnd->Charts().AddIndicator(
             BuildIndicate(type, d.parTexts, d.option, d.applyTo, d.colors, d.styles, d.widths)));
     }
-    for (int i = 0; i < 100; ++i) wnd->OnNextBar();
-    ASSERT_EQ(wnd->m_run.Cursor().GetIndex(), 100);
+    for (int i = 0; i < 100; ++i) wnd->Replay().OnNextBar();
+    ASSERT_EQ(wnd->Run().Cursor().GetIndex(), 100);
     for (int k = 0; k < 7; ++k) {
-        const CIndicate& ind = wnd->m_run.Chart().GetIndicate(k);
+        const CIndicate& ind = wnd->Run().Chart().GetIndicate(k);
         CIndicate ref = ind;
         ref.Recompute(History(), "GBPCUT", period::M1, 100);
         for (int slot = 0; slot < CIndicate::kLineSlots; ++slot) {
@@ -167,29 +168,29 @@ TEST_F(ReplayTest, IndicatorsSeeNoBarAfterTheCursor) {
     // The own-pane limit: KDJ, RSI and MACD make three; one more fits, then none.
     IndicateDefaults rsi = DefaultsOf(kIndicateRSI);
     auto addRsi = [&] {
-        return wnd->AddIndicator(
+        return wnd->Charts().AddIndicator(
             BuildIndicate(kIndicateRSI, rsi.parTexts, 0, 0, rsi.colors, rsi.styles, rsi.widths));
     };
     EXPECT_TRUE(addRsi());
     EXPECT_FALSE(addRsi());
-    EXPECT_EQ(wnd->m_run.Chart().GetIndicateCount(), 8);
+    EXPECT_EQ(wnd->Run().Chart().GetIndicateCount(), 8);
     // Menu commands, their dialog confirmed with the presets; MA still fits.
     wnd->OnCommand(ID_ADD_MACD);
     wnd->OnCommand(ID_ADD_MA);
-    ASSERT_EQ(wnd->m_run.Chart().GetIndicateCount(), 9);
-    EXPECT_EQ(wnd->m_run.Chart().GetIndicate(8).m_arrParam, std::vector<int>{12});
-    EXPECT_EQ(wnd->m_run.Chart().GetIndicate(8).m_arrLine[0].size(), 101u);
-    wnd->m_mouse.nCurIndicator = 0;
+    ASSERT_EQ(wnd->Run().Chart().GetIndicateCount(), 9);
+    EXPECT_EQ(wnd->Run().Chart().GetIndicate(8).m_arrParam, std::vector<int>{12});
+    EXPECT_EQ(wnd->Run().Chart().GetIndicate(8).m_arrLine[0].size(), 101u);
+    wnd->Charts().ChooseIndicator(0);
     wnd->OnCommand(ID_INDICATOR_DELETE);
-    EXPECT_EQ(wnd->m_run.Chart().GetIndicate(0).m_nType, kIndicateKDJ);
+    EXPECT_EQ(wnd->Run().Chart().GetIndicate(0).m_nType, kIndicateKDJ);
     wnd->OnCommand(ID_INDICATOR_DELETE_ALL);
-    EXPECT_EQ(wnd->m_run.Chart().GetIndicateCount(), 0);
+    EXPECT_EQ(wnd->Run().Chart().GetIndicateCount(), 0);
     // No symbol: the message, nothing added.
-    wnd->m_comboCurrency.SetCurSel(-1);
+    wnd->CurrencyBox().SetCurSel(-1);
     m_port.m_arrMessages.clear();
     wnd->OnCommand(ID_ADD_MA);
     EXPECT_EQ(m_port.m_arrMessages, std::vector<std::string>{"请选择货币或者载入货币历史数据！"});
-    EXPECT_EQ(wnd->m_run.Chart().GetIndicateCount(), 0);
+    EXPECT_EQ(wnd->Run().Chart().GetIndicateCount(), 0);
 }
 
 TEST_F(ReplayTest, ToolbarStatesFollowTheCommands) {
@@ -200,14 +201,14 @@ TEST_F(ReplayTest, ToolbarStatesFollowTheCommands) {
     EXPECT_TRUE(state(ID_TOOL_POINTER).checked);
     EXPECT_TRUE(state(ID_CHART_CANDLE).checked);
     for (int i = 0; i < 5; ++i) wnd->OnCommand(ID_ZOOM_IN);
-    EXPECT_EQ(wnd->m_run.ZoomLevel(), 0);
+    EXPECT_EQ(wnd->Run().ZoomLevel(), 0);
     EXPECT_FALSE(state(ID_ZOOM_IN).enabled);
     EXPECT_TRUE(state(ID_ZOOM_OUT).enabled);
     for (int i = 0; i < 7; ++i) wnd->OnCommand(ID_ZOOM_OUT);
-    EXPECT_EQ(wnd->m_run.ZoomLevel(), 5);
+    EXPECT_EQ(wnd->Run().ZoomLevel(), 5);
     EXPECT_FALSE(state(ID_ZOOM_OUT).enabled);
     wnd->OnCommand(ID_TOOL_TREND);
-    EXPECT_EQ(wnd->m_mouse.nLineTool, 2);
+    EXPECT_EQ(wnd->MouseState().nLineTool, 2);
     EXPECT_FALSE(state(ID_TOOL_POINTER).checked);
     wnd->OnCommand(ID_CHART_LINE);
     EXPECT_TRUE(state(ID_CHART_LINE).checked);

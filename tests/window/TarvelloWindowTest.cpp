@@ -18,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/RecordingCanvas.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestAccess.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
@@ -44,12 +45,12 @@ protected:
     // hand-offs delivered.
     void ImportThroughWindow(CTarvelloWindow& wnd, const std::string& path) {
         m_port.m_queueFiles.push_back(path);
-        wnd.OnLoadHistory();
-        wnd.JoinImportWorker();
+        wnd.Files().OnLoadHistory();
+        wnd.Files().JoinImportWorker();
         m_port.Drain();
     }
     std::vector<std::string> Currencies(const CTarvelloWindow& wnd) const {
-        return wnd.m_comboCurrency.Items();
+        return wnd.CurrencyBox().Items();
     }
 
     TempDir m_dir;
@@ -59,32 +60,32 @@ protected:
 TEST_F(TarvelloWindowTest, StartStateOfAFreshProgram) {
     CTarvelloWindow wnd(m_port, Program());
     wnd.OnInitDialog();
-    EXPECT_EQ(wnd.m_strCaption, "Tarvello_V6.0");
+    EXPECT_EQ(wnd.Caption(), "Tarvello_V6.0");
     EXPECT_EQ(wnd.HistoryFolder(), Program() + "history/");
-    EXPECT_EQ(wnd.m_strBackgroundFile, Program() + "background.JPG");
+    EXPECT_EQ(wnd.BackgroundFile(), Program() + "background.JPG");
     EXPECT_TRUE(files::IsFolder(m_dir / "history"));
-    EXPECT_EQ(wnd.m_run.Cursor().GetIndex(), -1);
-    EXPECT_EQ(wnd.m_run.Cursor().GetPeriod(), period::H4);
-    EXPECT_EQ(wnd.m_run.ZoomLevel(), 3);
-    EXPECT_EQ(wnd.m_run.VisibleBars(), 120);
-    EXPECT_EQ(wnd.m_comboCurrency.GetCount(), 0);
+    EXPECT_EQ(wnd.Run().Cursor().GetIndex(), -1);
+    EXPECT_EQ(wnd.Run().Cursor().GetPeriod(), period::H4);
+    EXPECT_EQ(wnd.Run().ZoomLevel(), 3);
+    EXPECT_EQ(wnd.Run().VisibleBars(), 120);
+    EXPECT_EQ(wnd.CurrencyBox().GetCount(), 0);
     EXPECT_EQ(wnd.GetSelectedSymbol(), "");
 
     const std::vector<std::string> lots = {
         "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1",  "2",  "3",  "4", "5",
         "6",   "7",   "8",   "9",   "10",  "20",  "30",  "40",  "50",  "60", "70", "80", "90"};
-    EXPECT_EQ(wnd.m_comboLots.Items(), lots);
-    EXPECT_EQ(wnd.m_comboLots.GetCurSel(), 0);
+    EXPECT_EQ(wnd.LotsBox().Items(), lots);
+    EXPECT_EQ(wnd.LotsBox().GetCurSel(), 0);
 
     using W = CTarvelloWindow;
-    EXPECT_EQ(wnd.GetStatText(W::IDC_TOTAL_MONEY), "10000");
+    EXPECT_EQ(wnd.Desk().GetStatText(W::IDC_TOTAL_MONEY), "10000");
     for (int id : {W::IDC_TOTAL_PROFIT, W::IDC_FLOAT_PROFIT, W::IDC_PROFIT_RATE, W::IDC_WIN_ORDERS,
                    W::IDC_LOSS_ORDERS})
-        EXPECT_EQ(wnd.GetStatText(id), "0") << id;
-    AccountState rated = wnd.m_run.Account().Take();
+        EXPECT_EQ(wnd.Desk().GetStatText(id), "0") << id;
+    AccountState rated = wnd.Run().Account().Take();
     rated.stats.fProfitRate = 0.975;
-    wnd.m_run.Account().Apply(rated);
-    EXPECT_EQ(wnd.GetStatText(W::IDC_PROFIT_RATE), "0.975");
+    WindowTestAccess::Run(wnd).Account().Apply(rated);
+    EXPECT_EQ(wnd.Desk().GetStatText(W::IDC_PROFIT_RATE), "0.975");
     EXPECT_TRUE(m_port.m_arrMessages.empty());
 }
 
@@ -99,7 +100,7 @@ TEST_F(TarvelloWindowTest, CurrencyListOffersFoldersOfExactlyNineEntries) {
     EXPECT_EQ(Currencies(wnd), (std::vector<std::string>{"GBPUSD", "USDJPY"}));
     EXPECT_EQ(wnd.GetSelectedSymbol(), "GBPUSD");
     // The hidden tree mirrors the folder, entries by title.
-    const auto& top = wnd.m_treeHistory.Root().m_arrChildren;
+    const auto& top = wnd.HistoryTree().Root().m_arrChildren;
     ASSERT_EQ(top.size(), 5u);
     EXPECT_EQ(top[4].m_strText, "loose");
     EXPECT_EQ(top[2].m_arrChildren[0].m_strText, "GBPUSDD1");
@@ -118,11 +119,11 @@ TEST_F(TarvelloWindowTest, LayoutFromClientSize) {
     };
     for (const auto& c : cases) {
         wnd.LayoutControls(c.w, c.h);
-        EXPECT_EQ(wnd.m_layout.rcChart, c.chart) << c.w << "x" << c.h;
-        EXPECT_EQ(wnd.m_layout.rcOrderList, c.orders) << c.w << "x" << c.h;
-        EXPECT_EQ(wnd.m_layout.rcAdList, c.ads) << c.w << "x" << c.h;
-        EXPECT_EQ(wnd.m_layout.nChartWidth, c.w - 200);
-        EXPECT_EQ(wnd.m_layout.nChartHeight, c.h - 110);
+        EXPECT_EQ(wnd.Layout().rcChart, c.chart) << c.w << "x" << c.h;
+        EXPECT_EQ(wnd.Layout().rcOrderList, c.orders) << c.w << "x" << c.h;
+        EXPECT_EQ(wnd.Layout().rcAdList, c.ads) << c.w << "x" << c.h;
+        EXPECT_EQ(wnd.Layout().nChartWidth, c.w - 200);
+        EXPECT_EQ(wnd.Layout().nChartHeight, c.h - 110);
     }
     EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kLayout);
 }
@@ -141,14 +142,14 @@ TEST_F(TarvelloWindowTest, ImportListsAndSelectsBySymbolPrefix) {
                   "已载入GBPUSD：100根一分钟K线，从2005-01-01 00:00到2005-01-01 01:39(UTC)。"}));
     EXPECT_EQ(Currencies(wnd), std::vector<std::string>{"GBPUSD"});
     EXPECT_EQ(wnd.GetSelectedSymbol(), "GBPUSD");
-    EXPECT_FALSE(wnd.IsImporting());
+    EXPECT_FALSE(wnd.Files().IsImporting());
     EXPECT_EQ(GetBarCount(History(), "GBPUSD", period::M5), 20u);
 
     ImportThroughWindow(wnd, HstFile("b.hst", "GBPUSD"));  // listed already
     ImportThroughWindow(wnd, HstFile("c.hst", "gbp"));     // a prefix of GBPUSD, any case
     EXPECT_EQ(Currencies(wnd), std::vector<std::string>{"GBPUSD"});
 
-    wnd.m_comboCurrency.SetCurSel(-1);
+    wnd.CurrencyBox().SetCurSel(-1);
     ImportThroughWindow(wnd, HstFile("d.hst", "EURUSD"));
     EXPECT_EQ(Currencies(wnd), (std::vector<std::string>{"GBPUSD", "EURUSD"}));
     EXPECT_EQ(wnd.GetSelectedSymbol(), "EURUSD");  // the pair imported is the one shown
@@ -160,12 +161,12 @@ TEST_F(TarvelloWindowTest, LoadDuringAnImportStartsNothing) {
     wnd.OnInitDialog();
     m_port.m_queueFiles.push_back(HstFile("a.hst", "GBPUSD"));
     m_port.m_queueFiles.push_back(HstFile("b.hst", "EURUSD"));
-    wnd.OnLoadHistory();
+    wnd.Files().OnLoadHistory();
     // The slot stays set until the worker's hand-off has reached this thread.
-    wnd.OnLoadHistory();
-    EXPECT_EQ(wnd.m_strImportFile, m_dir / "b.hst");
+    wnd.Files().OnLoadHistory();
+    EXPECT_EQ(WindowTestAccess::Core(wnd).m_strImportFile, m_dir / "b.hst");
     EXPECT_EQ(m_port.m_arrMessages.size(), 1u);
-    wnd.JoinImportWorker();
+    wnd.Files().JoinImportWorker();
     m_port.Drain();
     EXPECT_EQ(Currencies(wnd), std::vector<std::string>{"GBPUSD"});
     EXPECT_FALSE(files::Exists(History() + "EURUSD"));
@@ -173,8 +174,8 @@ TEST_F(TarvelloWindowTest, LoadDuringAnImportStartsNothing) {
     EXPECT_EQ(m_port.m_arrMessages[1].rfind("已载入GBPUSD", 0), 0u);
 
     m_port.m_queueFiles.push_back(std::nullopt);  // cancelled dialog
-    wnd.OnLoadHistory();
-    EXPECT_FALSE(wnd.IsImporting());
+    wnd.Files().OnLoadHistory();
+    EXPECT_FALSE(wnd.Files().IsImporting());
     EXPECT_EQ(m_port.m_arrMessages.size(), 2u);
 }
 
@@ -207,9 +208,10 @@ TEST_F(TarvelloWindowTest, AFileForAPairWithAHistoryJoinsOrReplacesIt) {
         const std::string history = dir.Path() + "/history/";
         auto import = [&](const std::string& file) {
             port.m_queueFiles.push_back(file);
-            wnd.OnLoadHistory();
-            for (int i = 0; i < 3 && wnd.IsImporting(); ++i) {  // again after a choice of side
-                wnd.JoinImportWorker();
+            wnd.Files().OnLoadHistory();
+            for (int i = 0; i < 3 && wnd.Files().IsImporting();
+                 ++i) {  // again after a choice of side
+                wnd.Files().JoinImportWorker();
                 port.Drain();
             }
         };
@@ -245,14 +247,14 @@ TEST_F(TarvelloWindowTest, FailedImportsAreReportedAndListNothing) {
     ImportThroughWindow(wnd, HstFile("bad.hst", "EUR/USD"));
     ASSERT_EQ(m_port.m_arrMessages.size(), 2u);
     EXPECT_NE(m_port.m_arrMessages[1].find("EUR/USD"), std::string::npos);
-    EXPECT_EQ(wnd.m_comboCurrency.GetCount(), 0);
-    EXPECT_FALSE(wnd.IsImporting());
+    EXPECT_EQ(wnd.CurrencyBox().GetCount(), 0);
+    EXPECT_FALSE(wnd.Files().IsImporting());
 
     // An unreadable file says nothing; its empty symbol lands in an empty combo.
     ImportThroughWindow(wnd, m_dir / "missing.hst");
     EXPECT_EQ(m_port.m_arrMessages.size(), 3u);
     EXPECT_EQ(Currencies(wnd), std::vector<std::string>{""});
-    EXPECT_EQ(wnd.m_comboCurrency.GetCurSel(), 0);
+    EXPECT_EQ(wnd.CurrencyBox().GetCurSel(), 0);
     EXPECT_EQ(wnd.GetSelectedSymbol(), "");
 }
 
@@ -260,16 +262,16 @@ TEST_F(TarvelloWindowTest, ProgressReachesTheWindowThroughHandOffs) {
     CTarvelloWindow wnd(m_port, Program());
     wnd.OnInitDialog();
     m_port.m_queueFiles.push_back(HstFile("a.hst", "GBPUSD", 3000));
-    wnd.OnLoadHistory();
-    wnd.JoinImportWorker();
-    EXPECT_TRUE(wnd.m_strProgress.empty());  // nothing written from the worker
+    wnd.Files().OnLoadHistory();
+    wnd.Files().JoinImportWorker();
+    EXPECT_TRUE(wnd.ProgressText().empty());  // nothing written from the worker
     m_port.Drain();
-    EXPECT_TRUE(wnd.m_strProgress.empty());  // cleared when the import is done
+    EXPECT_TRUE(wnd.ProgressText().empty());  // cleared when the import is done
     EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kProgress);
 
-    wnd.m_strProgress = "FileSize=128Kbyte,ReadSize=88Kbyte,68%";
+    WindowTestAccess::Core(wnd).m_strProgress = "FileSize=128Kbyte,ReadSize=88Kbyte,68%";
     RecordingCanvas canvas;
-    wnd.PaintProgress(canvas);
+    wnd.Files().PaintProgress(canvas);
     auto calls = canvas.Calls();
     EXPECT_EQ(calls.back(), "TextOut 40 100 FileSize=128Kbyte,ReadSize=88Kbyte,68%");
     EXPECT_NE(std::find(calls.begin(), calls.end(), "SetBkOpaque 1"), calls.end());
@@ -291,16 +293,16 @@ TEST_F(TarvelloWindowTest, ClosingDuringAnImportStopsItAndKeepsTheOldFiles) {
     ASSERT_TRUE(WriteSampleHistory(m_dir / "big.hst", big, &error)) << error;
     m_port.m_queueFiles.push_back(m_dir / "big.hst");
     m_port.m_choice = 1;  // in place of the pair's history
-    wnd.OnLoadHistory();
-    ASSERT_TRUE(wnd.IsImporting());
+    wnd.Files().OnLoadHistory();
+    ASSERT_TRUE(wnd.Files().IsImporting());
     // Wait for the first progress hand-off: the worker is then inside the conversion.
     for (int i = 0; i < 2000 && m_port.Drain() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     wnd.OnCancel();
     EXPECT_EQ(m_port.m_nEndResult, CTarvelloWindow::IDCANCEL);
-    EXPECT_FALSE(wnd.IsImporting());
+    EXPECT_FALSE(wnd.Files().IsImporting());
     m_port.Drain();  // stale hand-offs are ignored
-    EXPECT_TRUE(wnd.m_strProgress.empty());
+    EXPECT_TRUE(wnd.ProgressText().empty());
 
     for (int per = 0; per < period::kCount; ++per)
         EXPECT_EQ(ReadFileBytes(PeriodFilePath(History(), "EURUSD", per)), old[per])
@@ -317,8 +319,8 @@ TEST_F(TarvelloWindowTest, UnwritableProgramFolderIsReportedOnce) {
     wnd.OnInitDialog();
     ASSERT_EQ(m_port.m_arrMessages.size(), 1u);
     EXPECT_NE(m_port.m_arrMessages[0].find(m_dir / "history"), std::string::npos);
-    EXPECT_EQ(wnd.m_strCaption, "Tarvello_V6.0");  // start-up went on
-    EXPECT_EQ(wnd.m_comboLots.GetCount(), 27);
+    EXPECT_EQ(wnd.Caption(), "Tarvello_V6.0");  // start-up went on
+    EXPECT_EQ(wnd.LotsBox().GetCount(), 27);
 }
 
 // Runs `body` on a thread and fails (instead of hanging the suite) when it
@@ -347,14 +349,14 @@ TEST_F(TarvelloWindowTest, PairsAreListedUnderTheirWholeNameInAnyLetterCase) {
     EXPECT_EQ(Currencies(wnd), (std::vector<std::string>{"EURUSD", "EURUSD.m", "GBPUSD"}));
     EXPECT_EQ(GetBarCount(History(), "GBPUSD", period::M1), 150u);
     const std::size_t messages = m_port.m_arrMessages.size();
-    wnd.OnSelchangeCurrency(1);
-    wnd.OnPeriod(period::M1);
-    wnd.OnNextBar();
+    wnd.Replay().OnSelchangeCurrency(1);
+    wnd.Replay().OnPeriod(period::M1);
+    wnd.Replay().OnNextBar();
     EXPECT_EQ(m_port.m_arrMessages.size(), messages);  // no "已经到结尾!"
-    ASSERT_TRUE(wnd.m_run.Chart().HasLastBar());
+    ASSERT_TRUE(wnd.Run().Chart().HasLastBar());
     BarRecord first;
     ASSERT_TRUE(ReadBar(first, 1, History(), "EURUSD.m", period::M1));
-    EXPECT_EQ(wnd.m_run.Chart().GetLastBar(), first);
+    EXPECT_EQ(wnd.Run().Chart().GetLastBar(), first);
 }
 
 TEST_F(TarvelloWindowTest, KilledImportsAreFinishedOrUndoneBeforeTheListIsBuilt) {
@@ -402,7 +404,7 @@ TEST_F(TarvelloWindowTest, NamedPipesNeitherBlockTheImportNorTheReplay) {
                       unblockPipe(m_dir / "pipe.hst"));
         ASSERT_EQ(m_port.m_arrMessages.size(), 2u);
         EXPECT_NE(m_port.m_arrMessages[1].find("不是普通文件"), std::string::npos);
-        EXPECT_EQ(wnd.m_comboCurrency.GetCount(), 0);
+        EXPECT_EQ(wnd.CurrencyBox().GetCount(), 0);
         ReturnsWithin([&] { wnd.OnCancel(); }, unblockPipe(m_dir / "pipe.hst"));
     }
     // A pipe as a period file: the pair reads as having no bars there, the
@@ -415,7 +417,7 @@ TEST_F(TarvelloWindowTest, NamedPipesNeitherBlockTheImportNorTheReplay) {
     wnd.OnInitDialog();
     ASSERT_EQ(Currencies(wnd), std::vector<std::string>{"GBPUSD"});
     m_port.m_arrMessages.clear();
-    ReturnsWithin([&] { wnd.OnNextBar(); }, unblockPipe(h4));
+    ReturnsWithin([&] { wnd.Replay().OnNextBar(); }, unblockPipe(h4));
     ASSERT_EQ(m_port.m_arrMessages.size(), 1u);
     EXPECT_EQ(m_port.m_arrMessages[0], "无法使用GBPUSD的H4周期文件 " + h4 +
                                            "：它不是普通文件（设备、管道或套接字）。"
@@ -459,14 +461,14 @@ TEST_F(TarvelloWindowTest, UnusablePeriodFilesAreNamedWhenChosen) {
                 *c.fault ? std::vector<std::string>{named} : std::vector<std::string>{};
             // The pair chosen: its period (H4) and its minutes.
             m_port.m_arrMessages.clear();
-            wnd.OnSelchangeCurrency(0);
+            wnd.Replay().OnSelchangeCurrency(0);
             EXPECT_EQ(m_port.m_arrMessages, bad == m1 ? expected : std::vector<std::string>{});
             // The period chosen, and a step in it.
             m_port.m_arrMessages.clear();
-            wnd.OnPeriod(bad == m1 ? period::M1 : period::M5);
+            wnd.Replay().OnPeriod(bad == m1 ? period::M1 : period::M5);
             EXPECT_EQ(m_port.m_arrMessages, expected);
             m_port.m_arrMessages.clear();
-            wnd.OnNextBar();
+            wnd.Replay().OnNextBar();
             EXPECT_EQ(m_port.m_arrMessages,
                       *c.fault ? expected : std::vector<std::string>{"已经到结尾!"});
         }
@@ -488,7 +490,7 @@ TEST_F(TarvelloWindowTest, LinksInTheHistoryFolderDoNotMakeTheScanEndless) {
     auto done = std::async(std::launch::async, [&] {
         CTarvelloWindow wnd(m_port, Program());
         wnd.OnInitDialog();
-        return std::make_pair(Currencies(wnd), wnd.m_treeHistory.Root().m_arrChildren);
+        return std::make_pair(Currencies(wnd), wnd.HistoryTree().Root().m_arrChildren);
     });
     if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         std::fprintf(stderr, "the scan of a linked loop did not end\n");

@@ -42,14 +42,14 @@ protected:
         std::vector<std::string> out;
         for (int id : {W::IDC_TOTAL_MONEY, W::IDC_TOTAL_PROFIT, W::IDC_FLOAT_PROFIT,
                        W::IDC_PROFIT_RATE, W::IDC_WIN_ORDERS, W::IDC_LOSS_ORDERS})
-            out.push_back(m_wnd->GetStatText(id));
+            out.push_back(m_wnd->Desk().GetStatText(id));
         return out;
     }
     void SelectLots(const std::string& text) {
-        const auto& items = m_wnd->m_comboLots.Items();
+        const auto& items = m_wnd->LotsBox().Items();
         auto it = std::find(items.begin(), items.end(), text);
         ASSERT_NE(it, items.end());
-        m_wnd->m_comboLots.SetCurSel(static_cast<int>(it - items.begin()));
+        m_wnd->LotsBox().SetCurSel(static_cast<int>(it - items.begin()));
     }
 
     TempDir m_dir;
@@ -59,81 +59,81 @@ protected:
 
 TEST_F(TradeTest, StatisticsFollowTheBarsAndTheCloses) {
     EXPECT_EQ(Stats(), (std::vector<std::string>{"10000", "0", "0", "0", "0", "0"}));
-    m_wnd->OnBuy();  // no bar yet: no price, no order
-    EXPECT_EQ(m_wnd->m_run.Account().Book().GetOpenOrderCount(), 0);
+    m_wnd->Desk().OnBuy();  // no bar yet: no price, no order
+    EXPECT_EQ(m_wnd->Run().Account().Book().GetOpenOrderCount(), 0);
 
-    m_wnd->OnPeriod(period::M1);  // bar 0, close 1.2000
+    m_wnd->Replay().OnPeriod(period::M1);  // bar 0, close 1.2000
     SelectLots("1");
-    m_wnd->OnBuy();
-    ASSERT_EQ(m_wnd->m_run.Account().List().GetCount(), 1);
-    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), 0);
+    m_wnd->Desk().OnBuy();
+    ASSERT_EQ(m_wnd->Run().Account().List().GetCount(), 1);
+    EXPECT_EQ(m_wnd->Run().Account().List().GetCurSel(), 0);
     EXPECT_EQ(Stats(), (std::vector<std::string>{"10000", "0", "0", "0", "0", "0"}));
 
-    m_wnd->OnNextBar();  // 1.1975: only the floating profit moves
+    m_wnd->Replay().OnNextBar();  // 1.1975: only the floating profit moves
     EXPECT_EQ(Stats(), (std::vector<std::string>{"10000", "0", "-250", "0", "0", "0"}));
-    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), 0);  // kept across the bar
+    EXPECT_EQ(m_wnd->Run().Account().List().GetCurSel(), 0);  // kept across the bar
 
-    m_wnd->OnCloseOrder();
+    m_wnd->Desk().OnCloseOrder();
     EXPECT_EQ(Stats(), (std::vector<std::string>{"9750", "-250", "0", "0.975", "0", "1"}));
-    EXPECT_EQ(m_wnd->m_run.Account().Curve().m_arrBalance, (std::vector<double>{10000.0, 9750.0}));
-    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), -1);  // the list is empty
+    EXPECT_EQ(m_wnd->Run().Account().Curve().m_arrBalance, (std::vector<double>{10000.0, 9750.0}));
+    EXPECT_EQ(m_wnd->Run().Account().List().GetCurSel(), -1);  // the list is empty
 
     // Opened and closed on the same bar: 0.0 is a win, the curve repeats its value.
-    m_wnd->OnSell();
-    m_wnd->OnCloseOrder();
+    m_wnd->Desk().OnSell();
+    m_wnd->Desk().OnCloseOrder();
     EXPECT_EQ(Stats(), (std::vector<std::string>{"9750", "-250", "0", "0.975", "1", "1"}));
-    EXPECT_EQ(m_wnd->m_run.Account().Curve().m_arrBalance.back(), 9750.0);
+    EXPECT_EQ(m_wnd->Run().Account().Curve().m_arrBalance.back(), 9750.0);
 
-    m_wnd->OnRetrain();
+    m_wnd->Desk().OnRetrain();
     EXPECT_EQ(Stats(), (std::vector<std::string>{"10000", "0", "0", "1", "0", "0"}));
-    EXPECT_EQ(m_wnd->m_run.Account().Curve().m_arrBalance, std::vector<double>{10000.0});
-    EXPECT_EQ(m_wnd->m_run.Cursor().GetIndex(), -1);
-    EXPECT_TRUE(m_wnd->m_run.Chart().Bars().empty());
+    EXPECT_EQ(m_wnd->Run().Account().Curve().m_arrBalance, std::vector<double>{10000.0});
+    EXPECT_EQ(m_wnd->Run().Cursor().GetIndex(), -1);
+    EXPECT_TRUE(m_wnd->Run().Chart().Bars().empty());
     // The current bar survives a retrain: Buy opens at the last close seen.
-    m_wnd->OnBuy();
-    EXPECT_EQ(m_wnd->m_run.Account().Book().GetOpenOrder(0).fOpenPrice, 1.1975);
+    m_wnd->Desk().OnBuy();
+    EXPECT_EQ(m_wnd->Run().Account().Book().GetOpenOrder(0).fOpenPrice, 1.1975);
     EXPECT_TRUE(m_port.m_arrMessages.empty());  // no trade command says anything
 }
 
 TEST_F(TradeTest, SelectionAfterEachClose) {
-    m_wnd->OnPeriod(period::M1);
-    for (int i = 0; i < 4; ++i) m_wnd->OnBuy();
-    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), 3);
-    m_wnd->SelectOrderRow(2);
-    m_wnd->OnCloseOrder();
-    EXPECT_EQ(m_wnd->m_run.Account().List().GetCount(), 3);
-    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), 1);
-    m_wnd->SelectOrderRow(0);
-    m_wnd->OnCloseOrder();
-    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), 0);
-    m_wnd->OnCloseOrder();
-    m_wnd->OnCloseOrder();
-    EXPECT_EQ(m_wnd->m_run.Account().List().GetCount(), 0);
-    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), -1);
-    const int closed = m_wnd->m_run.Account().Book().GetHstOrderCount();
-    m_wnd->OnCloseOrder();  // nothing selected
-    EXPECT_EQ(m_wnd->m_run.Account().Book().GetHstOrderCount(), closed);
+    m_wnd->Replay().OnPeriod(period::M1);
+    for (int i = 0; i < 4; ++i) m_wnd->Desk().OnBuy();
+    EXPECT_EQ(m_wnd->Run().Account().List().GetCurSel(), 3);
+    m_wnd->Desk().SelectOrderRow(2);
+    m_wnd->Desk().OnCloseOrder();
+    EXPECT_EQ(m_wnd->Run().Account().List().GetCount(), 3);
+    EXPECT_EQ(m_wnd->Run().Account().List().GetCurSel(), 1);
+    m_wnd->Desk().SelectOrderRow(0);
+    m_wnd->Desk().OnCloseOrder();
+    EXPECT_EQ(m_wnd->Run().Account().List().GetCurSel(), 0);
+    m_wnd->Desk().OnCloseOrder();
+    m_wnd->Desk().OnCloseOrder();
+    EXPECT_EQ(m_wnd->Run().Account().List().GetCount(), 0);
+    EXPECT_EQ(m_wnd->Run().Account().List().GetCurSel(), -1);
+    const int closed = m_wnd->Run().Account().Book().GetHstOrderCount();
+    m_wnd->Desk().OnCloseOrder();  // nothing selected
+    EXPECT_EQ(m_wnd->Run().Account().Book().GetHstOrderCount(), closed);
 }
 
 TEST_F(TradeTest, RetrainEmptiesTheOrderList) {
-    m_wnd->OnPeriod(period::M1);
-    m_wnd->OnBuy();
-    m_wnd->OnBuy();
+    m_wnd->Replay().OnPeriod(period::M1);
+    m_wnd->Desk().OnBuy();
+    m_wnd->Desk().OnBuy();
     m_port.m_nChanges = 0;
-    m_wnd->OnRetrain();
+    m_wnd->Desk().OnRetrain();
     // The orders are gone, and so are their rows.
-    EXPECT_EQ(m_wnd->m_run.Account().List().GetCount(), 0);
-    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), -1);
+    EXPECT_EQ(m_wnd->Run().Account().List().GetCount(), 0);
+    EXPECT_EQ(m_wnd->Run().Account().List().GetCurSel(), -1);
     EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kOrderList);
-    m_wnd->SelectOrderRow(1);
-    m_wnd->OnCloseOrder();
-    EXPECT_EQ(m_wnd->m_run.Account().Book().GetHstOrderCount(), 0);
-    EXPECT_EQ(m_wnd->m_run.Account().Curve().m_arrBalance, std::vector<double>{10000.0});
+    m_wnd->Desk().SelectOrderRow(1);
+    m_wnd->Desk().OnCloseOrder();
+    EXPECT_EQ(m_wnd->Run().Account().Book().GetHstOrderCount(), 0);
+    EXPECT_EQ(m_wnd->Run().Account().Curve().m_arrBalance, std::vector<double>{10000.0});
     EXPECT_EQ(Stats()[3], "1");
 }
 
 TEST_F(TradeTest, LotSizes) {
-    m_wnd->OnPeriod(period::M1);
+    m_wnd->Replay().OnPeriod(period::M1);
     // The lots an order opens with in whole points and with exact profits (0: refused).
     struct Case {
         const char* typed;
@@ -149,21 +149,21 @@ TEST_F(TradeTest, LotSizes) {
         {"90", 90, 90},    {"0.1", 0.1, 0.1}, {"2.5", 2.5, 2.5}, {" 7 ", 7, 7},
     };
     for (bool exact : {false, true}) {
-        m_wnd->SetExactProfit(exact, false);
+        m_wnd->Desk().SetExactProfit(exact, false);
         const std::string refused =
             exact ? "手数必须在0.01到90之间,最多两位小数!" : "手数必须在0.1到90之间,最多一位小数!";
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.typed) + (exact ? ", exact" : ""));
             const double lots = exact ? c.exactLots : c.lots;
-            m_wnd->m_comboLots.SetCurSel(-1);
-            m_wnd->m_comboLots.SetEditText(c.typed);
+            m_wnd->LotsBox().SetCurSel(-1);
+            m_wnd->LotsBox().SetEditText(c.typed);
             m_port.m_arrMessages.clear();
-            const int before = m_wnd->m_run.Account().Book().GetOpenOrderCount();
-            m_wnd->OnSell();
-            const int after = m_wnd->m_run.Account().Book().GetOpenOrderCount();
+            const int before = m_wnd->Run().Account().Book().GetOpenOrderCount();
+            m_wnd->Desk().OnSell();
+            const int after = m_wnd->Run().Account().Book().GetOpenOrderCount();
             EXPECT_EQ(after - before, lots > 0 ? 1 : 0);
             if (lots > 0) {
-                EXPECT_EQ(m_wnd->m_run.Account().Book().GetOpenOrder(after - 1).fOrderSize, lots);
+                EXPECT_EQ(m_wnd->Run().Account().Book().GetOpenOrder(after - 1).fOrderSize, lots);
                 EXPECT_TRUE(m_port.m_arrMessages.empty());
             } else {
                 EXPECT_EQ(m_port.m_arrMessages, std::vector<std::string>{refused});
@@ -171,9 +171,9 @@ TEST_F(TradeTest, LotSizes) {
         }
         // The row shows the lots as finely as they may be typed.
         SelectLots("10");
-        m_wnd->OnBuy();
+        m_wnd->Desk().OnBuy();
         EXPECT_NE(
-            m_wnd->m_run.Account().List().Rows().back().find(exact ? " \t10.00 \t" : " \t10.0 \t"),
+            m_wnd->Run().Account().List().Rows().back().find(exact ? " \t10.00 \t" : " \t10.0 \t"),
             std::string::npos);
     }
 }
@@ -183,32 +183,32 @@ TEST_F(TradeTest, LotSizes) {
 // the environment overrides the file.
 TEST_F(TradeTest, ExactProfitsSwitchedDuringATrade) {
     Start({1.10283, 1.10250, 1.10250});
-    m_wnd->OnPeriod(period::M1);
-    m_wnd->OnBuy();  // 0.1 at 1.10283
-    ASSERT_TRUE(m_wnd->StepNextBar());
+    m_wnd->Replay().OnPeriod(period::M1);
+    m_wnd->Desk().OnBuy();  // 0.1 at 1.10283
+    ASSERT_TRUE(m_wnd->Replay().StepNextBar());
     EXPECT_EQ(Stats()[2], "-3");
-    m_wnd->SelectOrderRow(0);
-    m_wnd->SetExactProfit(true, true);
+    m_wnd->Desk().SelectOrderRow(0);
+    m_wnd->Desk().SetExactProfit(true, true);
     EXPECT_EQ(Stats()[2], "-3.3");
-    EXPECT_EQ(m_wnd->m_run.Account().List().Rows()[0],
+    EXPECT_EQ(m_wnd->Run().Account().List().Rows()[0],
               "1104537600 \tBUY \t0.10 \tGBPUSD \t1.10283 \t0.00000 \t0.00000 \t1.10250 \t-3.3000");
-    EXPECT_EQ(m_wnd->m_run.Account().List().GetCurSel(), 0);
-    m_wnd->OnCloseOrder();
+    EXPECT_EQ(m_wnd->Run().Account().List().GetCurSel(), 0);
+    m_wnd->Desk().OnCloseOrder();
     EXPECT_EQ(Stats(), (std::vector<std::string>{"9996.7", "-3.3", "0", "0.99967", "0", "1"}));
-    m_wnd->SetExactProfit(false, false);  // a script's switch leaves the file alone
+    m_wnd->Desk().SetExactProfit(false, false);  // a script's switch leaves the file alone
     EXPECT_NE(ReadFileBytes(m_dir / "tarvello.ini").find("ExactProfit=1"), std::string::npos);
 
     ChooseClassicReplay(m_dir.Path());
 
     m_wnd = std::make_unique<CTarvelloWindow>(m_port, m_dir.Path() + "/");
     m_wnd->OnInitDialog();
-    EXPECT_TRUE(m_wnd->m_run.IsExact());
+    EXPECT_TRUE(m_wnd->Run().IsExact());
     ::setenv("TARVELLO_EXACT_PROFIT", "0", 1);
     ChooseClassicReplay(m_dir.Path());
     m_wnd = std::make_unique<CTarvelloWindow>(m_port, m_dir.Path() + "/");
     m_wnd->OnInitDialog();
     ::unsetenv("TARVELLO_EXACT_PROFIT");
-    EXPECT_FALSE(m_wnd->m_run.IsExact());
+    EXPECT_FALSE(m_wnd->Run().IsExact());
 }
 
 TEST_F(TradeTest, OrdersAreValuedOnlyByTheirOwnPair) {
@@ -227,41 +227,41 @@ TEST_F(TradeTest, OrdersAreValuedOnlyByTheirOwnPair) {
     m_wnd->OnInitDialog();
     m_wnd->LayoutControls(939, 766);
     auto pick = [&](const std::string& symbol) {
-        const int i = m_wnd->m_comboCurrency.FindString(-1, symbol);
+        const int i = m_wnd->CurrencyBox().FindString(-1, symbol);
         ASSERT_GE(i, 0);
-        m_wnd->OnSelchangeCurrency(i);
+        m_wnd->Replay().OnSelchangeCurrency(i);
     };
 
     pick("GBPUSD");
-    m_wnd->OnPeriod(period::M1);  // bar 0, 1.2000
+    m_wnd->Replay().OnPeriod(period::M1);  // bar 0, 1.2000
     SelectLots("1");
-    m_wnd->OnBuy();
-    m_wnd->OnNextBar();  // 1.1975
+    m_wnd->Desk().OnBuy();
+    m_wnd->Replay().OnNextBar();  // 1.1975
     EXPECT_EQ(Stats()[2], "-250");
 
     // Shown USDJPY: the GBPUSD order keeps its valuation, bar after bar.
     pick("USDJPY");
     EXPECT_EQ(Stats()[2], "-250");
-    m_wnd->OnNextBar();  // USDJPY bar 2, 111.00
+    m_wnd->Replay().OnNextBar();  // USDJPY bar 2, 111.00
     EXPECT_EQ(Stats()[2], "-250");
-    ASSERT_EQ(m_wnd->m_run.Account().List().GetCount(), 1);
-    EXPECT_NE(m_wnd->m_run.Account().List().Rows()[0].find(" \t1.19750 \t-250.0000"),
+    ASSERT_EQ(m_wnd->Run().Account().List().GetCount(), 1);
+    EXPECT_NE(m_wnd->Run().Account().List().Rows()[0].find(" \t1.19750 \t-250.0000"),
               std::string::npos)
-        << m_wnd->m_run.Account().List().Rows()[0];
+        << m_wnd->Run().Account().List().Rows()[0];
 
     // A USDJPY order is valued by USDJPY bars only.
-    m_wnd->OnSell();     // at 111.00
-    m_wnd->OnNextBar();  // 111.50: -50 points
+    m_wnd->Desk().OnSell();       // at 111.00
+    m_wnd->Replay().OnNextBar();  // 111.50: -50 points
     EXPECT_EQ(Stats()[2], "-750");
 
     // Close of the GBPUSD row while USDJPY is shown: at its last price.
-    m_wnd->SelectOrderRow(0);
-    m_wnd->OnCloseOrder();
-    const OrderRecord closed = m_wnd->m_run.Account().Book().GetHstOrder(0);
+    m_wnd->Desk().SelectOrderRow(0);
+    m_wnd->Desk().OnCloseOrder();
+    const OrderRecord closed = m_wnd->Run().Account().Book().GetHstOrder(0);
     EXPECT_EQ(closed.Symbol(), "GBPUSD");
     EXPECT_EQ(closed.fClosePrice, 1.1975);
     EXPECT_EQ(Stats(), (std::vector<std::string>{"9750", "-250", "-500", "0.975", "0", "1"}));
-    EXPECT_EQ(m_wnd->m_run.Account().Curve().m_arrBalance, (std::vector<double>{10000.0, 9750.0}));
+    EXPECT_EQ(m_wnd->Run().Account().Curve().m_arrBalance, (std::vector<double>{10000.0, 9750.0}));
 
     // Back on GBPUSD (bar 3, 1.2010) the USDJPY order keeps its -500.
     pick("GBPUSD");
@@ -278,7 +278,7 @@ TEST_F(TradeTest, CurveWindowHelpAndDelete) {
     ASSERT_EQ(m_port.m_arrHelp.size(), 2u);
     EXPECT_EQ(m_port.m_arrHelp[0], m_port.m_arrHelp[1]);
     m_port.m_nChanges = 0;
-    m_wnd->OnDeleteKey();
+    m_wnd->Charts().OnDeleteKey();
     EXPECT_TRUE(m_port.m_nChanges & CWindowPort::kChart);
 }
 

@@ -38,7 +38,7 @@ protected:
     // The chart shows the true-time bars of `minutes` up to the clock, and
     // the open orders are valued at the clock's minute.
     void ExpectChartOf(const CTarvelloWindow& wnd, const std::vector<BarRecord>& minutes) {
-        const CTrainingRun& run = wnd.m_run;
+        const CTrainingRun& run = wnd.Run();
         const BarRecord* last = nullptr;
         const std::map<std::int64_t, BarRecord> expected = TrueTimeBarsOf(
             minutes, run.ClockTime(), run.Cursor().GetPeriod(), run.DayStart(), &last);
@@ -78,15 +78,15 @@ TEST_F(TrueTimeFilesTest, AStartAfterAKilledRe_importUsesTheNewMinutesOnly) {
         if (!files::Exists(folder + "/" + name)) WriteFileBytes(folder + "/" + name, bytes);
 
     auto wnd = Start();
-    ASSERT_TRUE(wnd->m_run.IsHonest());
-    wnd->OnPeriod(period::H1);
-    for (int i = 0; i < 3; ++i) wnd->OnNextBar();
-    wnd->OnBuy();
-    wnd->OnNextBar();
+    ASSERT_TRUE(wnd->Run().IsHonest());
+    wnd->Replay().OnPeriod(period::H1);
+    for (int i = 0; i < 3; ++i) wnd->Replay().OnNextBar();
+    wnd->Desk().OnBuy();
+    wnd->Replay().OnNextBar();
     EXPECT_TRUE(m_port.m_arrMessages.empty()) << m_port.m_arrMessages.front();
     ExpectChartOf(*wnd, m_new);
     std::vector<OrderRecord> open;
-    wnd->m_run.Account().Book().GetOpenOrders(open);
+    wnd->Run().Account().Book().GetOpenOrders(open);
     ASSERT_EQ(open.size(), 1u);
     EXPECT_GT(open[0].fOpenPrice, 1.4);  // bought at a new price
     EXPECT_LT(std::abs(open[0].fprofit), 100.0);
@@ -115,25 +115,25 @@ TEST_F(TrueTimeFilesTest, AnUnusableTrueTimeFileIsNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto wnd = Start();
-        wnd->OnPeriod(period::M15);
-        for (int i = 0; i < 3; ++i) wnd->OnNextBar();
+        wnd->Replay().OnPeriod(period::M15);
+        for (int i = 0; i < 3; ++i) wnd->Replay().OnNextBar();
         const std::string m15 = PeriodFilePath(History(), "GBPUSD", period::Clock(period::M15, 0));
         std::filesystem::remove(m15);
         c.spoil(m15);
         const std::string named = "无法使用GBPUSD的M15诚实回放文件 " + m15 + "：" + c.fault +
                                   "。重新选择这个货币会重建它。";
         m_port.m_arrMessages.clear();
-        wnd->OnNextBar();
+        wnd->Replay().OnNextBar();
         EXPECT_EQ(m_port.m_arrMessages, std::vector<std::string>{named});
         m_port.m_arrMessages.clear();
-        wnd->OnPeriod(period::M15);
+        wnd->Replay().OnPeriod(period::M15);
         EXPECT_EQ(m_port.m_arrMessages, std::vector<std::string>{named});
 
         m_port.m_arrMessages.clear();
-        wnd->OnSelchangeCurrency(0);
+        wnd->Replay().OnSelchangeCurrency(0);
         if (c.rebuilt) {
             EXPECT_TRUE(m_port.m_arrMessages.empty()) << m_port.m_arrMessages.front();
-            wnd->OnNextBar();
+            wnd->Replay().OnNextBar();
             EXPECT_TRUE(m_port.m_arrMessages.empty()) << m_port.m_arrMessages.front();
             ExpectChartOf(*wnd, m_old);
         } else {
@@ -150,21 +150,21 @@ TEST_F(TrueTimeFilesTest, AnUnusableTrueTimeFileIsNamed) {
 // goes on in its own from 00:00, and both show the bars of their day start.
 TEST_F(TrueTimeFilesTest, AnotherWindowsDayStartLeavesThisWindowsFiles) {
     auto first = Start();
-    first->OnPeriod(period::D1);
-    first->OnNextBar();
-    first->OnPeriod(period::M30);
+    first->Replay().OnPeriod(period::D1);
+    first->Replay().OnNextBar();
+    first->Replay().OnPeriod(period::M30);
     auto second = Start();
-    second->SetDayStart(22 * 60, false);
-    second->OnPeriod(period::D1);
-    second->OnNextBar();
+    second->Replay().SetDayStart(22 * 60, false);
+    second->Replay().OnPeriod(period::D1);
+    second->Replay().OnNextBar();
     ExpectChartOf(*second, m_old);
-    for (int i = 0; i < 10; ++i) first->OnNextBar();
-    first->OnPeriod(period::D1);
+    for (int i = 0; i < 10; ++i) first->Replay().OnNextBar();
+    first->Replay().OnPeriod(period::D1);
     EXPECT_TRUE(m_port.m_arrMessages.empty()) << m_port.m_arrMessages.front();
-    EXPECT_EQ(first->m_run.DayStart(), 0);
+    EXPECT_EQ(first->Run().DayStart(), 0);
     ExpectChartOf(*first, m_old);
-    EXPECT_EQ(first->m_run.Chart().Bars().front().time % 86400, 0);
-    EXPECT_EQ(second->m_run.Chart().Bars().back().time % 86400, 22 * 3600);
+    EXPECT_EQ(first->Run().Chart().Bars().front().time % 86400, 0);
+    EXPECT_EQ(second->Run().Chart().Bars().back().time % 86400, 22 * 3600);
 }
 
 }  // namespace
