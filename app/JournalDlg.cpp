@@ -88,7 +88,7 @@ void CJournalDlg::Refill() {
     for (const std::string& line : journal.ReportText()) lines << ToQString(line);
     m_pSummary->setText(lines.join(QLatin1Char('\n')));
 
-    const std::vector<RemovedPending>& removed = m_logic.Run().Account().Removed();
+    const GrowingList<RemovedPending>& removed = m_logic.Run().Account().Removed();
     m_pRemoved->setRowCount(static_cast<int>(removed.size()));
     for (int r = 0; r < static_cast<int>(removed.size()); ++r) {
         const std::vector<std::string> cells =

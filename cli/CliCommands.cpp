@@ -14,6 +14,7 @@
 #include "data/SourceFormats.h"
 #include "data/SourceZone.h"
 #include "platform/Format.h"
+#include "platform/Version.h"
 #include "window/HistoryScan.h"
 #include "window/ImportReport.h"
 
@@ -26,7 +27,8 @@ const char* const kUsage =
     "                     [--replace] [--on-conflict keep|take]\n"
     "  tarvello-cli history                   (prints the trainer's history folder)\n"
     "  tarvello-cli pairs [--history DIR]     (prints the pairs the trainer lists)\n"
-    "  tarvello-cli session [--history DIR] [--settings FILE]   (commands on standard input)\n";
+    "  tarvello-cli session [--history DIR] [--settings FILE]   (commands on standard input)\n"
+    "  tarvello-cli --help | --version\n";
 
 // Parses "--name value" options after the positional arguments; the names
 // in `flags` take no value.
@@ -70,11 +72,19 @@ private:
     std::string m_bad;
 };
 
+// A command's file comes first; an option in its place is no file name
+// (`sample --bars 10 out.hst` would otherwise write a file named "--bars").
+bool FileArgument(const std::vector<std::string>& args, const char* what, std::ostream& err) {
+    if (args.size() >= 2 && !args[1].starts_with('-')) return true;
+    if (args.size() >= 2)
+        err << "tarvello-cli " << args[0] << ": the " << what << " comes first, not the option '"
+            << args[1] << "' (name such a file ./" << args[1] << ")\n";
+    err << kUsage;
+    return false;
+}
+
 int Sample(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() < 2) {
-        err << kUsage;
-        return 2;
-    }
+    if (!FileArgument(args, "output file", err)) return 2;
     Options opts(args, 2);
     std::string unknown = opts.Unknown({"symbol", "bars", "seed", "price"});
     if (!opts.Bad().empty() || !unknown.empty()) {
@@ -130,10 +140,7 @@ std::string HistoryOption(const Options& opts) {
 }
 
 int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() < 2) {
-        err << kUsage;
-        return 2;
-    }
+    if (!FileArgument(args, "file to import", err)) return 2;
     Options opts(args, 2, {"replace"});
     std::string unknown = opts.Unknown({"history", "symbol", "tz", "replace", "on-conflict"});
     if (!opts.Bad().empty() || !unknown.empty()) {
@@ -257,12 +264,23 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         err << kUsage;
         return 2;
     }
+    // Help and the version before anything runs, wherever they stand.
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            out << kUsage;
+            return 0;
+        }
+        if (a == "--version") {
+            out << "tarvello-cli " << ProgramVersionText() << "\n";
+            return 0;
+        }
+    }
     if (args[0] == "sample") return Sample(args, out, err);
     if (args[0] == "import") return Import(args, out, err);
     if (args[0] == "session") return Session(args, in, out, err, writer);
     if (args[0] == "history") return History(args, out, err, false);
     if (args[0] == "pairs") return History(args, out, err, true);
-    if (args[0] == "--help" || args[0] == "help") {
+    if (args[0] == "help") {
         out << kUsage;
         return 0;
     }

@@ -64,7 +64,7 @@ bool RunOrderCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
         return true;
     }
     if (cmd == "print" && a.size() == 2 && a[1] == "removed") {
-        const std::vector<RemovedPending>& removed = window.Run().Account().Removed();
+        const GrowingList<RemovedPending>& removed = window.Run().Account().Removed();
         for (std::size_t k = 0; k < removed.size(); ++k) {
             const PendingOrder& p = removed[k].order;
             out << "removed " << k << " " << PendingTypeName(p.type) << " " << p.strSymbol << " "

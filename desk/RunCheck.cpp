@@ -61,7 +61,7 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
         c.Order(o, true);
     }
     c.NextLine();
-    for (const OrderRecord& o : run.account.HstOrders()) {
+    for (const OrderRecord& o : run.account.arrHstOrders) {
         c.NextLine();
         c.Order(o, false);
     }
@@ -77,7 +77,7 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
 
     c.NextLine();
     c.Money(Tr("RunCheck", "资金曲线的余额"), run.account.fBalance);
-    for (double v : run.account.Balance()) c.Money(Tr("RunCheck", "资金曲线的点"), v);
+    for (double v : run.account.arrBalance) c.Money(Tr("RunCheck", "资金曲线的点"), v);
 
     c.NextLine();
     for (const std::string& row : run.account.arrRows) {
@@ -121,7 +121,7 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
         for (const OrderRecord& o : run.account.arrOpenOrders)
             c.Money(Tr("RunCheck", "订单的风险金额"), o.fRisk);
         c.NextLine();
-        for (const OrderRecord& o : run.account.HstOrders()) {
+        for (const OrderRecord& o : run.account.arrHstOrders) {
             c.Money(Tr("RunCheck", "订单的风险金额"), o.fRisk);
             c.Money(Tr("RunCheck", "订单的佣金"), o.fCommission);
             c.Require(o.fCommission >= 0, Tr("RunCheck", "订单的佣金"),

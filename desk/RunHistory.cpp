@@ -109,7 +109,7 @@ std::vector<Entry> List(const std::string& folder) {
             e.bReadable = true;
             e.strSymbol = run.strSymbol;
             e.nTime = run.bHasLastBar ? run.lastBar.time : -1;
-            e.nTrades = static_cast<int>(run.account.HstOrders().size());
+            e.nTrades = static_cast<int>(run.account.arrHstOrders.size());
             e.fNetProfit = run.account.stats.fTotalProfit;
             e.bBlind = run.bBlind;
         }

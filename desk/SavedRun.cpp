@@ -51,7 +51,7 @@ std::string EncodeRun(const CRunState& run) {
     for (const OrderRecord& o : run.account.arrOpenOrders) trails = trails || o.nTrailPoints != 0;
     bool costs = run.fCommission != 0.0;
     for (const OrderRecord& o : run.account.arrOpenOrders) costs = costs || o.fRisk != 0.0;
-    for (const OrderRecord& o : run.account.HstOrders())
+    for (const OrderRecord& o : run.account.arrHstOrders)
         costs = costs || o.nCloseReason == OrderRecord::kByPartial || o.fRisk != 0.0 ||
                 o.fCommission != 0.0;
     // The honest clock's time is kept on the charts line, from version 5 also
@@ -93,7 +93,7 @@ std::string EncodeRun(const CRunState& run) {
     w.End();
     w.Word("open").Int(static_cast<long long>(run.account.arrOpenOrders.size())).End();
     for (const OrderRecord& o : run.account.arrOpenOrders) PutOrder(w, o);
-    const std::vector<OrderRecord>& closed = run.account.HstOrders();
+    const GrowingList<OrderRecord>& closed = run.account.arrHstOrders;
     w.Word("closed").Int(static_cast<long long>(closed.size())).End();
     for (const OrderRecord& o : closed) PutOrder(w, o);
     const COrder::Totals& t = run.account.totals;
@@ -101,7 +101,7 @@ std::string EncodeRun(const CRunState& run) {
     const AccountStats& s = run.account.stats;
     w.Word("stats").Num(s.fTotalMoney).Num(s.fTotalProfit).Num(s.fFloatProfit);
     w.Num(s.fProfitRate).Int(s.nWinOrders).Int(s.nLossOrders).End();
-    const std::vector<double>& balance = run.account.Balance();
+    const GrowingList<double>& balance = run.account.arrBalance;
     w.Word("curve").Num(run.account.fBalance).Int(static_cast<long long>(balance.size()));
     for (double v : balance) w.Num(v);
     w.End();
@@ -217,8 +217,7 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
         ok = r.Line("row") && r.Text(&row) && r.Done();
         account.arrRows.push_back(row);
     }
-    account.pHstOrders = std::make_shared<const std::vector<OrderRecord>>(std::move(closed));
-    account.pBalance = std::make_shared<const std::vector<double>>(std::move(balance));
+    account.arrBalance = GrowingList<double>(balance);
     ok = ok && GetObjects(r, &run.arrIndicators, &run.arrLines);
     ok = ok && r.Line("next") && r.Num(&run.fNextStopLoss) && r.Num(&run.fNextTakeProfit) &&
          r.Done();
@@ -258,12 +257,9 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
         ok = ok && r.Done() && r.Line("risks") && r.Int(&n, open, open);
         for (OrderRecord& o : account.arrOpenOrders) ok = ok && r.Num(&o.fRisk);
         ok = ok && r.Done();
-        // The closed orders are shared: their costs go on a copy.
-        std::vector<OrderRecord> hst = account.HstOrders();
-        const auto count = static_cast<long long>(hst.size());
+        const auto count = static_cast<long long>(closed.size());
         ok = ok && r.Line("costs") && r.Int(&n, count, count);
-        for (OrderRecord& o : hst) ok = ok && r.Num(&o.fRisk) && r.Num(&o.fCommission);
-        account.pHstOrders = std::make_shared<const std::vector<OrderRecord>>(std::move(hst));
+        for (OrderRecord& o : closed) ok = ok && r.Num(&o.fRisk) && r.Num(&o.fCommission);
         ok = ok && r.Done() && r.Line("commission") && r.Num(&run.fCommission) && r.Done();
     }
     // Earlier versions had no blind training: their runs show their dates.
@@ -280,6 +276,7 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
         return RunFileError::kOutOfRange;
     }
     if (!ok) return RunFileError::kDamaged;
+    run.account.arrHstOrders = GrowingList<OrderRecord>(closed);
     *out = std::move(run);
     return RunFileError::kNone;
 }

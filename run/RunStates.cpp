@@ -29,14 +29,20 @@ AccountState CTrainingRun::WithPoints(const AccountState& state) const {
         order.fPoint = PricePointOf(symbol, price);
     };
     for (OrderRecord& order : s.arrOpenOrders) give(order, order.Symbol(), order.fOpenPrice);
-    if (s.pHstOrders) {
-        auto closed = std::make_shared<std::vector<OrderRecord>>(*s.pHstOrders);
-        for (OrderRecord& order : *closed) give(order, order.Symbol(), order.fOpenPrice);
-        s.pHstOrders = std::move(closed);
+    // The lists that only grow are built anew with the points.
+    GrowingList<OrderRecord> closed;
+    for (OrderRecord order : state.arrHstOrders) {
+        give(order, order.Symbol(), order.fOpenPrice);
+        closed.push_back(order);
     }
+    s.arrHstOrders = std::move(closed);
     for (PendingOrder& order : s.arrPending) give(order, order.strSymbol, order.fPrice);
-    for (RemovedPending& removed : s.arrRemoved)
-        give(removed.order, removed.order.strSymbol, removed.order.fPrice);
+    GrowingList<RemovedPending> removed;
+    for (RemovedPending gone : state.arrRemoved) {
+        give(gone.order, gone.order.strSymbol, gone.order.fPrice);
+        removed.push_back(gone);
+    }
+    s.arrRemoved = std::move(removed);
     return s;
 }
 
@@ -54,8 +60,7 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
         // back in true time.
         s.nClockTime = IsHonest() ? m_clock.Time() : active.MinuteTime(s.nClock);
         s.nTradeMinute = m_nTradeMinute;
-        // Lists that did not change since the state before are shared with it.
-        s.account = m_account.Take(m_steps.Empty() ? nullptr : &m_steps.Newest().account);
+        s.account = m_account.Take();
         return s;
     }
     s.account = m_account.Take();

@@ -316,7 +316,7 @@ void CTrainingRun::MarkPairs() {
 }
 
 CJournal CTrainingRun::Journal() const {
-    return CJournal(m_account.Book().HstOrders(), kInitialMoney, IsExact());
+    return CJournal(m_account.Book().HstOrders().ToVector(), kInitialMoney, IsExact());
 }
 
 // --- indicators ---

@@ -130,28 +130,14 @@ void CAccount::RefreshRows() {
     m_list.FillOrders(orders);
 }
 
-const std::vector<OrderRecord>& AccountState::HstOrders() const {
-    static const std::vector<OrderRecord> kNone;
-    return pHstOrders ? *pHstOrders : kNone;
-}
-
-const std::vector<double>& AccountState::Balance() const {
-    static const std::vector<double> kStart{kInitialMoney};
-    return pBalance ? *pBalance : kStart;
-}
-
-AccountState CAccount::Take(const AccountState* previous) const {
+AccountState CAccount::Take() const {
     AccountState s;
     m_book.GetOpenOrders(s.arrOpenOrders);
-    s.pHstOrders = previous && previous->pHstOrders && *previous->pHstOrders == m_book.HstOrders()
-                       ? previous->pHstOrders
-                       : std::make_shared<const std::vector<OrderRecord>>(m_book.HstOrders());
+    s.arrHstOrders = m_book.HstOrders();
     s.totals = m_book.GetTotals();
     s.stats = m_stats;
     s.fBalance = m_curve.m_fBalance;
-    s.pBalance = previous && previous->pBalance && *previous->pBalance == m_curve.m_arrBalance
-                     ? previous->pBalance
-                     : std::make_shared<const std::vector<double>>(m_curve.m_arrBalance);
+    s.arrBalance = m_curve.m_arrBalance;
     s.arrRows = m_list.Rows();
     s.nSelectedRow = m_list.GetCurSel();
     s.arrPending = m_arrPending;
@@ -161,12 +147,12 @@ AccountState CAccount::Take(const AccountState* previous) const {
 
 void CAccount::Apply(const AccountState& s) {
     m_book.Reset();
-    for (const OrderRecord& order : s.HstOrders()) m_book.AddHstOrder(order);
+    m_book.SetHstOrders(s.arrHstOrders);
     for (const OrderRecord& order : s.arrOpenOrders) m_book.AddOpenOrder(order);
     m_book.SetTotals(s.totals);
     m_stats = s.stats;
     m_curve.m_fBalance = s.fBalance;
-    m_curve.m_arrBalance = s.Balance();
+    m_curve.m_arrBalance = s.arrBalance;
     m_list.SetRows(s.arrRows, s.nSelectedRow, s.arrOpenOrders);
     m_arrPending = s.arrPending;
     m_arrRemoved = s.arrRemoved;

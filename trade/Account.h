@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/BarRecord.h"
 #include "trade/BalanceCurve.h"
+#include "trade/GrowingList.h"
 #include "trade/ListBoxOrder.h"
 #include "trade/Order.h"
 #include "trade/OrderRecord.h"
@@ -28,25 +28,28 @@ struct AccountStats {
 };
 
 // What a saved state of the account holds: the book, the statistics, the
-// curve and the order list. The closed orders and the curve's points only
-// grow between resets, so saved states share them while they are unchanged.
+// curve and the order list. The closed orders, the curve's points and the
+// pending orders that left only grow between resets: their lists share what
+// they hold with the account and with the states taken before, so that a
+// state costs what the open orders, the rows and the waiting entry orders
+// cost, not what the journal holds.
 struct AccountState {
     std::vector<OrderRecord> arrOpenOrders;
-    std::shared_ptr<const std::vector<OrderRecord>> pHstOrders;
+    GrowingList<OrderRecord> arrHstOrders;
     COrder::Totals totals;
     AccountStats stats;
     double fBalance = kInitialMoney;
-    std::shared_ptr<const std::vector<double>> pBalance;
+    GrowingList<double> arrBalance{kInitialMoney};
     // The rows as they were shown, and the selected one.
     std::vector<std::string> arrRows;
     int nSelectedRow = -1;
     // Entry orders waiting for their price, in the order they were placed,
     // and those that left unfilled.
     std::vector<PendingOrder> arrPending;
-    std::vector<RemovedPending> arrRemoved;
+    GrowingList<RemovedPending> arrRemoved;
 
-    const std::vector<OrderRecord>& HstOrders() const;
-    const std::vector<double>& Balance() const;
+    // The whole state, element by element.
+    bool operator==(const AccountState&) const = default;
 };
 
 // The account of one training run: the order book, the balance curve of its
@@ -90,7 +93,7 @@ public:
 
     // --- entry orders ---
     const std::vector<PendingOrder>& Pending() const { return m_arrPending; }
-    const std::vector<RemovedPending>& Removed() const { return m_arrRemoved; }
+    const GrowingList<RemovedPending>& Removed() const { return m_arrRemoved; }
     void Place(const PendingOrder& order) { m_arrPending.push_back(order); }
     // Pending order `k` leaves unfilled, cancelled or expired at `time`;
     // false when there is no such order.
@@ -111,10 +114,10 @@ public:
     // The statistics as a pair change reads them back from their boxes.
     void RoundStats() { m_stats = m_stats.Rounded(); }
 
-    // The account as a state to keep, sharing the closed orders and the
-    // curve with `previous` where they are the same; and such a state put
-    // back (the book's spread, pair and exact switch stay).
-    AccountState Take(const AccountState* previous = nullptr) const;
+    // The account as a state to keep, and such a state put back (the book's
+    // spread, pair and exact switch stay). Neither copies the lists that
+    // only grow.
+    AccountState Take() const;
     void Apply(const AccountState& state);
 
 private:
@@ -123,5 +126,5 @@ private:
     CListBoxOrder m_list;
     AccountStats m_stats;
     std::vector<PendingOrder> m_arrPending;
-    std::vector<RemovedPending> m_arrRemoved;
+    GrowingList<RemovedPending> m_arrRemoved;
 };

@@ -19,7 +19,7 @@ void CBalanceCurve::AddClosedOrder(const OrderRecord& order) {
 
 void CBalanceCurve::ResetCurve() {
     m_fBalance = kInitialMoney;
-    m_arrBalance.assign(1, kInitialMoney);
+    m_arrBalance = {kInitialMoney};
 }
 
 void CBalanceCurve::DrawCurve(Canvas& dc, int w, int h) const {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "trade/GrowingList.h"
 #include "trade/Order.h"
 #include "trade/OrderRecord.h"
 
@@ -20,7 +21,7 @@ public:
     void DrawCurve(Canvas& dc, int width, int height) const;
 
     double m_fBalance = kInitialMoney;
-    std::vector<double> m_arrBalance;
+    GrowingList<double> m_arrBalance;
 
     virtual ~CBalanceCurve() = default;
 };

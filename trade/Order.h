@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/BarRecord.h"
 #include "data/PairPoint.h"
+#include "trade/GrowingList.h"
 #include "trade/OrderRecord.h"
 #include "trade/PendingOrder.h"
 
@@ -51,7 +53,8 @@ public:
     virtual void AddHstOrder(const OrderRecord& order) { m_HstOrders.push_back(order); }
 
     // The running totals beside the two lists, and the closed list itself,
-    // so that a saved state of the book can be put back.
+    // so that a saved state of the book can be put back (the closed list
+    // shared with it, not copied).
     struct Totals {
         double fFloatprofit = 0.0;
         double fHstProfit = 0.0;
@@ -61,7 +64,8 @@ public:
     };
     Totals GetTotals() const { return {m_fFloatprofit, m_fHstProfit, m_nWinCount, m_nLossCount}; }
     void SetTotals(const Totals& totals);
-    const std::vector<OrderRecord>& HstOrders() const { return m_HstOrders; }
+    const GrowingList<OrderRecord>& HstOrders() const { return m_HstOrders; }
+    void SetHstOrders(GrowingList<OrderRecord> orders) { m_HstOrders = std::move(orders); }
 
     // The pair whose bars the book is given from now on; "" (the start)
     // values every order at every bar. Not part of the book: Reset keeps it.
@@ -123,7 +127,7 @@ public:
 
 private:
     std::vector<OrderRecord> m_OpenOrders;
-    std::vector<OrderRecord> m_HstOrders;
+    GrowingList<OrderRecord> m_HstOrders;
     double m_fFloatprofit = 0.0;
     double m_fHstProfit = 0.0;
     int m_nWinCount = 0;

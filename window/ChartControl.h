@@ -9,7 +9,7 @@
 // The chart's handlers of the main window: the layout of one, two or four
 // charts and their painting (window/ChartsHandlers.cpp); the mouse, the
 // drawing tools and objects and the crosshair (window/MouseHandlers.cpp);
-// the indicators' commands (window/IndicatorCommands.cpp).
+// the indicators' commands (window/IndicatorHandlers.cpp).
 class CChartControl : private CWindowPart {
 public:
     CChartControl(CTarvelloWindow& window, CWindowCore& core) : CWindowPart(window, core) {}

@@ -10,7 +10,7 @@
 
 // The replay's handlers of the main window: the next bar, the pair, the
 // period, the zoom, the chart type (window/ReplayHandlers.cpp); the honest
-// replay, step back, auto-play and the jumps (window/TrainerHandlers.cpp);
+// replay, step back, auto-play and the jumps (window/PlayHandlers.cpp);
 // the day start, the display zone, a run started at a date and the blind
 // mode (window/TrueTimeHandlers.cpp). The run does the work; these turn
 // what came of it into messages and repaints.

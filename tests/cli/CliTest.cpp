@@ -17,6 +17,7 @@
 #include "data/Period.h"
 #include "data/SampleHistory.h"
 #include "platform/Files.h"
+#include "platform/Version.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -37,7 +38,8 @@ std::vector<BarRecord> Bars(const std::string& bytes) {
     std::vector<BarRecord> bars;
     for (std::size_t off = HistoryHeader::kSize; off + BarRecord::kSize <= bytes.size();
          off += BarRecord::kSize)
-        bars.push_back(BarRecord::Decode(reinterpret_cast<const unsigned char*>(bytes.data()) + off));
+        bars.push_back(
+            BarRecord::Decode(reinterpret_cast<const unsigned char*>(bytes.data()) + off));
     return bars;
 }
 
@@ -75,16 +77,16 @@ TEST(CliSample, SeededAndShapedLikeAPair) {
             maxOpenGap = std::max(maxOpenGap, std::fabs(b.open - bars[i - 1].close));
         }
     }
-    EXPECT_GE(weekendGaps, 1);  // 20000 minutes span two weekends
+    EXPECT_GE(weekendGaps, 1);       // 20000 minutes span two weekends
     EXPECT_LE(maxOpenGap, 0.00002);  // opens at or a tick away from the previous close
     const double meanRangePips = sumRange / bars.size() * 1e4;
     EXPECT_GT(meanRangePips, 0.3);
     EXPECT_LT(meanRangePips, 10.0);
     EXPECT_NEAR(bars[0].open, 1.1, 1e-9);
 
-    ASSERT_EQ(Cli({"sample", dir / "j.hst", "--symbol", "USDJPY", "--price", "150", "--bars",
-                   "10"}).code,
-              0);
+    ASSERT_EQ(
+        Cli({"sample", dir / "j.hst", "--symbol", "USDJPY", "--price", "150", "--bars", "10"}).code,
+        0);
     auto jpy = Bars(ReadFileBytes(dir / "j.hst"));
     EXPECT_NEAR(jpy[0].open, 150.0, 1e-9);
 }
@@ -200,8 +202,8 @@ TEST(CliSession, PrintsTheMenusAndTheKeys) {
     EXPECT_EQ(text.substr(0, text.find("error")),
               "32809 删除当前线条\n32807 当前线条属性\n32819 删除所有线条\n");
     EXPECT_NE(text.find("error: no menu 99\n"), std::string::npos);
-    for (const char* key : {"空格键 next-bar\n", "B buy\n", "← step-back\n", "Backspace step-back\n",
-                            "J journal\n", "Delete delete-lines\n"})
+    for (const char* key : {"空格键 next-bar\n", "B buy\n", "← step-back\n",
+                            "Backspace step-back\n", "J journal\n", "Delete delete-lines\n"})
         EXPECT_NE(text.find(key), std::string::npos) << key;
 }
 
@@ -255,7 +257,8 @@ TEST(CliImport, AddsToAHistoryAndAsksForASideInAConflict) {
     auto r = Cli({"import", dir / "b.hst", "--history", h});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "GBPUSD\n");
-    EXPECT_NE(r.err.find("新增1000根一分钟K线，1000根原已有；现有3000根"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("新增1000根一分钟K线，1000根原已有；现有3000根"), std::string::npos)
+        << r.err;
 
     struct Case {
         std::vector<std::string> options;
@@ -335,6 +338,53 @@ TEST(CliHistory, PairsAndTheFolderTheTrainerUses) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, DefaultHistoryFolder(GetProgramFolder()) + "\n");
     EXPECT_NE(Cli({"history", "--history", dir / "h"}).code, 0);
+}
+
+// Help and the version print and exit 0 wherever they stand; an option in a
+// file's place is refused and writes no file of that name.
+TEST(CliArguments, HelpVersionAndNoOptionTakenForAFile) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string out;  // the start of what is printed on standard output
+    };
+    const std::string version = "tarvello-cli " + ProgramVersionText() + "\n";
+    const Case cases[] = {
+        {{"--help"}, 0, "usage:\n"},
+        {{"sample", "--help"}, 0, "usage:\n"},
+        {{"import", "-h"}, 0, "usage:\n"},
+        {{"--version"}, 0, version},
+        {{"session", "--version"}, 0, version},
+        {{"sample", "--bars", "10", "x.hst"}, 2, ""},
+        {{"import", "--tz", "auto", "x.csv"}, 2, ""},
+        {{"sample", "-"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const auto run = Cli(c.args);
+        EXPECT_EQ(run.code, c.code) << c.args[0] << " " << c.args[1 % c.args.size()];
+        EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+        if (c.code == 2) EXPECT_NE(run.err.find("comes first"), std::string::npos) << run.err;
+        EXPECT_FALSE(files::Exists(c.args.back())) << c.args.back();
+        EXPECT_FALSE(files::Exists(c.args[1 % c.args.size()])) << c.args[1 % c.args.size()];
+    }
+#ifdef TARVELLO_PROGRAM_PATH
+    // The trainer answers without a display.
+    for (const auto& [arg, start] :
+         {std::pair<std::string, std::string>{"--help", "usage: tarvello"},
+          std::pair<std::string, std::string>{"--version", "tarvello " + ProgramVersionText()}}) {
+        const std::string command =
+            std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + TARVELLO_PROGRAM_PATH + "' " + arg;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        std::string said;
+        char buffer[512];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            said.append(buffer, n);
+        const int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arg;
+        EXPECT_EQ(said.rfind(start, 0), 0u) << said;
+    }
+#endif
 }
 
 // The built tool in the language asked for: a refused import's message.

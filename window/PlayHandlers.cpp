@@ -1,6 +1,6 @@
-// The trainer's handlers of the main window: honest replay, step back,
-// auto-play, the jump to a date, the crosshair and the read-out. The run
-// does the replay's work; this file wires it to the window.
+// The replay group's play handlers: honest replay, step back, auto-play,
+// the jumps to a date or a distance, the read-out and the trainer toolbar.
+// The run does the replay's work; this file wires it to the window.
 #include "data/BarTime.h"
 #include "data/Period.h"
 #include "platform/DebugLog.h"
