@@ -36,6 +36,11 @@ const char* const kPairs[] = {"EURUSD", "GBPUSD", "AUDUSD", "USDCHF"};
 // What a case does: read the files, or jump with or without orders.
 enum Case : int { kRead1, kJump1, kStop1, kRead4, kJump4, kEntries4, kCases };
 
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::exit(2);
+}
+
 // The pairs' one-minute files read once, 4,096 records at a time, each
 // record decoded.
 double ReadFiles(const std::string& history, int pairs) {
@@ -73,16 +78,16 @@ void SetUp(CTrainingRun& run, int charts, bool orders) {
     if (!orders) return;
     if (charts == 1) {
         const double price = run.Chart().GetLastBar().close;
-        run.SetNextStops(price / 100.0, 0.0);
-        if (run.Open(1, 0.1).status != CTrainingRun::TradeStatus::kDone) std::exit(2);
+        run.SetNextStops(price / 2.0, 0.0);
+        if (run.Open(1, 0.1).status != CTrainingRun::TradeStatus::kDone) Fail("no order");
         return;
     }
     for (int k = 0; k < charts; ++k) {
         run.SetActiveChart(k);
         const double price = run.Chart().GetLastBar().close;
-        if (run.Place(PendingType::kBuyStop, 0.1, price * 100.0, -1).status !=
+        if (run.Place(PendingType::kBuyStop, 0.1, price * 2.0, -1).status !=
             CTrainingRun::TradeStatus::kDone)
-            std::exit(2);
+            Fail("no entry order");
     }
     run.SetActiveChart(0);
 }
@@ -94,7 +99,7 @@ int RunCase(int which, const std::string& history) {
         const auto t0 = Clock::now();
         const double sum = ReadFiles(history, which == kRead1 ? 1 : 4);
         ms = Ms(Clock::now() - t0);
-        if (sum == 0.0) return 2;
+        if (sum == 0.0) Fail("nothing read");
     } else {
         CTrainingRun run(history);
         const int charts = which == kJump1 || which == kStop1 ? 1 : 4;
@@ -102,10 +107,10 @@ int RunCase(int which, const std::string& history) {
         const auto t0 = Clock::now();
         const CTrainingRun::JumpOutcome out = run.Jump(std::int64_t{1} << 40);
         ms = Ms(Clock::now() - t0);
-        if (out.status != CTrainingRun::JumpStatus::kJumpedToEnd) return 2;
+        if (out.status != CTrainingRun::JumpStatus::kJumpedToEnd) Fail("not at the end");
         const std::size_t expected = which == kStop1 ? 1 : which == kEntries4 ? 4 : 0;
         if (run.Account().Book().GetOpenOrderCount() + run.Account().Pending().size() != expected)
-            return 2;
+            Fail("orders reached");
     }
     std::printf("%.3f\n", ms);
     return 0;

@@ -1,13 +1,6 @@
 #include "desk/StopRules.h"
 
-#include <algorithm>
-#include <fstream>
-#include <vector>
-
-#include "data/HistoryFile.h"
-#include "data/HistoryHeader.h"
 #include "data/PairPoint.h"
-#include "data/Period.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
 #include "trade/Order.h"
@@ -101,30 +94,4 @@ std::string PendingLevelsMessage(StopFault fault, double price, double stopLoss,
 
 std::string CheckStops(int direction, double price, double stopLoss, double takeProfit) {
     return StopFaultMessage(StopFaultOf(direction, price, stopLoss, takeProfit));
-}
-
-int ScanMinutes(const std::string& historyFolder, const std::string& symbol, int first, int last,
-                const std::function<bool(const BarRecord&)>& visit) {
-    if (first < 0) first = 0;
-    if (last < first) return 0;
-    std::ifstream in(PeriodFilePath(historyFolder, symbol, period::M1), std::ios::binary);
-    if (!in) return 0;
-    constexpr int kBlock = 1024;
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(kBlock) * BarRecord::kSize);
-    in.seekg(static_cast<std::streamoff>(HistoryHeader::kSize) +
-             static_cast<std::streamoff>(first) * BarRecord::kSize);
-    int visited = 0;
-    for (int at = first; at <= last && in;) {
-        const int want = std::min(kBlock, last - at + 1);
-        in.read(reinterpret_cast<char*>(buffer.data()),
-                static_cast<std::streamsize>(want) * BarRecord::kSize);
-        const int got = static_cast<int>(in.gcount() / BarRecord::kSize);
-        for (int i = 0; i < got; ++i) {
-            ++visited;
-            if (!visit(BarRecord::Decode(buffer.data() + i * BarRecord::kSize))) return visited;
-        }
-        if (got < want) break;
-        at += got;
-    }
-    return visited;
 }

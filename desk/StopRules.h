@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,9 +43,3 @@ std::string PendingLevelsMessage(StopFault fault, double price, double stopLoss,
                                  double point);
 // The two together: "" when the levels fit.
 std::string CheckStops(int direction, double price, double stopLoss, double takeProfit);
-
-// Calls `visit` with the one-minute records `first` to `last` of `symbol`,
-// read in blocks, in order, until it returns false or the file ends. Returns
-// the number of records visited.
-int ScanMinutes(const std::string& historyFolder, const std::string& symbol, int first, int last,
-                const std::function<bool(const BarRecord&)>& visit);

@@ -3,10 +3,10 @@
 // close, trailing stops follow.
 #include <algorithm>
 
-#include "data/Period.h"
 #include "desk/PendingRules.h"
+#include "desk/StopRules.h"
 #include "run/TrainingRun.h"
-#include "trainer/BarRange.h"
+#include "trainer/MinuteMerge.h"
 
 std::vector<std::string> CTrainingRun::PairsOfOrders() const {
     std::vector<std::string> pairs;
@@ -83,38 +83,66 @@ CTrainingRun::Played CTrainingRun::PlayMinute(const MinuteRange& range, const Ba
     return played;
 }
 
-CTrainingRun::Played CTrainingRun::PlayMinutes(const std::vector<MinuteRange>& ranges) {
-    struct Stream {
-        const MinuteRange* range;
-        std::vector<BarRecord> minutes;
-        std::size_t next = 0;
-    };
-    std::vector<Stream> streams;
-    for (const MinuteRange& range : ranges) {
-        if (!HasWork(range)) continue;
-        Stream stream{&range, {}, 0};
-        if (range.nLast >= range.nFirst)
-            stream.minutes = ReadBarRange(m_strFolder, range.strSymbol, period::M1, range.nFirst,
-                                          range.nLast - range.nFirst + 1);
-        // Without its minutes, the one record there is.
-        if (stream.minutes.empty() && range.fallback) stream.minutes.push_back(*range.fallback);
-        if (!stream.minutes.empty()) streams.push_back(std::move(stream));
+// Copies of the range's entry orders and of its watched orders with levels
+// or a trail. A minute moves none of them when none expires or fills, meets
+// its stop or target, or has its trailing stop follow; it is then passed
+// over, as playing it would change nothing.
+struct CTrainingRun::MinuteWatch {
+    std::vector<PendingOrder> pending;
+    std::vector<OrderRecord> open;
+    int nSpread = 0;
+
+    bool Moves(const BarRecord& minute) const {
+        for (const PendingOrder& order : pending)
+            if (PendingExpiredAt(order, minute) || PendingFillIn(order, minute, nSpread))
+                return true;
+        for (const OrderRecord& order : open) {
+            if (HasStops(order) && StopHitIn(order, minute, nSpread)) return true;
+            if (order.nTrailPoints > 0 &&
+                TrailedStop(order, minute, order.nTrailPoints, nSpread) != order.StopLoss())
+                return true;
+        }
+        return false;
     }
+};
+
+CTrainingRun::MinuteWatch CTrainingRun::WatchOf(const MinuteRange& range) const {
+    MinuteWatch watch;
+    const COrder& book = m_account.Book();
+    watch.nSpread = book.GetSpread();
+    for (const PendingOrder& order : m_account.Pending())
+        if (order.strSymbol == range.strSymbol) watch.pending.push_back(order);
+    for (int i = 0; i < book.GetOpenOrderCount(); ++i) {
+        OrderRecord order = book.GetOpenOrder(i);
+        if (Watches(range, order) && (HasStops(order) || order.nTrailPoints > 0))
+            watch.open.push_back(std::move(order));
+    }
+    return watch;
+}
+
+CTrainingRun::Played CTrainingRun::PlayMinutes(const std::vector<MinuteRange>& ranges) {
+    // The pairs with work, read a block at a time; the merge's sources are
+    // numbered as they are added.
+    CMinuteMerge merge(m_strFolder, m_nMinuteBlock);
+    std::vector<const MinuteRange*> sources;
+    for (const MinuteRange& range : ranges)
+        if (HasWork(range) && merge.Add(range.strSymbol, range.nFirst, range.nLast, range.fallback))
+            sources.push_back(&range);
+    std::vector<MinuteWatch> watches;
+    for (const MinuteRange* range : sources) watches.push_back(WatchOf(*range));
     Played played;
-    for (;;) {
-        // The earliest minute next, across the pairs (on a tie, the pairs'
-        // order).
-        Stream* at = nullptr;
-        for (Stream& s : streams)
-            if (s.next < s.minutes.size() &&
-                (!at || s.minutes[s.next].time < at->minutes[at->next].time))
-                at = &s;
-        if (!at) break;
-        const Played one = PlayMinute(*at->range, at->minutes[at->next++]);
+    int k = 0;
+    // The earliest minute next, across the pairs (on a tie, the pairs'
+    // order).
+    while (const std::optional<BarRecord> minute = merge.Next(&k)) {
+        const MinuteRange& range = *sources[static_cast<std::size_t>(k)];
+        if (!watches[static_cast<std::size_t>(k)].Moves(*minute)) continue;
+        const Played one = PlayMinute(range, *minute);
         played.bClosed = played.bClosed || one.bClosed;
         played.bEntries = played.bEntries || one.bEntries;
         // A pair with nothing left to watch is not read further.
-        if (!HasWork(*at->range)) at->next = at->minutes.size();
+        if (!HasWork(range)) merge.Drop(k);
+        for (std::size_t j = 0; j < sources.size(); ++j) watches[j] = WatchOf(*sources[j]);
     }
     if (played.bClosed) m_account.RefreshStats();
     return played;

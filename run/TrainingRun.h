@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "indicators/Indicate.h"
 #include "run/ChartView.h"
 #include "trade/Account.h"
+#include "trainer/MinuteMerge.h"
 #include "trainer/ReplayClock.h"
 
 // One training run: its charts (one, two or four, each with its pair,
@@ -194,6 +196,10 @@ public:
     // before it.
     enum class JumpUnit { kBars, kDays };
     std::int64_t TimeAhead(int count, JumpUnit unit) const;
+    // The one-minute records a step or a jump reads at a time from each
+    // pair's file to play them against the orders (at least 1): what it
+    // holds in memory however far it goes. The outcome is the same for any.
+    void SetMinuteBlock(int records) { m_nMinuteBlock = std::max(records, 1); }
     // The newest step undone with everything done since; false when none.
     bool StepBack();
     // The run started over on the same pair: empty chart, account and
@@ -320,9 +326,14 @@ private:
     };
     // The ranges' minutes in time order across the pairs, each against the
     // orders of its pair: entry orders expire or fill, stops and targets
-    // close, trailing stops follow (run/OrderMinutes.cpp).
+    // close, trailing stops follow (run/OrderMinutes.cpp). Read a block at
+    // a time (SetMinuteBlock).
     Played PlayMinutes(const std::vector<MinuteRange>& ranges);
     Played PlayMinute(const MinuteRange& range, const BarRecord& minute);
+    // The orders a minute of the range's pair can move, as they stand; a
+    // minute that moves none of them is passed over.
+    struct MinuteWatch;
+    MinuteWatch WatchOf(const MinuteRange& range) const;
     bool Watches(const MinuteRange& range, const OrderRecord& order) const;
     // Whether the range's pair has an entry order, or a watched open order
     // with a stop, a target or a trail.
@@ -366,4 +377,5 @@ private:
     bool m_bBlind = false;
     int m_nTradeMinute = -1;
     bool m_bToldHeld = false;
+    int m_nMinuteBlock = CMinuteMerge::kBlock;
 };
