@@ -2,6 +2,8 @@
 // order across the pairs: entry orders expire or fill, stops and targets
 // close, trailing stops follow.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "desk/PendingRules.h"
 #include "desk/StopRules.h"
@@ -91,8 +93,24 @@ struct CTrainingRun::MinuteWatch {
     std::vector<PendingOrder> pending;
     std::vector<OrderRecord> open;
     int nSpread = 0;
+    // The first expiry of the entry orders.
+    std::int64_t nExpiry = std::numeric_limits<std::int64_t>::max();
+    // The lowest low and the highest high of the minutes found to move
+    // nothing. Every level is met by a low at or below it or by a high at or
+    // above it, each on its own: a minute within them moves nothing either,
+    // unless an entry order expires.
+    double fQuietLow = std::numeric_limits<double>::infinity();
+    double fQuietHigh = -std::numeric_limits<double>::infinity();
 
-    bool Moves(const BarRecord& minute) const {
+    bool Moves(const BarRecord& minute) {
+        if (minute.low >= fQuietLow && minute.high <= fQuietHigh && minute.time < nExpiry)
+            return false;
+        if (Reached(minute)) return true;
+        if (minute.low < fQuietLow) fQuietLow = minute.low;
+        if (minute.high > fQuietHigh) fQuietHigh = minute.high;
+        return false;
+    }
+    bool Reached(const BarRecord& minute) const {
         for (const PendingOrder& order : pending)
             if (PendingExpiredAt(order, minute) || PendingFillIn(order, minute, nSpread))
                 return true;
@@ -111,7 +129,10 @@ CTrainingRun::MinuteWatch CTrainingRun::WatchOf(const MinuteRange& range) const 
     const COrder& book = m_account.Book();
     watch.nSpread = book.GetSpread();
     for (const PendingOrder& order : m_account.Pending())
-        if (order.strSymbol == range.strSymbol) watch.pending.push_back(order);
+        if (order.strSymbol == range.strSymbol) {
+            watch.pending.push_back(order);
+            if (order.nExpiry >= 0) watch.nExpiry = std::min(watch.nExpiry, order.nExpiry);
+        }
     for (int i = 0; i < book.GetOpenOrderCount(); ++i) {
         OrderRecord order = book.GetOpenOrder(i);
         if (Watches(range, order) && (HasStops(order) || order.nTrailPoints > 0))
@@ -134,7 +155,7 @@ CTrainingRun::Played CTrainingRun::PlayMinutes(const std::vector<MinuteRange>& r
     int k = 0;
     // The earliest minute next, across the pairs (on a tie, the pairs'
     // order).
-    while (const std::optional<BarRecord> minute = merge.Next(&k)) {
+    while (const BarRecord* minute = merge.Next(&k)) {
         const MinuteRange& range = *sources[static_cast<std::size_t>(k)];
         if (!watches[static_cast<std::size_t>(k)].Moves(*minute)) continue;
         const Played one = PlayMinute(range, *minute);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,9 +20,6 @@ public:
     // `historyFolder` ends in "/"; `block`: records read at a time (at
     // least 1).
     explicit CMinuteMerge(std::string historyFolder, int block = kBlock);
-    ~CMinuteMerge();
-    CMinuteMerge(const CMinuteMerge&) = delete;
-    CMinuteMerge& operator=(const CMinuteMerge&) = delete;
 
     // The pair's records `first` to `last` (fewer when the file ends
     // sooner); when it has none of them, `fallback` alone. False when there
@@ -34,21 +30,47 @@ public:
     int Sources() const { return static_cast<int>(m_sources.size()); }
 
     // The earliest record not yet given, and in `source` the number of its
-    // source; nullopt when every source is through or dropped.
-    std::optional<BarRecord> Next(int* source);
+    // source; nullptr when every source is through or dropped. The record
+    // stays until the next call.
+    const BarRecord* Next(int* source) {
+        if (m_nGiven >= 0) {
+            Source& given = m_sources[static_cast<std::size_t>(m_nGiven)];
+            if (++given.nAt < given.nCount)
+                given.head = BarRecord::Decode(&given.block[given.nAt * BarRecord::kSize]);
+            else if (!ReadBlock(given))
+                given.bLive = false;
+            m_nGiven = -1;
+        }
+        const Source* at = nullptr;
+        for (const Source& s : m_sources)
+            if (s.bLive && (!at || s.head.time < at->head.time)) at = &s;
+        if (!at) return nullptr;
+        m_nGiven = static_cast<int>(at - m_sources.data());
+        *source = m_nGiven;
+        return &at->head;
+    }
     // Source `k` is given, and read, no further.
     void Drop(int k);
 
 private:
-    struct Source;
-    // The source's next record read (from the block, or a new block when
-    // the block is through); false at its end.
-    bool Advance(Source& source);
+    struct Source {
+        std::string strPath;
+        int nNext = 0;  // the file's next record to read
+        int nLast = -1;
+        std::vector<unsigned char> block;
+        std::size_t nCount = 0;  // records in the block
+        std::size_t nAt = 0;     // the one `head` is
+        BarRecord head;
+        bool bLive = false;
+    };
+    // The source's next block read and its first record taken; false at
+    // its end.
+    bool ReadBlock(Source& source) const;
 
     std::string m_strFolder;
     int m_nBlock;
-    std::vector<std::unique_ptr<Source>> m_sources;
+    std::vector<Source> m_sources;
     // The source whose record was given last; it moves on at the next call,
     // so that a source dropped after its record reads nothing further.
-    Source* m_given = nullptr;
+    int m_nGiven = -1;
 };

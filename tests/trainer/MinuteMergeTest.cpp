@@ -101,7 +101,7 @@ TEST_F(MinuteMergeTest, TheRangesInTimeOrderInAnyBlockSize) {
             }
             std::vector<std::pair<int, BarRecord>> given;
             int k = -1;
-            while (const std::optional<BarRecord> minute = merge.Next(&k))
+            while (const BarRecord* minute = merge.Next(&k))
                 given.emplace_back(numbers[static_cast<std::size_t>(k)], *minute);
             ASSERT_EQ(given.size(), expected.size());
             for (std::size_t i = 0; i < given.size(); ++i) {
@@ -121,7 +121,7 @@ TEST_F(MinuteMergeTest, ADroppedSourceGivesNoMore) {
         ASSERT_TRUE(merge.Add("EURUSD", 0, 49, std::nullopt));
         ASSERT_TRUE(merge.Add("GBPUSD", 0, 19, std::nullopt));
         int k = -1, eurusd = 0, gbpusd = 0;
-        while (const std::optional<BarRecord> minute = merge.Next(&k)) {
+        while (const BarRecord* minute = merge.Next(&k)) {
             if (k == 0) {
                 ++eurusd;
                 if (minute->close == 1000 + 9) merge.Drop(0);
