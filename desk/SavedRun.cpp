@@ -184,8 +184,7 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
         return fileVersion < 9 || r.Int(points, CChartType::kMinBox, CChartType::kMaxBox);
     };
     ok = ok && r.Line("view") && GetPeriod(r, &run.nPeriod) && r.Int(&run.nZoomLevel, 0, 5) &&
-         r.Int(&run.nChartType, LowestChartType(), highestType) && box(&run.nBoxPoints) &&
-         r.Done();
+         r.Int(&run.nChartType, LowestChartType(), highestType) && box(&run.nBoxPoints) && r.Done();
     ok = ok && r.Line("position") && r.Int(&run.nIndex, -1, kMaxInt) &&
          r.Int(&run.nClock, -1, kMaxInt) && r.Int(&run.bHonest, 0, 1) && r.Done();
     ok = ok && r.Line("spread") && r.Int(&run.nSpread, 0, 100000) && r.Done();

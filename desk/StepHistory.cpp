@@ -3,6 +3,7 @@
 #include <utility>
 
 void CStepHistory::Push(CRunState state) {
+    if (Count() >= kMostSteps) m_arrStates.pop_front();
     m_arrStates.push_back(std::move(state));
 }
 

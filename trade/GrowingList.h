@@ -25,7 +25,7 @@ class GrowingList {
     using Table = std::vector<std::shared_ptr<const Block>>;
 
 public:
-    static constexpr std::size_t kBlock = 64;
+    static constexpr std::size_t kBlock = 32;
 
     GrowingList() = default;
     GrowingList(std::initializer_list<T> items) {

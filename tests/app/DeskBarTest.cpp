@@ -116,7 +116,7 @@ void TestDeskBar::stopsFromTheFieldsJournalAndARunThatLasts() {
 
     // The close box ends the program as before, and the run is kept.
     const std::vector<std::string> stats = Stats(logic);
-    const std::vector<double> curve = logic.Run().Account().Curve().m_arrBalance;
+    const std::vector<double> curve = logic.Run().Account().Curve().m_arrBalance.ToVector();
     const std::string last = logic.Files().LastRunPath();
     dlg->close();
     QVERIFY(!dlg->isVisible());
@@ -132,7 +132,7 @@ void TestDeskBar::stopsFromTheFieldsJournalAndARunThatLasts() {
     QCOMPARE(again->m_chooserRows, QList<int>{1});
     QVERIFY(again->m_messages.isEmpty());
     QCOMPARE(Stats(next), stats);
-    QCOMPARE(next.Run().Account().Curve().m_arrBalance, curve);
+    QCOMPARE(next.Run().Account().Curve().m_arrBalance.ToVector(), curve);
     QCOMPARE(next.Run().Account().Book().GetHstOrderCount(), 1);
 }
 

@@ -28,15 +28,15 @@ const char* const kPrints =
 // A copy of the closed orders or the curve's points, edited, put in their place.
 template <typename Edit>
 void EditClosed(CRunState& run, Edit edit) {
-    std::vector<OrderRecord> closed = run.account.HstOrders();
+    std::vector<OrderRecord> closed = run.account.arrHstOrders.ToVector();
     edit(closed);
-    run.account.pHstOrders = std::make_shared<const std::vector<OrderRecord>>(closed);
+    run.account.arrHstOrders = GrowingList<OrderRecord>(closed);
 }
 template <typename Edit>
 void EditBalance(CRunState& run, Edit edit) {
-    std::vector<double> points = run.account.Balance();
+    std::vector<double> points = run.account.arrBalance.ToVector();
     edit(points);
-    run.account.pBalance = std::make_shared<const std::vector<double>>(points);
+    run.account.arrBalance = GrowingList<double>(points);
 }
 
 void AddLine(CRunState& run, const LineSettings& pen) {
@@ -353,7 +353,7 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
     int version = 0;
     ASSERT_EQ(DecodeRun(ReadFileBytes(file), &good, &version), RunFileError::kNone);
     ASSERT_EQ(good.account.arrOpenOrders.size(), 1u);
-    ASSERT_EQ(good.account.HstOrders().size(), 1u);
+    ASSERT_EQ(good.account.arrHstOrders.size(), 1u);
     ASSERT_EQ(good.account.arrRows.size(), 1u);  // the list shows open orders
     // Lines: 4 position, 7 the current bar, 9 the open order, 11 the closed
     // one, 12 the totals, 13 the statistics, 14 the curve, 16 the row, 18 an

@@ -78,7 +78,7 @@ TEST_F(EntryOrdersTest, FillsStopsAndTargetsInsideTheBar) {
 
     ASSERT_TRUE(m_run.Step().bStopsClosed);
     EXPECT_TRUE(m_run.Account().Pending().empty());
-    const std::vector<OrderRecord>& closed = m_run.Account().Book().HstOrders();
+    const GrowingList<OrderRecord>& closed = m_run.Account().Book().HstOrders();
     ASSERT_EQ(closed.size(), 2u);
     // The Buy Stop: filled at 75 at 1.2060, the target reached at 75 is not
     // counted, at 76 it is.
@@ -224,7 +224,7 @@ TEST_F(EntryOrdersTest, APartialCloseThenTheStopOnTheRestWithCommission) {
     EXPECT_NEAR(stats.fTotalMoney, 9969.0, 1e-9);
     EXPECT_EQ(stats.nWinOrders, 0);  // the part lost its commission
     EXPECT_EQ(stats.nLossOrders, 2);
-    const std::vector<double>& curve = m_run.Account().Curve().m_arrBalance;
+    const GrowingList<double>& curve = m_run.Account().Curve().m_arrBalance;
     ASSERT_EQ(curve.size(), 3u);
     EXPECT_NEAR(curve[1], 9999.6, 1e-9);
     const CJournal journal = m_run.Journal();

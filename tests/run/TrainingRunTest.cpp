@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "data/NativeImport.h"
 #include "data/Period.h"
 #include "desk/SavedRun.h"
+#include "desk/StepHistory.h"
 #include "indicators/IndicateDefaults.h"
 #include "platform/Files.h"
 #include "run/TrainingRun.h"
@@ -148,6 +151,96 @@ TEST_F(TrainingRunTest, StepBackToTheStartAndASaveRoundTrip) {
     EXPECT_FALSE(m_run.StepBack());
     EXPECT_EQ(m_run.Cursor().GetIndex(), start.nIndex + 1);  // the period switch's bar 0
     EXPECT_EQ(m_run.Account().Stats(), start.account.stats);
+}
+
+// A long random session: trades both ways, partial closes, stops and targets
+// met inside the steps, entry orders placed, filled, expired and cancelled,
+// and now and then a few steps taken back. Every step back gives back the
+// whole account (book, curve, statistics, rows, entry orders) and the bar
+// that step was taken from, as far back as the history keeps steps.
+TEST_F(TrainingRunTest, StepBackRestoresEveryStateAsFarAsTheHistoryKeeps) {
+    constexpr int kSteps = CStepHistory::kMostSteps + 100;
+    Import(WalkBars(kSteps + 200, 11));
+    m_run.ChangePeriod(period::M1);
+    std::mt19937 rng(5);
+    // What the lists hold agrees with the sums kept beside them: the curve
+    // ends at the balance, a point for each closed order.
+    const auto agrees = [](const AccountState& account) {
+        return account.arrBalance.back() == account.fBalance &&
+               account.arrBalance.size() == account.arrHstOrders.size() + 1;
+    };
+    struct Taken {
+        int nIndex;
+        AccountState account;
+    };
+    std::vector<Taken> states;
+    const auto back = [&](const char* where) {
+        ASSERT_TRUE(m_run.StepBack()) << where << " " << states.size();
+        EXPECT_EQ(m_run.Cursor().GetIndex(), states.back().nIndex) << where << " " << states.size();
+        const AccountState now = m_run.Account().Take();
+        EXPECT_TRUE(now == states.back().account) << where << " " << states.size();
+        EXPECT_TRUE(agrees(now)) << where << " " << states.size();
+        states.pop_back();
+    };
+    const auto trade = [&] {
+        const BarRecord bar = m_run.Chart().GetLastBar();
+        const int open = m_run.Account().Book().GetOpenOrderCount();
+        const int row = open > 0 ? static_cast<int>(rng() % open) : 0;
+        const int direction = rng() % 2 ? 1 : -1;
+        const double away = 0.0002 * (1 + rng() % 4);
+        switch (rng() % 10) {
+            case 0:
+            case 1:
+                if (rng() % 2)
+                    m_run.SetNextStops(bar.close - direction * away, bar.close + direction * away);
+                m_run.Open(direction, 0.1 * (1 + rng() % 4));
+                break;
+            case 2:
+                m_run.Close(row);
+                break;
+            case 3:
+                m_run.ClosePart(row, 0.1);
+                break;
+            case 4: {
+                const auto type = static_cast<PendingType>(1 + rng() % 4);
+                const bool below = type == PendingType::kBuyLimit || type == PendingType::kSellStop;
+                m_run.Place(type, 0.2, bar.close + (below ? -away : away),
+                            rng() % 2 ? -1 : bar.time + 60 * static_cast<int>(1 + rng() % 20));
+                break;
+            }
+            case 5:
+                if (!m_run.Account().Pending().empty())
+                    m_run.Cancel(static_cast<int>(rng() % m_run.Account().Pending().size()));
+                break;
+            default:
+                break;
+        }
+    };
+    ASSERT_EQ(m_run.Step().status, CTrainingRun::StepStatus::kStepped);
+    for (int i = 0; i < kSteps; ++i) {
+        trade();
+        const AccountState now = m_run.Account().Take();
+        EXPECT_TRUE(agrees(now)) << i;
+        states.push_back({m_run.Cursor().GetIndex(), now});
+        ASSERT_EQ(m_run.Step().status, CTrainingRun::StepStatus::kStepped);
+        if (rng() % 40 == 0)
+            for (int k = static_cast<int>(rng() % 3); k >= 0 && !states.empty(); --k)
+                back("within the run");
+        if (::testing::Test::HasFailure()) return;
+    }
+    const AccountState end = m_run.Account().Take();
+    EXPECT_GE(end.arrHstOrders.size(), 300u);
+    EXPECT_FALSE(end.arrRemoved.empty());
+    ASSERT_GT(states.size(), static_cast<std::size_t>(CStepHistory::kMostSteps));
+    EXPECT_EQ(m_run.Steps().Count(), CStepHistory::kMostSteps);
+    const std::size_t dropped = states.size() - CStepHistory::kMostSteps;
+    while (states.size() > dropped) {
+        back("back to the oldest kept");
+        if (::testing::Test::HasFailure()) return;
+    }
+    // The oldest steps were let go: nothing more to take back.
+    EXPECT_FALSE(m_run.StepBack());
+    EXPECT_TRUE(m_run.Steps().Empty());
 }
 
 }  // namespace

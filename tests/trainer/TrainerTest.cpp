@@ -151,7 +151,8 @@ TEST_F(TrainerTest, BackRestoresTheStateSavedBeforeTheStep) {
 }
 
 // Saved states (one a step) share the closed orders and the curve's points
-// with the state before while they are unchanged.
+// with the account and the state before while they are unchanged; a close
+// after a state leaves that state as it was.
 TEST(StepHistoryTest, UnchangedListsAreSharedBetweenSnapshots) {
     CAccount account;
     account.Reset();
@@ -163,19 +164,22 @@ TEST(StepHistoryTest, UnchangedListsAreSharedBetweenSnapshots) {
     account.Open(order);
     account.Close(0, bar);
     const AccountState first = account.Take();
-    const AccountState second = account.Take(&first);
+    const AccountState second = account.Take();
     account.Open(order);
     account.Close(0, bar);
-    const AccountState third = account.Take(&second);
+    const AccountState third = account.Take();
     account.Open(order);  // opened, nothing closed
-    const AccountState fourth = account.Take(&third);
-    EXPECT_EQ(first.pHstOrders, second.pHstOrders);
-    EXPECT_EQ(first.pBalance, second.pBalance);
-    EXPECT_NE(second.pHstOrders, third.pHstOrders);
-    EXPECT_NE(second.pBalance, third.pBalance);
-    EXPECT_EQ(third.pHstOrders, fourth.pHstOrders);
-    EXPECT_EQ(third.pBalance, fourth.pBalance);
-    EXPECT_EQ(third.pHstOrders->size(), 2u);
+    const AccountState fourth = account.Take();
+    EXPECT_TRUE(first.arrHstOrders.SharesAll(second.arrHstOrders));
+    EXPECT_TRUE(first.arrBalance.SharesAll(second.arrBalance));
+    EXPECT_FALSE(second.arrHstOrders.SharesAll(third.arrHstOrders));
+    EXPECT_FALSE(second.arrBalance.SharesAll(third.arrBalance));
+    EXPECT_TRUE(third.arrHstOrders.SharesAll(fourth.arrHstOrders));
+    EXPECT_TRUE(third.arrBalance.SharesAll(fourth.arrBalance));
+    EXPECT_TRUE(fourth.arrHstOrders.SharesAll(account.Book().HstOrders()));
+    EXPECT_EQ(second.arrHstOrders.size(), 1u);
+    EXPECT_EQ(second.arrBalance, (std::vector<double>{kInitialMoney, kInitialMoney}));
+    EXPECT_EQ(third.arrHstOrders.size(), 2u);
     EXPECT_EQ(fourth.arrOpenOrders.size(), 1u);
 }
 
