@@ -22,7 +22,8 @@ const BarRecord kNoBar{};
 CIndicateBars::CIndicateBars(const std::string& historyFolder, const std::string& symbol,
                              int period)
     : m_strPath(PeriodFilePath(historyFolder, symbol, period)),
-      m_nCount(GetBarCount(historyFolder, symbol, period)) {}
+      m_nFileCount(GetBarCount(historyFolder, symbol, period)),
+      m_nCount(m_nFileCount) {}
 
 void CIndicateBars::Show(const BarRecord* bar, std::uint32_t index) {
     if (!bar) return;

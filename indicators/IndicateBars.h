@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -23,6 +24,13 @@ public:
     void Prefetch(std::uint32_t first, std::uint32_t last);
     // Bars in the file (or up to the shown bar).
     std::uint32_t Count() const { return m_nCount; }
+    // Bars 0 .. Settled() - 1 are the file's own records as they stand: the
+    // shown bar, the bars after it and those past the file's end are not.
+    std::uint32_t Settled() const {
+        return m_pShown ? std::min(m_nFileCount, m_nShownIndex) : m_nFileCount;
+    }
+    // The period file read.
+    const std::string& Path() const { return m_strPath; }
     // Bar k; all zero when the file lacks it.
     const BarRecord& Get(std::uint32_t k);
     // Hands bars first..last to `visit` in order, read in chunks that are
@@ -60,6 +68,7 @@ private:
 
     static constexpr std::uint32_t kBlock = 256;
     std::string m_strPath;
+    std::uint32_t m_nFileCount;  // complete records in the file
     std::uint32_t m_nCount;
     const BarRecord* m_pShown = nullptr;
     std::uint32_t m_nShownIndex = 0;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "indicators/BarPoint.h"
 #include "indicators/Indicate.h"
 #include "indicators/IndicateBars.h"
+#include "indicators/IndicateCheckpoints.h"
 #include "indicators/IndicateKind.h"
 
 // What a kind's step works on: the indicator whose lines it appends to and
@@ -32,12 +34,19 @@ struct IndicateStep {
     void AppendWindow(Line& line, std::uint32_t i, double v) const;
 
     // A recursive kind's running values after bar i, carried on from those
-    // after bar i - 1 (kept from the step before, or walked from bar 0, so
-    // that a value never depends on where its computation began).
+    // after bar i - 1 (kept from the step before, or walked from bar 0 or
+    // from a checkpoint such a walk kept, so that a value never depends on
+    // where its computation began).
     IndicateRunning Run(std::uint32_t i, IndicateAdvanceFn advance);
 
 private:
     IndicateRunning RunningBefore(std::uint32_t i, IndicateAdvanceFn advance);
+    // The running values after bar i - 1, walked from bar 0 or from `from`
+    // (whose two bars are read again: nullopt when the file no longer holds
+    // them), appending to `kept` the checkpoints the walk passes.
+    std::optional<IndicateRunning> Walk(std::uint32_t i, IndicateAdvanceFn advance,
+                                        const IndicateCheckpoint* from,
+                                        std::vector<IndicateCheckpoint>* kept);
     IndicateRunning Advance(IndicateAdvanceFn advance, const IndicateRunning& s, std::uint32_t k,
                             const BarRecord* older, const BarRecord* prev,
                             const BarRecord& bar) const;
