@@ -161,6 +161,7 @@ void CDeskBar::Update() {
     mirror(m_pTakeProfit, m_logic.Run().Desk().m_fNextTakeProfit);
     m_pSpreadAction->setText(tr("点差: %1 点...").arg(m_logic.Run().Account().Book().GetSpread()));
     m_pBlindAction->setChecked(m_logic.Replay().IsBlind());
+    m_pAutoPauseAction->setChecked(m_logic.Replay().IsAutoPause());
     m_pDayStartAction->setText(
         tr("日线起点: %1...").arg(ToQString(DayStartOfId(m_logic.Run().DayStart()).Named())));
     m_pDisplayZoneAction->setText(tr("显示时区: %1...").arg(ToQString(DisplayZone().Name())));
@@ -201,6 +202,11 @@ void CDeskBar::AddStartEntries() {
     QAction* random = m_pRunMenu->addAction(tr("从随机日期开始"));
     random->setObjectName(QStringLiteral("deskStartRandom"));
     connect(random, &QAction::triggered, this, [this] { m_logic.Replay().OnStartRandom(); });
+    m_pAutoPauseAction = m_pRunMenu->addAction(tr("成交、止损、止盈时暂停自动播放"));
+    m_pAutoPauseAction->setObjectName(QStringLiteral("deskAutoPause"));
+    m_pAutoPauseAction->setCheckable(true);
+    connect(m_pAutoPauseAction, &QAction::triggered, this,
+            [this](bool on) { m_logic.Replay().SetAutoPause(on, true); });
     m_pBlindAction = m_pRunMenu->addAction(tr("盲训(隐藏日期)"));
     m_pBlindAction->setObjectName(QStringLiteral("deskBlind"));
     m_pBlindAction->setCheckable(true);

@@ -79,6 +79,7 @@ private:
     QPushButton* m_pModify;
     QAction* m_pSpreadAction = nullptr;
     QAction* m_pBlindAction = nullptr;
+    QAction* m_pAutoPauseAction = nullptr;
     QAction* m_pDayStartAction = nullptr;
     QAction* m_pDisplayZoneAction = nullptr;
     QAction* m_pExactAction = nullptr;

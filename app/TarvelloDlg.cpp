@@ -28,6 +28,7 @@
 #include "app/QtCanvas.h"
 #include "app/QtText.h"
 #include "app/TrainerBar.h"
+#include "platform/DebugLog.h"
 
 namespace {
 
@@ -66,6 +67,9 @@ constexpr int kTemplateHeight = 511;
 constexpr int kMinWidth = 1024;
 constexpr int kMinHeight = 700;
 constexpr int kBackgroundSize = 400;
+// Where the window's size and place are kept between runs.
+constexpr const char* kWindowSection = "Window";
+constexpr const char* kGeometryKey = "Geometry";
 
 }  // namespace
 
@@ -238,6 +242,10 @@ void CTarvelloDlg::ShowJournal() {
 
 void CTarvelloDlg::InitDialog() {
     m_logic.OnInitDialog();
+    // The size and place the window had when it was last closed.
+    const std::string geometry = m_logic.Settings().GetString(kWindowSection, kGeometryKey, "");
+    if (!geometry.empty())
+        restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
     // Created hidden, owned by this window for the whole run.
     m_pBalanceCurvDlg = new CBalanceCurvDlg(m_logic.Run().Account().Curve(), this);
     m_pBalanceCurvDlg->hide();
@@ -292,6 +300,10 @@ void CTarvelloDlg::StateChanged(unsigned changes) {
 }
 
 void CTarvelloDlg::EndDialog(int result) {
+    m_logic.Settings().SetString(kWindowSection, kGeometryKey,
+                                 saveGeometry().toBase64().toStdString());
+    std::string error;
+    if (!m_logic.Settings().Save(&error)) DebugLog("window: settings not saved: " + error + "\n");
     QDialog::done(result);
 }
 

@@ -28,6 +28,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QTableWidget;
+class CStatusLine;
 class QMessageBox;
 
 // The main window: a thin Qt view of CTarvelloWindow. It forwards buttons,
@@ -74,6 +75,7 @@ public:
     std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                        const std::string& initial) override;
     void SetPlayTimer(int intervalMs) override;
+    void EventsHappened(const std::vector<MoveEvent>& events, bool blind) override;
     void ShowJournal() override;
     void RepaintNow() override { repaint(); }
     std::optional<int> ChooseRow(const std::string& title, const std::vector<std::string>& columns,
@@ -156,6 +158,7 @@ private:
     int m_nShownOpenRows = 0;
     COrderListMenu* m_pOrderListMenu = nullptr;
     QListWidget* m_pListAdvertisement = nullptr;
+    CStatusLine* m_pStatusLine = nullptr;
     QAction* m_pActionAbout = nullptr;
     QToolBar* m_pToolBar = nullptr;
     CBalanceCurvDlg* m_pBalanceCurvDlg = nullptr;

@@ -22,6 +22,7 @@
 #include "app/OrderListMenu.h"
 #include "app/QtCanvas.h"
 #include "app/QtText.h"
+#include "app/StatusLine.h"
 #include "app/TarvelloDlg.h"
 #include "app/ToolbarImages.h"
 #include "data/BarTime.h"
@@ -232,6 +233,7 @@ void CTarvelloDlg::CreateControls() {
     m_pOrderListMenu = new COrderListMenu(m_pListOrder, m_logic);
     m_pListAdvertisement = new CListAdvertisementView(m_logic.Online().AdList(), this);
     m_pListAdvertisement->setObjectName(IdName(W::IDC_AD_LIST));
+    m_pStatusLine = new CStatusLine(this);
 
     m_pActionAbout = new QAction(WindowText(W::kAboutMenuText), this);
     m_pActionAbout->setObjectName(QStringLiteral("actionAbout"));
@@ -342,4 +344,9 @@ void CTarvelloDlg::PlaceLists() {
     };
     place(m_pListOrder, m_logic.Layout().rcOrderList);
     place(m_pListAdvertisement, m_logic.Layout().rcAdList);
+    place(m_pStatusLine, m_logic.Layout().rcStatus);
+}
+
+void CTarvelloDlg::EventsHappened(const std::vector<MoveEvent>& events, bool blind) {
+    m_pStatusLine->Add(events, blind);
 }

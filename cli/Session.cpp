@@ -15,6 +15,7 @@
 #include "cli/OnlineCommands.h"
 #include "cli/OrderCommands.h"
 #include "cli/TrainerCommands.h"
+#include "data/BarTime.h"
 #include "data/PairPoint.h"
 #include "data/Period.h"
 #include "platform/Format.h"
@@ -41,6 +42,15 @@ public:
         };
         // Nothing is chosen from a popup: the session only says which one opened.
         m_port.m_onPopupMenu = [this](int resource) { m_out << "menu " << resource << "\n"; };
+        // What the market did to the orders, as it happened.
+        m_port.m_onEvents = [this](const std::vector<MoveEvent>& events, bool blind) {
+            for (const MoveEvent& e : events)
+                m_out << "event: "
+                      << MoveEventText(e, MoveEventName(e.kind),
+                                       blind ? "****-**-** " + FormatBarClock(e.nTime)
+                                             : FormatBarTime(e.nTime))
+                      << "\n";
+        };
         m_window.OnInitDialog();
         m_window.LayoutControls(kDefaultClientWidth, kDefaultClientHeight);
         // A script's retrains do not push the user's saved runs aside.

@@ -23,6 +23,14 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
         window.Replay().SetHonestReplay(a[1] == "on", false);
         return true;
     }
+    if (cmd == "autopause") {
+        if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) {
+            *error = "autopause takes on or off";
+            return true;
+        }
+        window.Replay().SetAutoPause(a[1] == "on", false);
+        return true;
+    }
     if (cmd == "back") {
         int n = 1;
         if (a.size() > 2 || (a.size() == 2 && !ParseRange(a[1], 0, 100000000, &n))) {

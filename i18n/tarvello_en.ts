@@ -144,6 +144,10 @@
         <translation>Start at a random date</translation>
     </message>
     <message>
+        <source>成交、止损、止盈时暂停自动播放</source>
+        <translation>Pause auto-play at fills, stops and targets</translation>
+    </message>
+    <message>
         <source>盲训(隐藏日期)</source>
         <translation>Blind training (dates hidden)</translation>
     </message>
@@ -1171,6 +1175,29 @@ Loaded history will not be saved.</translation>
     <message>
         <source>时间%s（文件中的时间）换算为UTC后不在1970年到2038年之间</source>
         <translation>the time %s (as in the file) does not lie between 1970 and 2038 in UTC</translation>
+    </message>
+</context>
+<context>
+    <name>CStatusLine</name>
+    <message>
+        <source>挂单成交</source>
+        <translation>Filled</translation>
+    </message>
+    <message>
+        <source>止损</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>止盈</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>移动止损</source>
+        <translation>Trailing stop</translation>
+    </message>
+    <message>
+        <source>挂单过期</source>
+        <translation>Expired</translation>
     </message>
 </context>
 <context>

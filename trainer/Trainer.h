@@ -15,12 +15,16 @@ constexpr const char* kDisplayZone = "DisplayZone";
 constexpr const char* kCharts = "Charts";
 // The box size last chosen for a chart type that takes one, in points.
 constexpr const char* kBoxPoints = "BoxPoints";
+// Whether auto-play pauses when the market fills, stops or expires an order.
+constexpr const char* kAutoPause = "AutoPause";
 }  // namespace trainer_settings
 
 // What the trainer adds to a window's view of the replay: auto-play and the
 // crosshair with the pointer it follows. (Blind training is the run's.)
 struct CTrainer {
     CAutoPlay m_play;
+    // Auto-play pauses at a fill, stop, target, trailing exit or expiry.
+    bool m_bAutoPause = true;
     // The crosshair and the time axis are switched together.
     bool m_bCrosshair = false;
     // Where the pointer was last seen (client coordinates); false once it left.

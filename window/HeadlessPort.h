@@ -28,6 +28,9 @@ public:
     bool IsBalanceCurveVisible() const override { return m_bCurveVisible; }
     void ShowBalanceCurve(bool show) override { m_bCurveVisible = show; }
     void ShowHelp(const std::string&) override {}
+    void EventsHappened(const std::vector<MoveEvent>& events, bool blind) override {
+        if (m_onEvents) m_onEvents(events, blind);
+    }
     // Nothing is chosen from a menu without a screen.
     void ShowPopupMenu(int resource, int, int) override {
         if (m_onPopupMenu) m_onPopupMenu(resource);
@@ -57,6 +60,7 @@ public:
 
     std::function<void(const std::string&)> m_onMessage;
     std::function<void(int)> m_onPopupMenu;
+    std::function<void(const std::vector<MoveEvent>&, bool)> m_onEvents;
     // Answers the property dialog: fills in the fields, returns OK or Cancel.
     std::function<bool(CIndicatePropertyData&)> m_onIndicateProperty;
     // Answers the line property dialog: sets the values, returns OK or Cancel.

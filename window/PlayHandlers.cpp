@@ -18,6 +18,7 @@ void CReplayControl::InitTrainer() {
     // A pair imported before, or another day start: its true-time files.
     m_core.EnsureTrueTimeBars(m_run.IsHonest());
     m_core.m_trainer.m_play.SetPlaying(false);
+    m_core.m_trainer.m_bAutoPause = m_core.m_pSettings->GetBool(ts::kSection, ts::kAutoPause, true);
     m_core.m_trainer.m_play.SetSpeed(
         m_core.m_pSettings->GetInt(ts::kSection, ts::kPlaySpeed, CAutoPlay::kDefaultSpeed));
     m_port.StateChanged(CWindowPort::kTrainer);
@@ -137,6 +138,7 @@ std::optional<std::int64_t> CReplayControl::AskTime(const std::string& initial) 
 
 bool CReplayControl::GotoTime(std::int64_t time) {
     using Status = CTrainingRun::JumpStatus;
+    const AccountMarks before = MarkAccount(m_run.Account());
     const CTrainingRun::JumpOutcome outcome = m_run.Jump(time);
     switch (outcome.status) {
         case Status::kNoPair:
@@ -154,7 +156,7 @@ bool CReplayControl::GotoTime(std::int64_t time) {
         default:
             break;
     }
-    ShowMove(outcome.bStopsClosed);
+    ShowMove(outcome.bStopsClosed, before);
     if (outcome.status == Status::kJumpedToEnd) {
         ReportStep(StepResult::kAtEnd);
         if (IsBlind()) SetBlind(false);
@@ -254,4 +256,15 @@ void CReplayControl::Init() {
     // builds the true-time files of that day start.
     InitTrueTime();
     InitTrainer();
+}
+
+void CReplayControl::SetAutoPause(bool on, bool remember) {
+    m_core.m_trainer.m_bAutoPause = on;
+    if (remember) {
+        m_core.m_pSettings->SetBool(ts::kSection, ts::kAutoPause, on);
+        std::string error;
+        if (!m_core.m_pSettings->Save(&error))
+            DebugLog("trainer: settings not saved: " + error + "\n");
+    }
+    m_port.StateChanged(CWindowPort::kTrainer);
 }

@@ -49,6 +49,10 @@ public:
     void OnPlayTimer();
     void StopPlay() { m_core.StopPlay(); }
     bool IsPlaying() const { return m_core.m_trainer.m_play.IsPlaying(); }
+    // Whether auto-play pauses at a fill, stop, target, trailing exit or
+    // expiry; `remember` keeps it in the settings.
+    void SetAutoPause(bool on, bool remember);
+    bool IsAutoPause() const { return m_core.m_trainer.m_bAutoPause; }
     void OnPlayFaster();
     void OnPlaySlower();
     // Asks for a date (in a blind run a distance) and jumps: GotoTime to the
@@ -90,8 +94,9 @@ private:
     // cannot; true when it did.
     bool ReportPeriodFile(const std::string& symbol, int period);
     // What a move of the run changed, shown: statistics, rows, the curve
-    // when stops closed orders, the chart.
-    void ShowMove(bool stopsClosed);
+    // when stops closed orders, the chart, and what the market did to the
+    // orders since `before` (auto-play then pauses when it is to).
+    void ShowMove(bool stopsClosed, const AccountMarks& before);
     // After a pair change: the end message of a pair that ended.
     void ReportPairAtClock(CTrainingRun::PairStatus status);
     // A date and time asked for, starting at `initial`: none when cancelled

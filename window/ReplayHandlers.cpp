@@ -25,6 +25,7 @@ bool CReplayControl::StepNextBar() {
 
 CReplayControl::StepResult CReplayControl::NextBar(bool report) {
     using Status = CTrainingRun::StepStatus;
+    const AccountMarks before = MarkAccount(m_run.Account());
     const CTrainingRun::StepOutcome outcome = m_run.Step();
     if (outcome.status == Status::kNoPair) {
         if (report) ReportStep(StepResult::kNoSymbol);
@@ -39,14 +40,19 @@ CReplayControl::StepResult CReplayControl::NextBar(bool report) {
         m_core.RedrawChart();
         return StepResult::kAtEnd;
     }
-    ShowMove(outcome.bStopsClosed);
+    ShowMove(outcome.bStopsClosed, before);
     return StepResult::kStepped;
 }
 
-void CReplayControl::ShowMove(bool stopsClosed) {
+void CReplayControl::ShowMove(bool stopsClosed, const AccountMarks& before) {
     if (stopsClosed) m_port.StateChanged(CWindowPort::kBalanceCurve);
     m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList);
     m_core.RedrawChart();
+    const std::vector<MoveEvent> events = EventsSince(m_run.Account(), before);
+    if (events.empty()) return;
+    m_port.EventsHappened(events, m_run.IsBlind());
+    // Auto-play waits where the market acted, so that the trainee sees it.
+    if (m_core.m_trainer.m_bAutoPause) m_core.StopPlay();
 }
 
 void CReplayControl::ReportStep(StepResult result) {

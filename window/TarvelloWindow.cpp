@@ -70,12 +70,15 @@ void CTarvelloWindow::LayoutControls(int clientWidth, int clientHeight) {
     l.nChartWidth = w - 200;
     l.nChartHeight = h;
     l.rcChart = Rect{10, 100, 10 + (w - 200), 100 + h * 3 / 4};
-    // The lists keep their places but end 10 pixels above the client's
-    // bottom, as the chart's area does: no part of them lies outside.
+    // The status line takes the client's last kStatusHeight pixels; the
+    // lists keep their places but end above it, as the chart's area does:
+    // no part of them lies outside.
+    const int status = std::max(clientHeight - WindowLayout::kStatusHeight, 0);
     const int listTop = 100 + h * 3 / 4 + 5;
-    const int bottom = std::max(clientHeight - 10, 0);
+    const int bottom = std::max(status - 4, 0);
     l.rcOrderList = Rect{10, listTop, 10 + (w - 200), std::max(listTop, bottom)};
     l.rcAdList = Rect{w - 185, 120, w - 185 + 180, std::max(120, bottom)};
+    l.rcStatus = Rect{10, status, std::max(10, w - 10), std::max(status, clientHeight - 2)};
     m_charts.SetChartArea(clientWidth, clientHeight, l.rcChart);
     m_core.m_port.StateChanged(CWindowPort::kLayout | CWindowPort::kChart);
 }

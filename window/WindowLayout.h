@@ -8,12 +8,16 @@
 
 // Where the main window's parts are, in client coordinates.
 struct WindowLayout {
+    static constexpr int kStatusHeight = 20;
+
     Point ptChartOrigin{10, 100};
     int nChartWidth = 0;
     int nChartHeight = 0;  // H: shared by the chart and the order list
     Rect rcChart;          // the chart area
     Rect rcOrderList;
     Rect rcAdList;
+    // The status line along the bottom: the market's last events.
+    Rect rcStatus;
     int nClientWidth = 0;
     int nClientHeight = 0;
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "desk/MoveEvents.h"
+
 struct CIndicatePropertyData;
 struct LineSettings;
 
@@ -136,4 +138,7 @@ public:
     // Auto-play's timer: the window's OnPlayTimer every `intervalMs`
     // milliseconds; 0 stops it.
     virtual void SetPlayTimer(int /*intervalMs*/) {}
+    // What the market did to the orders while the replay moved, in the
+    // order it happened (times hidden when `blind`).
+    virtual void EventsHappened(const std::vector<MoveEvent>& /*events*/, bool /*blind*/) {}
 };

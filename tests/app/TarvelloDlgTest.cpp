@@ -171,6 +171,7 @@ private slots:
     void closing_data();
     void escapeCancelsAToolAndAsksBeforeEndingARun();
     void closing();
+    void windowKeepsItsSizeBetweenRuns();
     void importThroughTheDialog();
     void waitBoxClosesWhenTheImportEnds();
     void importDialogTakesNamesAsTyped();
@@ -286,14 +287,14 @@ void TestTarvelloDlg::layoutFollowsClientSize_data() {
     QTest::addColumn<QRect>("orderList");
     QTest::addColumn<QRect>("adList");
     // H = height - 110; the order list starts 5 below three quarters of H;
-    // both lists end 10 above the bottom. The window is no smaller than
-    // 1024 x 700.
-    QTest::newRow("1024x700") << QSize(1024, 700) << QRect(10, 547, 824, 143)
-                              << QRect(839, 120, 180, 570);
+    // both lists end 4 above the status line, the last 20 pixels. The window
+    // is no smaller than 1024 x 700.
+    QTest::newRow("1024x700") << QSize(1024, 700) << QRect(10, 547, 824, 129)
+                              << QRect(839, 120, 180, 556);
     QTest::newRow("template height")
-        << QSize(1024, 766) << QRect(10, 597, 824, 159) << QRect(839, 120, 180, 636);
-    QTest::newRow("1920x1080") << QSize(1920, 1080) << QRect(10, 832, 1720, 238)
-                               << QRect(1735, 120, 180, 950);
+        << QSize(1024, 766) << QRect(10, 597, 824, 145) << QRect(839, 120, 180, 622);
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << QRect(10, 832, 1720, 224)
+                               << QRect(1735, 120, 180, 936);
 }
 
 void TestTarvelloDlg::layoutFollowsClientSize() {
@@ -308,6 +309,8 @@ void TestTarvelloDlg::layoutFollowsClientSize() {
     QTRY_COMPARE(dlg->size(), client);
     QCOMPARE(Child<QTableWidget>(*dlg, "id1014")->geometry(), orderList);
     QCOMPARE(Child<QListWidget>(*dlg, "id1037")->geometry(), adList);
+    QCOMPARE(Child<QLabel>(*dlg, "statusLine")->geometry(),
+             QRect(10, client.height() - 20, client.width() - 20, 18));
     const Rect chart = dlg->Logic().Layout().rcChart;
     QCOMPARE(QRect(chart.left, chart.top, chart.Width(), chart.Height()),
              QRect(10, 100, client.width() - 200, (client.height() - 110) * 3 / 4));
@@ -538,6 +541,23 @@ void TestTarvelloDlg::closing() {
     QCOMPARE(dlg->m_nEndResult, result);
     QCOMPARE(dlg->isVisible(), result == -1);
     if (result != -1) QCOMPARE(dlg->result(), result);
+}
+
+// Closed at one size, the window opens at it again, its layout following.
+void TestTarvelloDlg::windowKeepsItsSizeBetweenRuns() {
+    DlgFolder folder;
+    {
+        auto dlg = StartDialog(folder);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        dlg->resize(1100, 760);
+        QTRY_COMPARE(dlg->size(), QSize(1100, 760));
+        dlg->close();
+        QCOMPARE(dlg->m_nEndResult, 2);
+    }
+    auto again = StartDialog(folder);
+    QCOMPARE(again->size(), QSize(1100, 760));
+    QCOMPARE(again->Logic().Layout().rcChart.right, 10 + 1100 - 200);
 }
 
 void TestTarvelloDlg::importThroughTheDialog() {

@@ -302,6 +302,7 @@ TEST_F(EntryOrdersTest, SessionCommands) {
               "pending 0 buylimit EURUSD 0.3 1.2 1.1899999999999999 1.21 2005-01-01 02:30\n"
               "pending 1 sellstop EURUSD 0.3 1.2 0 0 2005-01-01 02:30\n"
               "error: there is no entry order 4\n"
+              "event: fill BUY 0.30 EURUSD 1.20000 2005-01-01 01:10\n"
               // Filled at minute 70 at its price; valued at the bar's close.
               "1104541800 \tBUY \t0.3 \tEURUSD \t1.20000 \t1.19000 \t1.21000 \t1.20500 \t150.0000\n"
               "selected -1\n"

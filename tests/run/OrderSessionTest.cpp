@@ -67,7 +67,10 @@ TEST(OrderSessionTest, EveryOrderKindSavedAndLoadedPrintsTheSameAndGoesOnTheSame
     const std::string again =
         RunScript(history, "load " + file + "\nsl " + Price(close - 0.0030) + "\nrisk 0.5\n" +
                                kPrints + "next 40\n" + kPrints);
-    EXPECT_EQ(again, first);
+    // What happened before the save (its event lines) is the first run's only.
+    const std::string before = RunScript(history, orders);
+    ASSERT_EQ(first.substr(0, before.size()), before);
+    EXPECT_EQ(again, first.substr(before.size()));
     // The run had all of it: an entry order filled, one left by expiry and
     // one by cancel, a part closed, commission charged, R multiples, the
     // next order sized by risk.

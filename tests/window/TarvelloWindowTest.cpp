@@ -110,18 +110,34 @@ TEST_F(TarvelloWindowTest, LayoutFromClientSize) {
     CTarvelloWindow wnd(m_port, Program());
     struct Case {
         int w, h;
-        Rect chart, orders, ads;
+        Rect chart, orders, ads, status;
     } cases[] = {
-        // The lists end 10 pixels above the bottom, inside the client area.
-        {1000, 700, {10, 100, 810, 542}, {10, 547, 810, 690}, {815, 120, 995, 690}},
-        {939, 766, {10, 100, 749, 592}, {10, 597, 749, 756}, {754, 120, 934, 756}},
-        {600, 110, {10, 100, 410, 100}, {10, 105, 410, 105}, {415, 120, 595, 120}},
+        // The lists end above the status line, which ends inside the client area.
+        {1000,
+         700,
+         {10, 100, 810, 542},
+         {10, 547, 810, 676},
+         {815, 120, 995, 676},
+         {10, 680, 990, 698}},
+        {939,
+         766,
+         {10, 100, 749, 592},
+         {10, 597, 749, 742},
+         {754, 120, 934, 742},
+         {10, 746, 929, 764}},
+        {600,
+         110,
+         {10, 100, 410, 100},
+         {10, 105, 410, 105},
+         {415, 120, 595, 120},
+         {10, 90, 590, 108}},
     };
     for (const auto& c : cases) {
         wnd.LayoutControls(c.w, c.h);
         EXPECT_EQ(wnd.Layout().rcChart, c.chart) << c.w << "x" << c.h;
         EXPECT_EQ(wnd.Layout().rcOrderList, c.orders) << c.w << "x" << c.h;
         EXPECT_EQ(wnd.Layout().rcAdList, c.ads) << c.w << "x" << c.h;
+        EXPECT_EQ(wnd.Layout().rcStatus, c.status) << c.w << "x" << c.h;
         EXPECT_EQ(wnd.Layout().nChartWidth, c.w - 200);
         EXPECT_EQ(wnd.Layout().nChartHeight, c.h - 110);
     }

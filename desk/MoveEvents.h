@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "trade/Account.h"
+
+// What the market did to the trainee's orders while the replay moved (a
+// step, auto-play's step or a jump): an entry order filled, an order closed
+// at its stop, its target or its trailing stop, an entry order expired.
+struct MoveEvent {
+    enum Kind { kFill, kStop, kTarget, kTrail, kExpiry };
+    Kind kind = kFill;
+    int nDirection = 1;  // 1 buy, -1 sell
+    double fLots = 0.0;
+    std::string strSymbol;
+    double fPrice = 0.0;  // the fill's, the close's, the expired order's
+    std::int32_t nTime = 0;
+    double fPoint = 0.0;  // of the pair, for the price's decimals
+    bool operator==(const MoveEvent&) const = default;
+};
+
+// The account's orders before a move, to tell what the move did. Holds the
+// open and entry orders (a few) and counts of the rest: taking it costs
+// nothing that grows with the run.
+struct AccountMarks {
+    int nClosed = 0;
+    int nRemoved = 0;
+    std::vector<OrderRecord> arrOpen;
+    std::vector<PendingOrder> arrPending;
+};
+
+AccountMarks MarkAccount(const CAccount& account);
+
+// The events since `before`, in the order they happened (fills before
+// closes at the same minute).
+std::vector<MoveEvent> EventsSince(const CAccount& account, const AccountMarks& before);
+
+// "fill", "stop", "target", "trail", "expiry": a session's word for it.
+const char* MoveEventName(MoveEvent::Kind kind);
+
+// "<what> BUY 0.10 EURUSD 1.13684 <time>": `what` first, then the side,
+// lots, pair, price and the time as the caller shows it.
+std::string MoveEventText(const MoveEvent& event, const std::string& what, const std::string& time);
