@@ -67,7 +67,7 @@ std::vector<MoveEvent> EventsSince(const CAccount& account, const AccountMarks& 
         if (std::find(account.Pending().begin(), account.Pending().end(), p) ==
             account.Pending().end())
             gone.push_back(p);
-    const std::vector<RemovedPending>& removed = account.Removed();
+    const auto& removed = account.Removed();
     for (std::size_t k = static_cast<std::size_t>(std::max(before.nRemoved, 0)); k < removed.size();
          ++k) {
         const RemovedPending& r = removed[k];
