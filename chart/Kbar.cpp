@@ -86,6 +86,16 @@ int CKbar::PriceToY(double price) const {
     return m_nPriceHeight - Trunc((price - m_fViewMin) * m_fScaleY);
 }
 
+int CKbar::BarX(long long index) const {
+    const double x = static_cast<double>(index - FirstVisibleIndex()) * m_nBarSpacing;
+    return Trunc(x) + Trunc(m_nBarSpacing * 0.8) / 2;
+}
+
+long long CKbar::BarAtX(int x) const {
+    const long long first = FirstVisibleIndex();
+    return m_nBarSpacing > 0 ? first + x / m_nBarSpacing : first;
+}
+
 BarPoint CKbar::PointToBarPoint(int x, int y) {
     RecalcLayout();
     BarPoint pt;

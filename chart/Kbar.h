@@ -109,6 +109,13 @@ public:
     int FirstVisibleIndex() const;
     // Chart y of a price in the price area.
     int PriceToY(double price) const;
+    // Pixels from one bar's slot to the next.
+    double BarSpacing() const { return m_nBarSpacing; }
+    // Chart x of the middle of bar `index` (numbered as the file counts
+    // them, as FirstVisibleIndex is), and the bar whose slot holds chart x;
+    // both for the layout as it stands (RecalcLayout).
+    int BarX(long long index) const;
+    long long BarAtX(int x) const;
 
     // Decimals of the newest close as its price label shows it.
     int PriceDecimals() const;
