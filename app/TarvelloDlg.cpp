@@ -147,10 +147,17 @@ namespace {
 
 // The key table's code of a key: letters and signs as they are, the rest
 // by name; 0 for a key the table has no code for.
-int KeyCodeOf(int qtKey) {
+int KeyCodeOf(int qtKey, Qt::KeyboardModifiers mods) {
+    const bool shift = mods.testFlag(Qt::ShiftModifier);
     switch (qtKey) {
         case Qt::Key_Left:
-            return kKeyLeft;
+            return shift ? kKeyShiftLeft : kKeyLeft;
+        case Qt::Key_Right:
+            return shift ? kKeyShiftRight : 0;
+        case Qt::Key_Home:
+            return kKeyHome;
+        case Qt::Key_End:
+            return kKeyEnd;
         case Qt::Key_Backspace:
             return kKeyBackspace;
         case Qt::Key_Delete:
@@ -216,7 +223,7 @@ bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::KeyPress) Escape();
         return true;
     }
-    const KeyBinding* binding = FindKey(KeyCodeOf(key->key()));
+    const KeyBinding* binding = FindKey(KeyCodeOf(key->key(), key->modifiers()));
     if (!binding) return QDialog::eventFilter(watched, event);
     // Letters with or without Shift.
     const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);

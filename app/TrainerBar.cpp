@@ -199,7 +199,8 @@ bool CTrainerBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pWindow && type == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         const QPoint pos = wheel->position().toPoint();
-        m_logic.Charts().OnMouseWheel(wheel->angleDelta().y(), pos.x(), pos.y());
+        m_logic.Charts().OnMouseWheel(wheel->angleDelta().y(), pos.x(), pos.y(),
+                                      wheel->modifiers().testFlag(Qt::ControlModifier));
         return true;
     }
     if (watched == m_pWindow && type == QEvent::Leave) m_logic.Charts().OnMouseLeave();

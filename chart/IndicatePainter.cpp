@@ -118,7 +118,7 @@ CIndicatePainter::PaneScale CIndicatePainter::ScaleOf(const CIndicate& ind, Poin
 
 void CIndicatePainter::Draw(Canvas& dc, const std::vector<CIndicate>& indicates,
                             const Geometry& g) {
-    const int s = g.barSpacing;
+    const double s = g.barSpacing;
     for (const CIndicate& ind : indicates) {
         const IndicateKind* kind = FindIndicateKind(ind.m_nType);
         if (!kind) continue;

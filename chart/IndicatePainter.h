@@ -13,9 +13,9 @@
 class CIndicatePainter {
 public:
     struct Geometry {
-        int width = 0;       // W, the chart width
-        int barSpacing = 0;  // s
-        Point origin;        // the chart's top-left corner in client coordinates
+        int width = 0;            // W, the chart width
+        double barSpacing = 0.0;  // s, pixels per bar (may be below 1)
+        Point origin;             // the chart's top-left corner in client coordinates
         // The chart pixel of a point over the price area.
         std::function<Point(const BarPoint&)> toPoint;
         // The bar index at the chart's left edge: pane lines that may miss
@@ -42,8 +42,9 @@ public:
     // drawn on.
     static PaneScale ScaleOf(const CIndicate& ind, Point origin);
     // Chart x of point j of a pane's line.
-    static int PaneX(std::size_t j, int barSpacing) {
-        return static_cast<int>(j) * barSpacing + barSpacing / 2;
+    static int PaneX(std::size_t j, double barSpacing) {
+        return static_cast<int>(static_cast<double>(j) * barSpacing) +
+               static_cast<int>(barSpacing) / 2;
     }
     // Where the labelled levels (the RSI's) stand: left of the pane's right edge,
     // just above their line.

@@ -13,7 +13,9 @@
 
 namespace {
 
-int Trunc(double v) { return TruncToInt(v); }
+int Trunc(double v) {
+    return TruncToInt(v);
+}
 
 }  // namespace
 
@@ -25,7 +27,9 @@ CKbar::~CKbar() {
     m_arrBar.clear();
 }
 
-std::string CKbar::PriceText(double price) { return FormatString("%f", price).substr(0, 7); }
+std::string CKbar::PriceText(double price) {
+    return FormatString("%f", price).substr(0, 7);
+}
 
 std::string CKbar::PriceText(double price, double point) {
     if (!(point > 0.0)) return PriceText(price);
@@ -80,38 +84,47 @@ int CKbar::HitTestIndicate(int x, int y) {
     return -1;
 }
 
-int CKbar::FirstVisibleIndex() const { return std::max(0, m_nLastIndex - m_nVisibleCount + 1); }
+int CKbar::FirstVisibleIndex() const {
+    return std::max(0, m_nLastIndex - m_nVisibleCount + 1);
+}
 
 int CKbar::PriceToY(double price) const {
     return m_nPriceHeight - Trunc((price - m_fViewMin) * m_fScaleY);
 }
 
+void CKbar::SetPriceStretch(double stretch) {
+    if (!std::isfinite(stretch)) return;
+    m_fStretch = std::clamp(stretch, 0.05, 50.0);
+    RecalcLayout();
+}
+
+int CKbar::BodyWidth() const {
+    return std::max(1, Trunc(m_fBarSpacing * 0.8));
+}
+
 int CKbar::BarX(long long index) const {
-    const double x = static_cast<double>(index - FirstVisibleIndex()) * m_nBarSpacing;
-    return Trunc(x) + Trunc(m_nBarSpacing * 0.8) / 2;
+    const double x = static_cast<double>(index - FirstVisibleIndex()) * m_fBarSpacing;
+    return Trunc(x) + BodyWidth() / 2;
 }
 
 long long CKbar::BarAtX(int x) const {
     const long long first = FirstVisibleIndex();
-    return m_nBarSpacing > 0 ? first + x / m_nBarSpacing : first;
+    if (!(m_fBarSpacing > 0.0)) return first;
+    return first + static_cast<long long>(std::floor(x / m_fBarSpacing));
 }
 
 BarPoint CKbar::PointToBarPoint(int x, int y) {
     RecalcLayout();
     BarPoint pt;
-    const int first = FirstVisibleIndex();
-    pt.nIndex = m_nBarSpacing > 0 ? first + (x - m_ptOrigin.x) / m_nBarSpacing : first;
-    pt.fValue = m_fScaleY != 0.0
-                    ? (m_nPriceHeight - (y - m_ptOrigin.y)) / m_fScaleY + m_fViewMin
-                    : m_fViewMin;
+    pt.nIndex = static_cast<int>(BarAtX(x - m_ptOrigin.x));
+    pt.fValue = m_fScaleY != 0.0 ? (m_nPriceHeight - (y - m_ptOrigin.y)) / m_fScaleY + m_fViewMin
+                                 : m_fViewMin;
     return pt;
 }
 
 Point CKbar::BarPointToPoint(const BarPoint& point) {
     RecalcLayout();
-    const int body = Trunc(m_nBarSpacing * 0.8);
-    const int first = FirstVisibleIndex();
-    return Point{(point.nIndex - first) * m_nBarSpacing + body / 2, PriceToY(point.fValue)};
+    return Point{BarX(point.nIndex), PriceToY(point.fValue)};
 }
 
 void CKbar::ResetChart() {
@@ -131,7 +144,11 @@ void CKbar::ClearBars() {
 }
 
 void CKbar::RecalcLayout() {
-    m_nBarSpacing = Trunc(m_nWidth / (m_nVisibleCount * 1.2));
+    // Whole pixels per bar while there is room for them; past that the
+    // slots share pixels.
+    const double spacing = m_nVisibleCount > 0 ? m_nWidth / (m_nVisibleCount * 1.2) : 0.0;
+    m_nBarSpacing = Trunc(spacing);
+    m_fBarSpacing = m_nBarSpacing >= 1 ? m_nBarSpacing : std::max(spacing, 0.0);
 
     if (m_arrBar.empty()) {
         m_fMaxPrice = 0.0;
@@ -159,6 +176,12 @@ void CKbar::RecalcLayout() {
         m_fViewMin = m_fMinPrice - half;
         m_fViewMax = m_fMaxPrice + half;
     }
+    if (m_fStretch != 1.0 && !m_arrBar.empty()) {
+        const double mid = (m_fViewMin + m_fViewMax) / 2.0;
+        const double half = (m_fViewMax - m_fViewMin) / 2.0 / m_fStretch;
+        m_fViewMin = mid - half;
+        m_fViewMax = mid + half;
+    }
 
     int own = 0;
     for (const CIndicate& ind : m_arrIndicate) own += ind.m_bOwnPane;
@@ -171,9 +194,9 @@ void CKbar::RecalcLayout() {
     for (CIndicate& ind : m_arrIndicate) {
         if (ind.m_bOwnPane != 1) continue;
         ++a;
-        ind.m_rcPane = Rect{m_ptOrigin.x, m_ptOrigin.y + m_nHeight - a * m_nHeight / 5,
-                            m_ptOrigin.x + m_nWidth,
-                            m_ptOrigin.y + m_nHeight - (a - 1) * m_nHeight / 5};
+        ind.m_rcPane =
+            Rect{m_ptOrigin.x, m_ptOrigin.y + m_nHeight - a * m_nHeight / 5,
+                 m_ptOrigin.x + m_nWidth, m_ptOrigin.y + m_nHeight - (a - 1) * m_nHeight / 5};
     }
 }
 
@@ -333,15 +356,14 @@ void CKbar::DrawCaptions(Canvas& dc) {
 void CKbar::DrawLines(Canvas& dc) {
     // One layout serves every object's points.
     RecalcLayout();
-    const int s = m_nBarSpacing;
-    const int body = Trunc(s * 0.8);
-    const long long first = FirstVisibleIndex();
     CLinePainter::Geometry geometry{m_nWidth, m_nPriceHeight, m_nRightMargin,
                                     nullptr,  m_positionLots, m_fPoint};
     geometry.toPoint = [&](const BarPoint& pt) {
-        // Anchors may lie far outside the held bars.
-        const double x = static_cast<double>(pt.nIndex - first) * s + body / 2;
-        return Point{Trunc(x), PriceToY(pt.fValue)};
+        // Anchors may lie far outside the held bars: x is clamped far off
+        // the chart rather than overflowing.
+        const double x =
+            static_cast<double>(pt.nIndex - FirstVisibleIndex()) * m_fBarSpacing + BodyWidth() / 2;
+        return Point{Trunc(std::clamp(x, -1e8, 1e8)), PriceToY(pt.fValue)};
     };
     CLinePainter::Draw(dc, m_arrDrawing, geometry);
 }
@@ -349,14 +371,11 @@ void CKbar::DrawLines(Canvas& dc) {
 void CKbar::DrawIndicates(Canvas& dc) {
     // The layout cannot change while drawing: one RecalcLayout serves every point.
     RecalcLayout();
-    const int s = m_nBarSpacing;
-    const int body = Trunc(s * 0.8);
-    const int first = FirstVisibleIndex();
-    CIndicatePainter::Geometry geometry{m_nWidth, s, m_ptOrigin, nullptr};
+    CIndicatePainter::Geometry geometry{m_nWidth, m_fBarSpacing, m_ptOrigin, nullptr};
     geometry.toPoint = [&](const BarPoint& pt) {
-        return Point{(pt.nIndex - first) * s + body / 2, PriceToY(pt.fValue)};
+        return Point{BarX(pt.nIndex), PriceToY(pt.fValue)};
     };
-    geometry.firstIndex = first;
+    geometry.firstIndex = FirstVisibleIndex();
     if (ChartTypeInfo().FromMinutes()) {
         // Bars built from the minutes have no slot per bar of the period:
         // lines over the price would stand at other bars than their own.

@@ -109,8 +109,17 @@ public:
     int FirstVisibleIndex() const;
     // Chart y of a price in the price area.
     int PriceToY(double price) const;
-    // Pixels from one bar's slot to the next.
-    double BarSpacing() const { return m_nBarSpacing; }
+    // The price scale stretched (above 1: the prices spread over more
+    // pixels about the middle of the shown range) or squeezed; 1 fits the
+    // shown bars. Kept in 0.05..50.
+    void SetPriceStretch(double stretch);
+    double PriceStretch() const { return m_fStretch; }
+    // Pixels from one bar's slot to the next: whole pixels while a bar has
+    // one or more, a fraction of one when more bars are shown than the width
+    // has pixels.
+    double BarSpacing() const { return m_fBarSpacing; }
+    // The width of a bar's body (at least a pixel).
+    int BodyWidth() const;
     // Chart x of the middle of bar `index` (numbered as the file counts
     // them, as FirstVisibleIndex is), and the bar whose slot holds chart x;
     // both for the layout as it stands (RecalcLayout).
@@ -171,7 +180,7 @@ public:
     int m_nWidth = 750;
     Point m_ptOrigin{0, 0};
     int m_nVisibleCount = 100;
-    int m_nBarSpacing = 7;
+    int m_nBarSpacing = 7;  // BarSpacing() cut to whole pixels
     double m_fScaleY = 0.0;
     double m_fMinPrice = 9999.0;
     double m_fMaxPrice = 0.0;
@@ -180,6 +189,8 @@ private:
     // The price range the conversions use: the held bars' range, except that
     // a flat range (highest high equal to lowest low) is widened around its
     // price so that it lies in the middle of the price area.
+    double m_fBarSpacing = 7.0;
+    double m_fStretch = 1.0;
     double m_fViewMin = 9999.0;
     double m_fViewMax = 0.0;
     bool m_bHasLastBar = false;

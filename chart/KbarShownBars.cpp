@@ -48,8 +48,8 @@ void CKbar::SetMinutes(const std::vector<BarRecord>& minutes) {
 
 void CKbar::DrawBars(Canvas& dc) {
     CChartType::Style style;
-    style.nSpacing = m_nBarSpacing;
-    style.nBody = TruncToInt(m_nBarSpacing * 0.8);
+    style.fSpacing = m_fBarSpacing;
+    style.nBody = BodyWidth();
     style.clrBar = m_clrBar;
     style.clrUpFill = m_clrUpFill;
     style.clrDownFill = m_clrDownFill;

@@ -26,6 +26,12 @@ std::string Usage() {
 
 }  // namespace
 
+int FirstPrintedBar(const CKbar& chart) {
+    // Bars of their own by their place.
+    if (chart.ChartTypeInfo().FromMinutes()) return 0;
+    return chart.NewestBarIndex() - static_cast<int>(chart.ShownBars().size()) + 1;
+}
+
 bool RunChartTypeCommand(CTarvelloWindow& window, const std::vector<std::string>& a,
                          std::ostream& out, std::string* error) {
     const std::string& cmd = a[0];
@@ -51,11 +57,7 @@ bool RunChartTypeCommand(CTarvelloWindow& window, const std::vector<std::string>
     if (cmd == "print" && a.size() == 2 && a[1] == "bars") {
         const CKbar& chart = window.Run().Chart();
         const std::vector<BarRecord>& bars = chart.ShownBars();
-        // Bars of the period by their index in its file; bars of their own
-        // by their place.
-        const int first = chart.ChartTypeInfo().FromMinutes()
-                              ? 0
-                              : chart.NewestBarIndex() - static_cast<int>(bars.size()) + 1;
+        const int first = FirstPrintedBar(chart);
         for (std::size_t i = 0; i < bars.size(); ++i) {
             const BarRecord& b = bars[i];
             out << first + static_cast<int>(i) << " " << b.time << " " << ExactNumber(b.open) << " "

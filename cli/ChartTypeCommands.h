@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class CKbar;
 class CTarvelloWindow;
 
 // The session's chart-type commands, read from the chart types' table:
@@ -15,5 +16,9 @@ class CTarvelloWindow;
 //                             built from minutes numbered from 0
 // Returns false when `args` is none of them; otherwise runs it and sets
 // `error` when it is malformed.
+// The number print bars gives the first bar it prints: bars of the period
+// by their index in its file, bars built from minutes from 0.
+int FirstPrintedBar(const CKbar& chart);
+
 bool RunChartTypeCommand(CTarvelloWindow& window, const std::vector<std::string>& args,
                          std::ostream& out, std::string* error);

@@ -15,6 +15,7 @@
 #include "cli/OnlineCommands.h"
 #include "cli/OrderCommands.h"
 #include "cli/TrainerCommands.h"
+#include "cli/ViewCommands.h"
 #include "data/BarTime.h"
 #include "data/PairPoint.h"
 #include "data/Period.h"
@@ -112,11 +113,8 @@ private:
             m_window.Replay().OnPeriod(per);
             return;
         }
-        if (cmd == "zoom" && a.size() == 2 && (a[1] == "in" || a[1] == "out")) {
-            if (a[1] == "in")
-                m_window.Replay().OnZoomIn();
-            else
-                m_window.Replay().OnZoomOut();
+        if (std::string error; RunViewCommand(m_window, a, m_out, &error)) {
+            if (!error.empty()) Error(error);
             return;
         }
         if (std::string error; RunChartTypeCommand(m_window, a, m_out, &error)) {

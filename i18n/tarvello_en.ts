@@ -2270,4 +2270,11 @@ Drawings: double-click a line to select it; the right-click menu deletes it or s
         <translation>it must be at most %zu characters</translation>
     </message>
 </context>
+<context>
+    <name>CChartNavigation</name>
+    <message>
+        <source>回到最新 »</source>
+        <translation>Back to now »</translation>
+    </message>
+</context>
 </TS>

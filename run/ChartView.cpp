@@ -33,7 +33,44 @@ void CChartView::UpdatePoint() {
 }
 
 void CChartView::SetZoom(int level) {
-    m_nZoomLevel = std::clamp(level, 0, kZoomLevels - 1);
+    m_nVisibleBars = kZoomBars[std::clamp(level, 0, kZoomLevels - 1)];
+}
+
+int CChartView::ZoomLevel() const {
+    int level = 0;
+    for (int k = 0; k < kZoomLevels; ++k)
+        if (kZoomBars[k] <= m_nVisibleBars) level = k;
+    return level;
+}
+
+void CChartView::SetVisibleBars(int bars) {
+    m_nVisibleBars = std::clamp(bars, kMinBars, kMaxBars);
+}
+
+int CChartView::ZoomStepIn(int bars) {
+    for (int k = kZoomStepCount - 1; k >= 0; --k)
+        if (kZoomSteps[k] < bars) return kZoomSteps[k];
+    return bars;
+}
+
+int CChartView::ZoomStepOut(int bars) {
+    for (int step : kZoomSteps)
+        if (step > bars) return step;
+    return bars;
+}
+
+int CChartView::MaxScroll() const {
+    const int cursor = m_cursor.GetIndex();
+    if (cursor <= 0) return 0;
+    // The newest shown bar no earlier than the one that puts bar 0 first.
+    return cursor - std::min(cursor, m_nVisibleBars - 1);
+}
+
+void CChartView::ScrollTo(int scroll, const ChartClock& clock) {
+    const int to = std::clamp(scroll, 0, MaxScroll());
+    if (to == m_nScroll && !m_chart.Bars().empty()) return;
+    m_nScroll = to;
+    Load(clock, nullptr);
 }
 
 int CChartView::FilePeriod(int period, const ChartClock& clock) {
@@ -141,13 +178,23 @@ bool CChartView::ShownBar(int index, const ChartClock& clock, BarRecord* bar,
 // --- the chart ---
 
 void CChartView::Reload(const ChartClock& clock, CAccount* marking) {
+    m_nScroll = 0;
+    Load(clock, marking);
+}
+
+void CChartView::Rebuild(const ChartClock& clock, CAccount* marking) {
+    Load(clock, marking);
+}
+
+void CChartView::Load(const ChartClock& clock, CAccount* marking) {
     m_chart.ResetChart();
     if (!clock.bListed) {
         m_cursor.ResetIndex();
+        m_nScroll = 0;
         return;
     }
-    m_nVisibleBars = kZoomBars[m_nZoomLevel];
     m_chart.SetVisibleCount(m_nVisibleBars);
+    m_nScroll = std::clamp(m_nScroll, 0, MaxScroll());
     // Nothing selected reads nothing, as no pair does.
     if (m_pair.Empty()) return;
     // The bars below value only this pair's orders.
@@ -155,15 +202,18 @@ void CChartView::Reload(const ChartClock& clock, CAccount* marking) {
     const int cursor = m_cursor.GetIndex();
     const int file = FilePeriod(m_cursor.GetPeriod(), clock);
     const std::optional<BarRecord> forming = FormingCursorBar(clock);
+    // The newest bar shown: the cursor's, or one before it when scrolled
+    // back (then a whole bar, never the one forming).
+    const int newest = cursor - m_nScroll;
     if (cursor != -1) {
-        const int k = std::min(m_nVisibleBars - 1, cursor);
+        const int k = std::min(m_nVisibleBars - 1, newest);
         // Counted up by AddBar, so that the chart knows each held bar's index.
-        m_chart.SetLastIndex(cursor - k - 1);
+        m_chart.SetLastIndex(newest - k - 1);
         for (int j = k; j >= 0; --j) {
             BarRecord bar;
-            if (j == 0 && forming) {
+            if (j == 0 && forming && m_nScroll == 0) {
                 bar = *forming;
-            } else if (!m_pair.Read(bar, cursor - j, file)) {
+            } else if (!m_pair.Read(bar, newest - j, file)) {
                 // Only bars the file holds: after a change of pair or period
                 // the cursor may lie beyond its end.
                 continue;
@@ -171,17 +221,28 @@ void CChartView::Reload(const ChartClock& clock, CAccount* marking) {
             // A true-time bar's volume counts minutes; the chart shows none.
             if (period::IsClock(file)) bar.volume = 0.0;
             m_chart.AddBar(bar);
-            if (marking) marking->MarkToMarket(bar);
+            if (marking && m_nScroll == 0) marking->MarkToMarket(bar);
+        }
+    }
+    // Scrolled back, the current bar (the one trading is at) stays the
+    // cursor's, and the orders are valued there.
+    if (m_nScroll > 0) {
+        BarRecord current;
+        std::optional<BarRecord> forming2;
+        if (ShownBar(cursor, clock, &current, &forming2)) {
+            m_chart.RestoreLastBar(true, current);
+            if (marking) marking->MarkToMarket(current);
         }
     }
     // In true time a pair with no minute at the clock has no price to trade
     // at, whatever bar the chart held before.
     if (clock.bTrueTime && m_chart.Bars().empty()) m_chart.RestoreLastBar(false, BarRecord{});
     m_chart.RecalcLayout();
-    m_chart.SetLastIndex(cursor);
+    m_chart.SetLastIndex(newest);
+    const BarRecord* recomputeForming = forming && m_nScroll == 0 ? &*forming : nullptr;
     UpdateIndicators([&](CIndicate& ind) {
-        ind.Recompute(m_pair.Folder(), Symbol(), file, static_cast<std::uint32_t>(cursor),
-                      forming ? &*forming : nullptr);
+        ind.Recompute(m_pair.Folder(), Symbol(), file, static_cast<std::uint32_t>(newest),
+                      recomputeForming);
     });
     UpdateMinuteBars(clock);
 }
@@ -189,12 +250,14 @@ void CChartView::Reload(const ChartClock& clock, CAccount* marking) {
 void CChartView::Follow(const ChartClock& clock) {
     const int before = m_nClockMinute;
     LocateClock(clock);
-    if (m_nClockMinute == before) return;  // nothing of this pair passed
+    // Nothing of this pair passed; a chart scrolled back comes back to its
+    // newest bar all the same.
+    if (m_nClockMinute == before && m_nScroll == 0) return;
     const int per = m_cursor.GetPeriod();
     const int cursor = m_cursor.GetIndex();
     const int next = CursorOfClock(per, clock);
     const int file = FilePeriod(per, clock);
-    const bool near = before >= 0 && cursor >= 0 && !m_chart.Bars().empty() &&
+    const bool near = before >= 0 && cursor >= 0 && m_nScroll == 0 && !m_chart.Bars().empty() &&
                       m_chart.NewestBarIndex() == cursor && (next == cursor || next == cursor + 1);
     if (!near) {
         m_cursor.Init(next, per);
@@ -302,8 +365,10 @@ void CChartView::UpdateMinuteBars(const ChartClock& clock) {
         const int newest = m_chart.NewestBarIndex();
         const int oldest = newest - static_cast<int>(held.size()) + 1;
         // Nothing after the clock: in true time its minute, in the plain
-        // replay the end of the newest bar, which is shown whole.
-        int last = clock.bTrueTime                     ? m_nClockMinute
+        // replay the end of the newest bar, which is shown whole; scrolled
+        // back, the end of the newest shown bar.
+        int last = m_nScroll > 0 && per != period::M1  ? FirstMinuteOfBar(newest + 1, clock) - 1
+                   : clock.bTrueTime && m_nScroll == 0 ? m_nClockMinute
                    : per == period::M1                 ? newest
                                                        : CReplayClock::LastRecordOf(newest, per);
         last = std::min(last, static_cast<int>(m_pair.Count(period::M1)) - 1);
@@ -325,12 +390,15 @@ void CChartView::UpdateIndicators(const std::function<void(CIndicate&)>& update)
 }
 
 bool CChartView::PrepareIndicator(CIndicate& ind, const ChartClock& clock) const {
+    // Computed for the newest shown bar, the cursor's unless scrolled back.
+    const int newest = m_cursor.GetIndex() - m_nScroll;
     ind.SetMaxPoints(m_chart.GetVisibleCount());
-    ind.SetCalcIndex(m_cursor.GetIndex());
+    ind.SetCalcIndex(newest);
     if (m_pair.Empty()) return false;
-    const std::optional<BarRecord> forming = FormingCursorBar(clock);
+    const std::optional<BarRecord> forming =
+        m_nScroll == 0 ? FormingCursorBar(clock) : std::optional<BarRecord>{};
     ind.Recompute(m_pair.Folder(), Symbol(), FilePeriod(m_cursor.GetPeriod(), clock),
-                  static_cast<std::uint32_t>(m_cursor.GetIndex()), forming ? &*forming : nullptr);
+                  static_cast<std::uint32_t>(newest), forming ? &*forming : nullptr);
     return true;
 }
 

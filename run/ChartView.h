@@ -49,6 +49,13 @@ class CChartView {
 public:
     static constexpr int kZoomLevels = 6;
     static constexpr int kZoomBars[kZoomLevels] = {20, 40, 80, 120, 160, 300};
+    // The bars a chart shows: any count in this range. The zoom commands
+    // step through kZoomSteps (the six levels and a few past them).
+    static constexpr int kMinBars = 10;
+    static constexpr int kMaxBars = 2000;
+    static constexpr int kZoomStepCount = 10;
+    static constexpr int kZoomSteps[kZoomStepCount] = {10,  20,  40,  80,   120,
+                                                       160, 300, 600, 1000, 2000};
 
     explicit CChartView(std::string historyFolder = "", std::string symbol = "");
     CChartView(const CChartView&) = delete;
@@ -76,9 +83,29 @@ public:
     CKBarIndex& MutableCursor() { return m_cursor; }
     const CKbar& Chart() const { return m_chart; }
     CKbar& Chart() { return m_chart; }
-    int ZoomLevel() const { return m_nZoomLevel; }
+    // The greatest of the six levels at or below the bars shown (0 below
+    // the first).
+    int ZoomLevel() const;
+    // The bars shown by one of the six levels.
     void SetZoom(int level);
     int VisibleBars() const { return m_nVisibleBars; }
+    // Any count of bars (kept in kMinBars..kMaxBars), taking effect at the
+    // next rebuild.
+    void SetVisibleBars(int bars);
+    // The next zoom step in (fewer bars) or out; the bars shown when there
+    // is none.
+    static int ZoomStepIn(int bars);
+    static int ZoomStepOut(int bars);
+
+    // --- scrolling back ---
+    // How many bars the newest shown bar lies before the cursor's (0: the
+    // chart shows the newest bar). Nothing after the cursor is ever shown.
+    int Scroll() const { return m_nScroll; }
+    // The greatest scroll: the history's first bar first on a full chart.
+    int MaxScroll() const;
+    // Shown `scroll` bars back (kept in 0..MaxScroll()), rebuilt where the
+    // replay stands; the orders are not valued again.
+    void ScrollTo(int scroll, const ChartClock& clock);
     // The file period the replay reads `period` from.
     static int FilePeriod(int period, const ChartClock& clock);
 
@@ -102,9 +129,13 @@ public:
     std::optional<BarRecord> ClockMinuteBar(const ChartClock& clock) const;
 
     // --- the chart ---
-    // Rebuilt around the cursor, the indicators recomputed; each bar added
-    // values the orders of the pair in `marking` (none: no valuing).
+    // Rebuilt around the cursor, back at the newest bar, the indicators
+    // recomputed; each bar added values the orders of the pair in `marking`
+    // (none: no valuing).
     void Reload(const ChartClock& clock, CAccount* marking);
+    // Rebuilt as it is shown, scrolled back or not (after a zoom or a new
+    // indicator).
+    void Rebuild(const ChartClock& clock, CAccount* marking);
     // After the clock moved in true time: the cursor on the bar that holds
     // it and the chart brought up to it. Only what changed is read again: a
     // bar still forming is replaced, a new bar appended; a longer move
@@ -146,8 +177,12 @@ private:
 
     CPairHistory m_pair;
     CKBarIndex m_cursor;
-    int m_nZoomLevel = 3;
+    // Fills the chart with the bars that end `m_nScroll` bars before the
+    // cursor.
+    void Load(const ChartClock& clock, CAccount* marking);
+
     int m_nVisibleBars = 120;
+    int m_nScroll = 0;
     int m_nClockMinute = -1;
     CKbar m_chart;
 };

@@ -30,8 +30,9 @@ std::int64_t CTrainingRun::TimeAhead(int count, JumpUnit unit) const {
     // the pair traded in it, by the run's day start, so holidays are skipped
     // too. The jump lands at the same time of day as the current bar.
     const CTradingDays days(DayStartOfId(m_nDayStart));
-    const std::int64_t from =
-        view.Chart().Bars().empty() ? view.FirstMinuteTime() : view.Chart().Bars().back().time;
+    const std::int64_t from = !view.Chart().Bars().empty() && view.Chart().HasLastBar()
+                                  ? view.Chart().GetLastBar().time
+                                  : view.FirstMinuteTime();
     if (from < 0) return kPastEnd;
     std::int64_t day = days.DayOf(from);
     const std::int64_t timeOfDay = from - days.DayBegin(day);

@@ -56,6 +56,7 @@ std::int64_t CTrainingRun::NewestOrderTime() const {
 }
 
 CTrainingRun::TradeOutcome CTrainingRun::Open(int direction, double lots) {
+    BackToNewest();
     if (!m_bListed) return {TradeStatus::kNoPair};
     // Before the run's first bar there is no price to trade at, nor in true
     // time for a pair whose history begins after the clock.
@@ -89,6 +90,7 @@ CTrainingRun::TradeOutcome CTrainingRun::Open(int direction, double lots) {
 }
 
 CTrainingRun::TradeOutcome CTrainingRun::Close(int row) {
+    BackToNewest();
     if (row < 0 || !m_bListed || !Chart().HasLastBar()) return {TradeStatus::kNoOrder};
     // The rows and the statistics are refreshed also when the row named no order.
     if (!m_account.Close(row, TradeBar())) return {TradeStatus::kNoOrder};
@@ -96,6 +98,7 @@ CTrainingRun::TradeOutcome CTrainingRun::Close(int row) {
 }
 
 CTrainingRun::TradeOutcome CTrainingRun::ClosePart(int row, double lots) {
+    BackToNewest();
     const COrder& book = m_account.Book();
     if (row < 0 || row >= book.GetOpenOrderCount() || !m_bListed || !Chart().HasLastBar())
         return {TradeStatus::kNoOrder};
@@ -179,6 +182,7 @@ CTrainingRun::TradeOutcome CTrainingRun::SetOrderStops(int row, double stopLoss,
 
 CTrainingRun::TradeOutcome CTrainingRun::Place(PendingType type, double lots, double price,
                                                std::int64_t expiry) {
+    BackToNewest();
     if (!m_bListed) return {TradeStatus::kNoPair};
     if (!Chart().HasLastBar() || (IsHonest() && Active().ClockMinute() < 0))
         return {TradeStatus::kNoBar};

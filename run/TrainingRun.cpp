@@ -167,7 +167,30 @@ bool CTrainingRun::ChangePeriod(int per) {
 
 void CTrainingRun::SetZoomLevel(int level) {
     Active().SetZoom(level);
-    Reload();
+    Active().Rebuild(Clocked(), Marking());
+}
+
+void CTrainingRun::SetVisibleBars(int bars) {
+    Active().SetVisibleBars(bars);
+    Active().Rebuild(Clocked(), Marking());
+}
+
+void CTrainingRun::ScrollBy(int bars) {
+    const long long to = static_cast<long long>(Active().Scroll()) - bars;
+    Active().ScrollTo(static_cast<int>(std::clamp<long long>(to, 0, Active().MaxScroll())),
+                      Clocked());
+}
+
+void CTrainingRun::ScrollToEnd() {
+    Active().ScrollTo(0, Clocked());
+}
+
+void CTrainingRun::ScrollHome() {
+    Active().ScrollTo(Active().MaxScroll(), Clocked());
+}
+
+void CTrainingRun::BackToNewest() {
+    if (Active().Scroll() > 0) Active().Reload(Clocked(), Marking());
 }
 
 void CTrainingRun::EnterTrueTime() {
@@ -270,6 +293,7 @@ bool CTrainingRun::Settle(int firstMinute, int lastMinute, std::int64_t from) {
 CTrainingRun::StepOutcome CTrainingRun::Step() {
     if (Pair().Empty()) return {StepStatus::kNoPair};
     if (IsHonest()) return StepInTrueTime();
+    BackToNewest();
     CChartView& view = Active();
     const int per = view.Cursor().GetPeriod();
     const unsigned count = view.Pair().Count(per);
@@ -305,7 +329,8 @@ CTrainingRun::JumpOutcome CTrainingRun::Jump(std::int64_t time) {
     const int cursor = view.Cursor().GetIndex();
     // Forward only: a bar already on the chart that is at or after the time
     // means the replay is there.
-    if (cursor >= 0 && !view.Chart().Bars().empty() && view.Chart().Bars().back().time >= time)
+    if (cursor >= 0 && !view.Chart().Bars().empty() && view.Chart().HasLastBar() &&
+        view.Chart().GetLastBar().time >= time)
         return {JumpStatus::kAlreadyPast};
     const int from = IsCursorBarForming() ? cursor : cursor + 1;
     const int file = FilePeriod(per);

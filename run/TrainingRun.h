@@ -173,6 +173,23 @@ public:
     // fill or a removal; -1 with none.
     std::int64_t NewestOrderTime() const;
     void SetZoomLevel(int level);
+    // Any count of bars shown by the active chart (kept in 10..2000), the
+    // newest shown bar kept where it is.
+    void SetVisibleBars(int bars);
+
+    // --- scrolling back ---
+    // The active chart shown `bars` further back (negative) or towards the
+    // newest bar, kept between the history's first bar and the newest:
+    // only what is shown changes, not the replay, the orders or the clock.
+    // The next step or trade comes back to the newest bar.
+    void ScrollBy(int bars);
+    void ScrollToEnd();
+    // The history's first bar first on the chart.
+    void ScrollHome();
+    // How many bars the active chart's newest shown bar lies before the
+    // cursor (0: not scrolled).
+    int Scroll() const { return Active().Scroll(); }
+    bool IsScrolled() const { return Active().Scroll() > 0; }
     // A chart type of the table; one that takes a box size gets
     // `boxPoints` (0 keeps the chart's).
     void SetChartType(int type, int boxPoints = 0) {
@@ -297,6 +314,8 @@ private:
     void LeaveTrueTime();
     // Every chart at the clock: found again and rebuilt.
     void ReloadAll();
+    // A trade is made where the trainee sees the newest bar.
+    void BackToNewest();
     // Keeps the state before a step, for step back.
     void PushStep();
     // `state` with every order's point taken from its pair.

@@ -4,6 +4,7 @@
 
 #include "indicators/Indicate.h"
 #include "platform/Canvas.h"
+#include "window/ChartNavigation.h"
 #include "window/WindowCore.h"
 
 // The chart's handlers of the main window: the layout of one, two or four
@@ -12,7 +13,8 @@
 // the indicators' commands (window/IndicatorHandlers.cpp).
 class CChartControl : private CWindowPart {
 public:
-    CChartControl(CTarvelloWindow& window, CWindowCore& core) : CWindowPart(window, core) {}
+    CChartControl(CTarvelloWindow& window, CWindowCore& core)
+        : CWindowPart(window, core), m_nav(window, core) {}
     // The layout read at start.
     void Init();
 
@@ -48,8 +50,11 @@ public:
     void OnRButtonDown(int x, int y);
     // The pointer left the window: no crosshair.
     void OnMouseLeave();
-    // The wheel over the chart zooms: forward in, backward out.
-    void OnMouseWheel(int delta, int x, int y);
+    // The wheel over the chart scrolls it (forward goes back in the
+    // history); with Ctrl it zooms (forward in, backward out).
+    void OnMouseWheel(int delta, int x, int y, bool ctrl = false);
+    // Scrolling back and on, zooming, the price scale (window/ChartNavigation).
+    CChartNavigation& Navigation() { return m_nav; }
     void OnCrosshair();
     // The drawing tool the next press uses (kLineToolPointer: none).
     void ChooseTool(int tool) { m_core.m_mouse.nLineTool = tool; }
@@ -95,4 +100,6 @@ private:
     void PaintTrainerOverlay(Canvas& client);
     // Does what a mouse message asks for; (x, y) is where it happened.
     void ApplyMouse(const CChartMouse::Outcome& outcome, int x, int y);
+
+    CChartNavigation m_nav;
 };

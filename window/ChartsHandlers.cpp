@@ -160,6 +160,7 @@ void CChartControl::PaintCharts(Canvas& client) {
         }
     }
     PaintTrainerOverlay(client);
+    m_nav.Paint(client);
     if (charts == 1) return;
     // The active chart's frame, in the colour of its bars.
     const Rect r = ChartRect(m_run.ActiveChart());

@@ -86,6 +86,10 @@ const std::vector<KeyBinding>& KeyBindings() {
         {'G', "G", C::kGotoDate},
         {'X', "X", C::kCrosshair},
         {'J', "J", C::kJournal},
+        {kKeyShiftLeft, "Shift+←", C::kScrollBack},
+        {kKeyShiftRight, "Shift+→", C::kScrollOn},
+        {kKeyHome, "Home", C::kScrollHome},
+        {kKeyEnd, "End", C::kScrollEnd},
     };
     return keys;
 }
@@ -124,6 +128,14 @@ const char* KeyCommandName(KeyCommand command) {
             return "crosshair";
         case KeyCommand::kJournal:
             return "journal";
+        case KeyCommand::kScrollBack:
+            return "scroll-back";
+        case KeyCommand::kScrollOn:
+            return "scroll-on";
+        case KeyCommand::kScrollHome:
+            return "scroll-home";
+        case KeyCommand::kScrollEnd:
+            return "scroll-end";
     }
     return "";
 }

@@ -33,6 +33,10 @@ enum KeyCode : int {
     kKeyLeft = 0x10001,
     kKeyBackspace = 0x10002,
     kKeyDelete = 0x10003,
+    kKeyShiftLeft = 0x10004,
+    kKeyShiftRight = 0x10005,
+    kKeyHome = 0x10006,
+    kKeyEnd = 0x10007,
 };
 
 enum class KeyCommand {
@@ -49,6 +53,10 @@ enum class KeyCommand {
     kGotoDate,
     kCrosshair,
     kJournal,
+    kScrollBack,
+    kScrollOn,
+    kScrollHome,
+    kScrollEnd,
 };
 
 struct KeyBinding {

@@ -24,8 +24,11 @@ bool CChartControl::ActivateChartAt(int x, int y) {
 void CChartControl::OnLButtonDown(int x, int y) {
     // A click in another chart makes it active, and does nothing more.
     if (ActivateChartAt(x, y)) return;
+    if (m_nav.Press(x, y)) return;
     if (level_drag::Down(m_core, m_window.Desk(), x, y)) return;
     ApplyMouse(m_core.Mouse().LButtonDown(x, y, m_run.Cursor().GetPeriod()), x, y);
+    // Empty chart space dragged scrolls the chart.
+    m_nav.MaybeStartPan(x, y);
 }
 
 void CChartControl::OnMouseMove(int x, int y) {
@@ -34,17 +37,26 @@ void CChartControl::OnMouseMove(int x, int y) {
     m_core.m_trainer.m_nMouseX = x;
     m_core.m_trainer.m_nMouseY = y;
     if (followed) m_core.RedrawChart();
+    if (m_nav.Move(x, y)) return;
     if (level_drag::Move(m_core, x, y)) return;
     ApplyMouse(m_core.Mouse().MouseMove(x, y), x, y);
 }
 
 void CChartControl::OnLButtonUp(int x, int y) {
+    // A drag on the price scale had no press of the objects; a pan had one,
+    // which its release ends.
+    if (m_nav.IsDragging() && !m_core.m_mouse.bLButtonDown) {
+        m_nav.Release();
+        return;
+    }
+    m_nav.Release();
     if (level_drag::Up(m_core, m_window.Desk(), x, y)) return;
     ApplyMouse(m_core.Mouse().LButtonUp(x, y), x, y);
 }
 
 void CChartControl::OnLButtonDblClk(int x, int y) {
     if (ActivateChartAt(x, y)) return;
+    if (m_nav.DoubleClick(x, y)) return;
     ApplyMouse(m_core.Mouse().LButtonDblClk(x, y), x, y);
 }
 
@@ -98,13 +110,9 @@ void CChartControl::OnMouseLeave() {
     if (m_core.m_trainer.m_bCrosshair) m_core.RedrawChart();
 }
 
-void CChartControl::OnMouseWheel(int delta, int x, int y) {
+void CChartControl::OnMouseWheel(int delta, int x, int y, bool ctrl) {
     const Rect& chart = m_core.m_layout.rcChart;
     if (delta == 0 || x < chart.left || x >= chart.right || y < chart.top || y >= chart.bottom)
         return;
-    if (delta > 0)
-        m_window.Replay().OnZoomIn();
-    else
-        m_window.Replay().OnZoomOut();
-    m_port.StateChanged(CWindowPort::kToolbar);
+    m_nav.Wheel(delta, ctrl);
 }

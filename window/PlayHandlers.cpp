@@ -116,8 +116,8 @@ void CReplayControl::OnGotoDate() {
     // The current bar's time, or before the first step the history's first.
     BarRecord first;
     std::string initial;
-    if (!m_run.Chart().Bars().empty())
-        initial = FormatBarTime(m_run.Chart().Bars().back().time);
+    if (!m_run.Chart().Bars().empty() && m_run.Chart().HasLastBar())
+        initial = FormatBarTime(m_run.Chart().GetLastBar().time);
     else if (m_run.Pair().Read(first, 0, m_run.FilePeriod(m_run.Cursor().GetPeriod())))
         initial = FormatBarTime(first.time);
     if (const std::optional<std::int64_t> time = AskTime(initial)) GotoTime(*time);
@@ -176,8 +176,9 @@ bool CReplayControl::GotoAhead(int count, CTrainingRun::JumpUnit unit) {
 
 std::string CReplayControl::GetReadoutText() const {
     const CKbar& chart = m_run.Chart();
-    if (chart.Bars().empty()) return "";
-    std::string text = FormatBarReadout(m_run.Cursor().GetPeriod(), chart.Bars().back(), IsBlind(),
+    if (chart.Bars().empty() || !chart.HasLastBar()) return "";
+    // The current bar, also while the chart is scrolled back.
+    std::string text = FormatBarReadout(m_run.Cursor().GetPeriod(), chart.GetLastBar(), IsBlind(),
                                         chart.PricePoint());
     if (const std::optional<BarRecord> minute = m_run.ClockMinute())
         text += FormatReadoutMinute(m_core.ShownTime(minute->time));

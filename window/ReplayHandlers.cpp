@@ -125,12 +125,12 @@ void CReplayControl::OnPeriod(int per) {
 }
 
 void CReplayControl::OnZoomIn() {
-    m_run.SetZoomLevel(m_run.ZoomLevel() - 1);
+    m_run.SetVisibleBars(CChartView::ZoomStepIn(m_run.VisibleBars()));
     m_core.RedrawChart();
 }
 
 void CReplayControl::OnZoomOut() {
-    m_run.SetZoomLevel(m_run.ZoomLevel() + 1);
+    m_run.SetVisibleBars(CChartView::ZoomStepOut(m_run.VisibleBars()));
     m_core.RedrawChart();
 }
 

@@ -157,9 +157,11 @@ CTarvelloWindow::CommandState CTarvelloWindow::GetCommandState(int id) const {
     else if (int type = ChartTypeOfCommand(id); type >= 0)
         state.checked = m_core.m_run.Chart().GetChartType() == type;
     else if (id == ID_ZOOM_IN)
-        state.enabled = m_core.m_run.ZoomLevel() != 0;
+        state.enabled =
+            CChartView::ZoomStepIn(m_core.m_run.VisibleBars()) != m_core.m_run.VisibleBars();
     else if (id == ID_ZOOM_OUT)
-        state.enabled = m_core.m_run.ZoomLevel() != CTrainingRun::kZoomLevels - 1;
+        state.enabled =
+            CChartView::ZoomStepOut(m_core.m_run.VisibleBars()) != m_core.m_run.VisibleBars();
     return state;
 }
 
@@ -192,6 +194,14 @@ void CTarvelloWindow::OnKey(KeyCommand command) {
             return m_charts.OnCrosshair();
         case KeyCommand::kJournal:
             return m_core.m_port.ShowJournal();
+        case KeyCommand::kScrollBack:
+            return m_charts.Navigation().ScrollBack();
+        case KeyCommand::kScrollOn:
+            return m_charts.Navigation().ScrollOn();
+        case KeyCommand::kScrollHome:
+            return m_charts.Navigation().ScrollHome();
+        case KeyCommand::kScrollEnd:
+            return m_charts.Navigation().ScrollEnd();
     }
 }
 

@@ -16,7 +16,7 @@ void CCandleChart::PaintCandles(Canvas& dc, const std::vector<BarRecord>& bars, 
         const BarRecord& bar = bars[i];
         const int yO = style.priceToY(bar.open), yH = style.priceToY(bar.high),
                   yL = style.priceToY(bar.low), yC = style.priceToY(bar.close);
-        const int left = static_cast<int>(i) * style.nSpacing;
+        const int left = style.SlotLeft(i);
         const int right = left + style.nBody;
         const int centre = left + style.nBody / 2;
         SelectBodyBrush(dc, bar, style);

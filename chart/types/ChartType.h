@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -26,10 +27,14 @@ public:
     };
 
     // Where and in which colours the bars are painted: bar i takes the slot
-    // from x = i * nSpacing, its body nBody pixels wide.
+    // from x = SlotLeft(i) (i x fSpacing, a fraction of a pixel when more
+    // bars are shown than the width has pixels), its body nBody pixels wide.
     struct Style {
-        int nSpacing = 0;
+        double fSpacing = 0.0;
         int nBody = 0;
+        int SlotLeft(std::size_t i) const {
+            return static_cast<int>(static_cast<double>(i) * fSpacing);
+        }
         Color clrBar = 0;
         Color clrUpFill = 0;
         Color clrDownFill = 0;

@@ -13,7 +13,7 @@ void CCloseLineChart::Paint(Canvas& dc, const std::vector<BarRecord>& bars,
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const BarRecord& bar = bars[i];
         const int yC = style.priceToY(bar.close);
-        const int centre = static_cast<int>(i) * style.nSpacing + style.nBody / 2;
+        const int centre = style.SlotLeft(i) + style.nBody / 2;
         CCandleChart::SelectBodyBrush(dc, bar, style);
         // One polyline: the first close is where it starts.
         if (i == 0) dc.MoveTo(centre, yC);

@@ -80,7 +80,7 @@ void CRenkoChart::Paint(Canvas& dc, const std::vector<BarRecord>& bars, const St
     dc.SetPen(kPenSolid, 1, style.clrBar);
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const BarRecord& brick = bars[i];
-        const int left = static_cast<int>(i) * style.nSpacing;
+        const int left = style.SlotLeft(i);
         // Rising bricks hollow, falling ones filled, as candles are.
         CCandleChart::SelectBodyBrush(dc, brick, style);
         const int top = style.priceToY(brick.high);

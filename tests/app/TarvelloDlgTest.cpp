@@ -871,7 +871,7 @@ void TestTarvelloDlg::toolbarButtonsAndStates() {
     QCOMPARE(dlg->Logic().Run().Chart().GetChartType(), 19);
     QVERIFY(action(CHeikinAshiChart().Command())->isChecked() &&
             !action(ID_CHART_LINE)->isChecked());
-    for (int i = 0; i < 3; ++i) action(ID_ZOOM_IN)->trigger();  // zoom in to level 0
+    for (int i = 0; i < 4; ++i) action(ID_ZOOM_IN)->trigger();  // 120 bars in to 10
     QVERIFY(!action(ID_ZOOM_IN)->isEnabled());
     QVERIFY(action(ID_ZOOM_OUT)->isEnabled());
     QVERIFY(bar->geometry().right() < Child<QWidget>(*dlg, "id1")->geometry().left());

@@ -24,6 +24,7 @@
 #include "app/TarvelloDlg.h"
 #include "app/TrainerBar.h"
 #include "data/NativeImport.h"
+#include "data/Period.h"
 #include "data/SampleHistory.h"
 #include "platform/Version.h"
 #include "trainer/TrainerCommands.h"
@@ -197,21 +198,30 @@ void TestTrainerBar::wheelZoomsOverTheChart() {
     QVERIFY(folder.ImportSample(240 * 50));
     auto dlg = Start(folder);
     CTarvelloWindow& logic = dlg->Logic();
+    for (int i = 0; i < 40; ++i) logic.Replay().StepNextBar();
+    logic.Replay().OnPeriod(period::M15);
     const Rect& chart = logic.Layout().rcChart;
     const QPointF inside(chart.left + 50, chart.top + 50);
-    auto wheel = [&](QPointF at, int delta) {
-        QWheelEvent event(at, dlg->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+    auto wheel = [&](QPointF at, int delta, Qt::KeyboardModifiers mods) {
+        QWheelEvent event(at, dlg->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(dlg.get(), &event);
     };
-    wheel(inside, 120);
-    QCOMPARE(logic.Run().ZoomLevel(), 2);
-    wheel(inside, -120);
-    wheel(inside, -120);
-    QCOMPARE(logic.Run().ZoomLevel(), 4);
+    // With Ctrl it zooms: forward a quarter fewer bars, backward more.
+    wheel(inside, 120, Qt::ControlModifier);
+    QCOMPARE(logic.Run().VisibleBars(), 96);
+    wheel(inside, -120, Qt::ControlModifier);
+    wheel(inside, -120, Qt::ControlModifier);
+    QCOMPARE(logic.Run().VisibleBars(), 150);
     // Not over the chart: nothing.
-    wheel(QPointF(5, 5), 120);
-    QCOMPARE(logic.Run().ZoomLevel(), 4);
+    wheel(QPointF(5, 5), 120, Qt::ControlModifier);
+    QCOMPARE(logic.Run().VisibleBars(), 150);
+    // Alone it scrolls: forward back in the history, backward towards now.
+    wheel(inside, 120, Qt::NoModifier);
+    QCOMPARE(logic.Run().Scroll(), 15);
+    wheel(inside, -240, Qt::NoModifier);
+    QCOMPARE(logic.Run().Scroll(), 0);
+    QCOMPARE(logic.Run().VisibleBars(), 150);
 }
 
 void TestTrainerBar::timerPlaysAndStopsAtTheEnd() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <regex>
 #include <sstream>
 
@@ -434,16 +436,26 @@ TEST_F(TrainerTest, ReadoutCrosshairAndTimeAxis) {
     EXPECT_LT(left.Calls().size(), on.Calls().size());
 }
 
-TEST_F(TrainerTest, WheelOverTheChartZooms) {
+TEST_F(TrainerTest, WheelOverTheChartScrollsAndWithCtrlZooms) {
     Import(240 * 30);
     auto wnd = Start();
-    wnd->Charts().OnMouseWheel(120, 300, 200);
-    EXPECT_EQ(wnd->Run().ZoomLevel(), 2);
-    wnd->Charts().OnMouseWheel(-120, 300, 200);
-    wnd->Charts().OnMouseWheel(-120, 300, 200);
-    EXPECT_EQ(wnd->Run().ZoomLevel(), 4);
-    wnd->Charts().OnMouseWheel(120, 5, 5);  // not over the chart
-    EXPECT_EQ(wnd->Run().ZoomLevel(), 4);
+    for (int i = 0; i < 25; ++i) wnd->Replay().StepNextBar();
+    wnd->Replay().OnPeriod(period::M15);
+    const int cursor = wnd->Run().Cursor().GetIndex();
+    wnd->Charts().OnMouseWheel(120, 300, 200, true);
+    EXPECT_EQ(wnd->Run().VisibleBars(), 96);
+    wnd->Charts().OnMouseWheel(-120, 300, 200, true);
+    wnd->Charts().OnMouseWheel(-120, 300, 200, true);
+    EXPECT_EQ(wnd->Run().VisibleBars(), 150);
+    wnd->Charts().OnMouseWheel(120, 5, 5, true);  // not over the chart
+    EXPECT_EQ(wnd->Run().VisibleBars(), 150);
+    // Three notches back, a tenth of the bars each; never past the first bar.
+    wnd->Charts().OnMouseWheel(360, 300, 200);
+    ASSERT_GT(cursor, 300);
+    EXPECT_EQ(wnd->Run().Scroll(), 45);
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), cursor);
+    wnd->Charts().OnMouseWheel(-1200, 300, 200);
+    EXPECT_EQ(wnd->Run().Scroll(), 0);
 }
 
 TEST_F(TrainerTest, SessionCommands) {

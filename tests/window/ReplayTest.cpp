@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "data/HistoryFile.h"
 #include "data/NativeImport.h"
 #include "data/Period.h"
@@ -200,12 +202,17 @@ TEST_F(ReplayTest, ToolbarStatesFollowTheCommands) {
     EXPECT_FALSE(state(ID_PERIOD_M1).checked);
     EXPECT_TRUE(state(ID_TOOL_POINTER).checked);
     EXPECT_TRUE(state(ID_CHART_CANDLE).checked);
+    // The zoom buttons step from 10 bars through the six levels to 2,000.
     for (int i = 0; i < 5; ++i) wnd->OnCommand(ID_ZOOM_IN);
-    EXPECT_EQ(wnd->Run().ZoomLevel(), 0);
+    EXPECT_EQ(wnd->Run().VisibleBars(), 10);
     EXPECT_FALSE(state(ID_ZOOM_IN).enabled);
     EXPECT_TRUE(state(ID_ZOOM_OUT).enabled);
-    for (int i = 0; i < 7; ++i) wnd->OnCommand(ID_ZOOM_OUT);
-    EXPECT_EQ(wnd->Run().ZoomLevel(), 5);
+    std::vector<int> steps;
+    for (int i = 0; i < 10; ++i) {
+        wnd->OnCommand(ID_ZOOM_OUT);
+        steps.push_back(wnd->Run().VisibleBars());
+    }
+    EXPECT_EQ(steps, (std::vector<int>{20, 40, 80, 120, 160, 300, 600, 1000, 2000, 2000}));
     EXPECT_FALSE(state(ID_ZOOM_OUT).enabled);
     wnd->OnCommand(ID_TOOL_TREND);
     EXPECT_EQ(wnd->MouseState().nLineTool, 2);
