@@ -51,6 +51,12 @@ public:
     // The wheel over the chart zooms: forward in, backward out.
     void OnMouseWheel(int delta, int x, int y);
     void OnCrosshair();
+    // The drawing tools' magnet; `remember` writes it to the settings.
+    void SetMagnet(bool on, bool remember);
+    bool IsMagnet() const { return m_core.m_chartMouse.IsMagnet(); }
+    // Whether Ctrl is held for the mouse messages that follow: it inverts
+    // the magnet.
+    void SetCtrlHeld(bool held) { m_core.m_chartMouse.SetCtrlHeld(held); }
     // The drawing tool the next press uses (kLineToolPointer: none).
     void ChooseTool(int tool) { m_core.m_mouse.nLineTool = tool; }
     // Escape's first use: a drag goes back, else a chosen drawing tool goes
