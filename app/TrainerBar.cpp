@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include "app/DistanceDlg.h"
+#include "app/FitFont.h"
 #include "app/GotoDlg.h"
 #include "app/QtText.h"
 #include "data/BarTime.h"
@@ -117,6 +118,8 @@ CTrainerBar::CTrainerBar(QDialog* window, CTarvelloWindow& logic)
 
     m_pReadout = new QLabel(window);
     m_pReadout->setObjectName(QStringLiteral("trainerReadout"));
+    // Whole in the strip's height, descenders too.
+    m_pReadout->setFont(FontFittingHeight(window->font(), kReadoutHeight));
     m_pReadout->setToolTip(tr("当前K线的时间(UTC)和开高低收"));
     m_pSpeed = new QLabel(window);
     m_pSpeed->setObjectName(QStringLiteral("trainerSpeed"));
