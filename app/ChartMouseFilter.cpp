@@ -29,6 +29,8 @@ bool CChartMouseFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint pos = mouse->position().toPoint();
     const bool left = mouse->button() == Qt::LeftButton;
+    // Ctrl inverts the drawing tools' magnet for this press or move.
+    m_logic.Charts().SetCtrlHeld((mouse->modifiers() & Qt::ControlModifier) != 0);
     switch (type) {
         case QEvent::MouseButtonPress:
             // Qt keeps the mouse grabbed until the release, so a drag that

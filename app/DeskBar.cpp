@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "app/FitFont.h"
 #include "app/JournalDlg.h"
 #include "app/OrderEntry.h"
 #include "app/QtText.h"
@@ -48,8 +49,8 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
     m_pPanel->setObjectName(QStringLiteral("deskBar"));
     // Readable over any background picture.
     m_pPanel->setAutoFillBackground(true);
-    QFont font = window->font();
-    font.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * 0.85 : 8.0);
+    // Its texts whole in the strip's height, descenders too.
+    const QFont font = FontFittingHeight(window->font(), kHeight);
     m_pPanel->setFont(font);
     auto* row = new QHBoxLayout(m_pPanel);
     row->setContentsMargins(0, 0, 0, 0);
@@ -64,6 +65,8 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
         edit->setToolTip(tip);
         edit->setPlaceholderText(tr("无"));
         edit->setValidator(new QDoubleValidator(0.0, 1e9, 6, edit));
+        // No frame: the strip's whole height is the text's.
+        edit->setFrame(false);
         edit->setTextMargins(1, 0, 1, 0);
         edit->setFixedWidth(52);
         row->addWidget(edit);

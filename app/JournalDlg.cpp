@@ -5,11 +5,40 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/QtText.h"
 #include "window/TarvelloWindow.h"
+
+namespace {
+
+// A header of words on two lines, the last word (or the zone in brackets)
+// on the second: the columns are as wide as their values, not their titles.
+QString TwoLineHeader(const std::string& column) {
+    QString text = ToQString(column);
+    qsizetype at = text.indexOf(QLatin1Char('('));
+    if (at <= 0) at = text.lastIndexOf(QLatin1Char(' '));
+    if (at <= 0) return text;
+    return text.left(at).trimmed() + QLatin1Char('\n') + text.mid(at).trimmed();
+}
+
+// Every column as wide as its widest value and its header's longest line,
+// with room to spare.
+void FitColumns(QTableWidget* table) {
+    table->resizeColumnsToContents();
+    const QFontMetrics header = table->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const QTableWidgetItem* title = table->horizontalHeaderItem(c);
+        const int wanted = title ? header.size(0, title->text()).width() + 12 : 0;
+        if (table->columnWidth(c) < wanted) table->setColumnWidth(c, wanted);
+    }
+}
+
+}  // namespace
 
 CJournalDlg::CJournalDlg(CTarvelloWindow& logic, QWidget* parent)
     : QDialog(parent), m_logic(logic) {
@@ -23,7 +52,7 @@ CJournalDlg::CJournalDlg(CTarvelloWindow& logic, QWidget* parent)
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pTable->verticalHeader()->hide();
     QStringList headers;
-    for (const std::string& column : CJournal::Columns()) headers << ToQString(column);
+    for (const std::string& column : CJournal::Columns()) headers << TwoLineHeader(column);
     m_pTable->setColumnCount(static_cast<int>(headers.size()));
     m_pTable->setHorizontalHeaderLabels(headers);
     layout->addWidget(m_pTable, 1);
@@ -40,7 +69,7 @@ CJournalDlg::CJournalDlg(CTarvelloWindow& logic, QWidget* parent)
     m_pRemoved->verticalHeader()->hide();
     QStringList removedHeaders;
     for (const std::string& column : CJournal::RemovedColumns())
-        removedHeaders << ToQString(column);
+        removedHeaders << TwoLineHeader(column);
     m_pRemoved->setColumnCount(static_cast<int>(removedHeaders.size()));
     m_pRemoved->setHorizontalHeaderLabels(removedHeaders);
     m_pRemoved->setMaximumHeight(130);
@@ -82,7 +111,7 @@ void CJournalDlg::Refill() {
             m_pTable->setItem(r, c, item);
         }
     }
-    m_pTable->resizeColumnsToContents();
+    FitColumns(m_pTable);
     if (!entries.empty()) m_pTable->scrollToBottom();
     QStringList lines;
     for (const std::string& line : journal.ReportText()) lines << ToQString(line);
@@ -97,7 +126,21 @@ void CJournalDlg::Refill() {
         for (int c = 0; c < static_cast<int>(cells.size()); ++c)
             m_pRemoved->setItem(r, c, new QTableWidgetItem(ToQString(cells[c])));
     }
-    m_pRemoved->resizeColumnsToContents();
+    FitColumns(m_pRemoved);
     m_pRemovedTitle->setVisible(!removed.empty());
     m_pRemoved->setVisible(!removed.empty());
+    FitWidth();
+}
+
+void CJournalDlg::FitWidth() {
+    // As wide as the trades' columns, but no wider than the screen (or the
+    // main window, where it is wider): the last column is not cut.
+    int columns = 0;
+    for (int c = 0; c < m_pTable->columnCount(); ++c) columns += m_pTable->columnWidth(c);
+    const QMargins margins = layout()->contentsMargins();
+    const int chrome = margins.left() + margins.right() + 2 * m_pTable->frameWidth() +
+                       m_pTable->verticalScrollBar()->sizeHint().width();
+    int most = screen() ? screen()->availableGeometry().width() : columns + chrome;
+    if (parentWidget()) most = std::max(most, parentWidget()->window()->width());
+    resize(std::min(columns + chrome + 2, most), height());
 }

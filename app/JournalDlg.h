@@ -26,6 +26,8 @@ protected:
     virtual QString AskExportFile();
 
 private:
+    void FitWidth();
+
     CTarvelloWindow& m_logic;
     QTableWidget* m_pTable;
     QLabel* m_pSummary;

@@ -91,6 +91,8 @@ CTarvelloDlg::CTarvelloDlg(const std::string& programFolder, QWidget* parent)
     setMinimumSize(kMinWidth, kMinHeight);
     resize(std::max(DluToPixels(kTemplateWidth), kMinWidth),
            std::max(DluToPixels(kTemplateHeight), kMinHeight));
+    // The advertisement list gives the chart its width while it is empty.
+    m_logic.SetAdListFolds(true);
     CreateControls();
     CreateToolBar();
     CreateMenus();

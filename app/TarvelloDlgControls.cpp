@@ -344,6 +344,8 @@ void CTarvelloDlg::PlaceLists() {
     };
     place(m_pListOrder, m_logic.Layout().rcOrderList);
     place(m_pListAdvertisement, m_logic.Layout().rcAdList);
+    // Folded away while it holds no item: the chart has its width.
+    m_pListAdvertisement->setVisible(m_logic.Layout().bAdList);
     place(m_pStatusLine, m_logic.Layout().rcStatus);
 }
 

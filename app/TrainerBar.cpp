@@ -5,12 +5,14 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 
 #include "app/DistanceDlg.h"
+#include "app/FitFont.h"
 #include "app/GotoDlg.h"
 #include "app/QtText.h"
 #include "data/BarTime.h"
@@ -62,6 +64,20 @@ QIcon TrainerIcon(int id) {
             p.drawLine(QPointF(8, 1.5), QPointF(8, 13.5));
             p.drawLine(QPointF(1.5, 7.5), QPointF(14.5, 7.5));
             break;
+        case ID_TRAINER_MAGNET: {  // a horseshoe magnet, its poles red
+            QPainterPath horseshoe;
+            horseshoe.moveTo(3, 2);
+            horseshoe.lineTo(3, 8);
+            horseshoe.arcTo(QRectF(3, 3, 10, 10), 180, 180);
+            horseshoe.lineTo(13, 2);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::FlatCap));
+            p.drawPath(horseshoe);
+            p.setPen(QPen(QColor(200, 0, 0), 3, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(QPointF(3, 1), QPointF(3, 4));
+            p.drawLine(QPointF(13, 1), QPointF(13, 4));
+            break;
+        }
         default:  // the crosshair
             p.drawLine(QPointF(8, 1), QPointF(8, 14));
             p.drawLine(QPointF(1, 7.5), QPointF(15, 7.5));
@@ -102,6 +118,8 @@ CTrainerBar::CTrainerBar(QDialog* window, CTarvelloWindow& logic)
 
     m_pReadout = new QLabel(window);
     m_pReadout->setObjectName(QStringLiteral("trainerReadout"));
+    // Whole in the strip's height, descenders too.
+    m_pReadout->setFont(FontFittingHeight(window->font(), kReadoutHeight));
     m_pReadout->setToolTip(tr("当前K线的时间(UTC)和开高低收"));
     m_pSpeed = new QLabel(window);
     m_pSpeed->setObjectName(QStringLiteral("trainerSpeed"));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "chart/Magnet.h"
 #include "chart/tools/DrawingToolTable.h"
 
 namespace {
@@ -33,7 +34,7 @@ CChartMouse::Outcome CChartMouse::LButtonDown(int x, int y, int period) {
     std::vector<CLine>& lines = m_pChart->m_arrDrawing;
     m_arrAtPress = lines;
     if (const CDrawingTool* tool = ToolOfMode(m_state.nLineTool)) {
-        const CDrawingTool::Pressed pressed = tool->Press(lines, pt, period);
+        const CDrawingTool::Pressed pressed = tool->Press(lines, AnchorAt(x, y), period);
         out.askText = pressed.bAskText;
         if (pressed.bDone) {
             // The object is drawn; the tool falls back to the pointer.
@@ -61,7 +62,7 @@ CChartMouse::Outcome CChartMouse::MouseMove(int x, int y) {
     if (DrawsByDrag(m_state.nLineTool) && !lines.empty()) {
         // The second point of the object being drawn follows the mouse.
         CLine line = lines.back();
-        FollowPointer(line, m_pChart->PointToBarPoint(x, y), m_pChart->PricePoint());
+        FollowPointer(line, AnchorAt(x, y), m_pChart->PricePoint());
         lines.back() = line;
         out.redraw = true;
     }
@@ -93,6 +94,11 @@ CChartMouse::Outcome CChartMouse::MouseMove(int x, int y) {
         out.redraw = true;
     }
     return out;
+}
+
+BarPoint CChartMouse::AnchorAt(int x, int y) {
+    const BarPoint pt = m_pChart->PointToBarPoint(x, y);
+    return magnet::Acts(m_bMagnet, m_bCtrlHeld) ? magnet::Snap(*m_pChart, x, y, pt) : pt;
 }
 
 bool CChartMouse::DragObject(CLine& line, const BarPoint& from, const BarPoint& pt) {
@@ -127,7 +133,7 @@ CChartMouse::Outcome CChartMouse::LButtonUp(int x, int y) {
     std::vector<CLine>& lines = m_pChart->m_arrDrawing;
     if (pressed && DrawsByDrag(m_state.nLineTool) && !lines.empty()) {
         CLine line = lines.back();
-        FollowPointer(line, m_pChart->PointToBarPoint(x, y), m_pChart->PricePoint());
+        FollowPointer(line, AnchorAt(x, y), m_pChart->PricePoint());
         out.redraw = true;
         const CDrawingTool* tool = FindDrawingTool(line.GetLineType());
         // A channel's ray is drawn; the next click places its parallel.

@@ -68,7 +68,18 @@ public:
     // press is held.
     bool CancelDrag();
 
+    // The drawing tools' magnet (chart/Magnet.h), and whether Ctrl is held
+    // for the mouse message at hand, which inverts it.
+    void SetMagnet(bool on) { m_bMagnet = on; }
+    bool IsMagnet() const { return m_bMagnet; }
+    void SetCtrlHeld(bool held) { m_bCtrlHeld = held; }
+
 private:
+    // The chart position an anchor drawn at client point (x, y) takes: the
+    // point itself, or with the magnet acting the nearest price of the bar
+    // under it.
+    BarPoint AnchorAt(int x, int y);
+
     // Drags a selected object found at the drag position `from` to the
     // pointer at `pt`; false when it cannot be dragged.
     bool DragObject(CLine& line, const BarPoint& from, const BarPoint& pt);
@@ -92,4 +103,6 @@ private:
     std::vector<Grab> m_arrGrabbed;
     // The objects as the last press found them, for CancelDrag.
     std::vector<CLine> m_arrAtPress;
+    bool m_bMagnet = false;
+    bool m_bCtrlHeld = false;
 };

@@ -56,6 +56,8 @@ public:
         m_window.LayoutControls(kDefaultClientWidth, kDefaultClientHeight);
         // A script's retrains do not push the user's saved runs aside.
         m_window.Files().SetAutoSave(false);
+        // Anchors land where a script puts them until it turns the magnet on.
+        m_window.Charts().SetMagnet(false, false);
         // Without a settings file every script starts in the plain replay,
         // without a spread, in whole points; a settings file given says.
         if (settingsPath.empty()) {

@@ -31,6 +31,14 @@ bool RunTrainerCommand(CTarvelloWindow& window, const std::vector<std::string>& 
         window.Replay().SetAutoPause(a[1] == "on", false);
         return true;
     }
+    if (cmd == "magnet") {
+        if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) {
+            *error = "magnet takes on or off";
+            return true;
+        }
+        window.Charts().SetMagnet(a[1] == "on", false);
+        return true;
+    }
     if (cmd == "back") {
         int n = 1;
         if (a.size() > 2 || (a.size() == 2 && !ParseRange(a[1], 0, 100000000, &n))) {

@@ -2201,6 +2201,14 @@ Add the new file&apos;s data to the history by time, or replace the whole histor
         <source>图表布局：一个、左右两个、2×2四个，轮流切换</source>
         <translation>Chart layout: one, two side by side, four in 2×2, in turn</translation>
     </message>
+    <message>
+        <source>磁铁</source>
+        <translation>Magnet</translation>
+    </message>
+    <message>
+        <source>磁铁：画线的端点吸附到K线的开盘、最高、最低或收盘价；按住Ctrl时相反</source>
+        <translation>Magnet: the anchors of drawn lines snap to the bar&apos;s open, high, low or close; holding Ctrl does the opposite</translation>
+    </message>
 </context>
 <context>
     <name>TrainerHelp</name>

@@ -17,6 +17,8 @@ constexpr const char* kCharts = "Charts";
 constexpr const char* kBoxPoints = "BoxPoints";
 // Whether auto-play pauses when the market fills, stops or expires an order.
 constexpr const char* kAutoPause = "AutoPause";
+// Whether the drawing tools' anchors snap to the prices of the bar under the pointer.
+constexpr const char* kMagnet = "Magnet";
 }  // namespace trainer_settings
 
 // What the trainer adds to a window's view of the replay: auto-play and the

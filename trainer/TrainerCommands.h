@@ -14,6 +14,7 @@ enum TrainerCommandId : int {
     ID_TRAINER_GOTO = 33006,
     ID_TRAINER_CROSSHAIR = 33007,
     ID_TRAINER_LAYOUT = 33008,
+    ID_TRAINER_MAGNET = 33009,
 };
 
 // The text and the tooltip are shown through Tr("TrainerCommands", ...).
@@ -24,7 +25,7 @@ struct TrainerButton {
     bool checkable;
 };
 
-constexpr std::array<TrainerButton, 8> kTrainerButtons = {{
+constexpr std::array<TrainerButton, 9> kTrainerButtons = {{
     {ID_TRAINER_HONEST, TrNoop("TrainerCommands", "诚实"),
      TrNoop("TrainerCommands", "诚实回放：图表、指标和订单只用已回放的分钟，不显示未来价格"), true},
     {ID_TRAINER_BACK, TrNoop("TrainerCommands", "后退"),
@@ -41,4 +42,8 @@ constexpr std::array<TrainerButton, 8> kTrainerButtons = {{
      TrNoop("TrainerCommands", "十字光标和时间轴 (X)"), true},
     {ID_TRAINER_LAYOUT, TrNoop("TrainerCommands", "图表"),
      TrNoop("TrainerCommands", "图表布局：一个、左右两个、2×2四个，轮流切换"), false},
+    {ID_TRAINER_MAGNET, TrNoop("TrainerCommands", "磁铁"),
+     TrNoop("TrainerCommands",
+            "磁铁：画线的端点吸附到K线的开盘、最高、最低或收盘价；按住Ctrl时相反"),
+     true},
 }};

@@ -56,6 +56,12 @@ public:
     // Scrolling back and on, zooming, the price scale (window/ChartNavigation).
     CChartNavigation& Navigation() { return m_nav; }
     void OnCrosshair();
+    // The drawing tools' magnet; `remember` writes it to the settings.
+    void SetMagnet(bool on, bool remember);
+    bool IsMagnet() const { return m_core.m_chartMouse.IsMagnet(); }
+    // Whether Ctrl is held for the mouse messages that follow: it inverts
+    // the magnet.
+    void SetCtrlHeld(bool held) { m_core.m_chartMouse.SetCtrlHeld(held); }
     // The drawing tool the next press uses (kLineToolPointer: none).
     void ChooseTool(int tool) { m_core.m_mouse.nLineTool = tool; }
     // Escape's first use: a drag goes back, else a chosen drawing tool goes

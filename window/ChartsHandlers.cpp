@@ -29,6 +29,7 @@ constexpr Color kTitleColor = RGB(192, 192, 192);
 void CChartControl::Init() {
     const int charts = m_core.m_pSettings->GetInt(ts::kSection, ts::kCharts, 1);
     SetChartLayout(charts == 2 || charts == 4 ? charts : 1, false);
+    m_core.m_chartMouse.SetMagnet(m_core.m_pSettings->GetBool(ts::kSection, ts::kMagnet, false));
 }
 
 void CChartControl::SetChartLayout(int charts, bool remember) {
@@ -221,8 +222,10 @@ void CChartControl::PaintChart(Canvas& client) {
     client.SetFont(font);
     client.SetBkOpaque(false);
     client.SetTextColor(RGB(0, 128, 128));
-    client.TextOut(m_core.m_layout.nClientWidth - 120, m_core.m_layout.ptChartOrigin.y,
-                   Tr("CTarvelloWindow", "广告位"));
+    // Above the advertisement list, while it is shown.
+    if (m_core.m_layout.bAdList)
+        client.TextOut(m_core.m_layout.nClientWidth - 120, m_core.m_layout.ptChartOrigin.y,
+                       Tr("CTarvelloWindow", "广告位"));
     client.SetFont(FontDesc{});
     m_core.m_online.PaintVersionNotice(client, m_core.m_layout.ptChartOrigin);
 }

@@ -80,7 +80,9 @@ void COnlineJobs::AdListThread(const std::string& url, const std::string& localF
 void COnlineJobs::OnAdListDownloaded(bool loaded, std::vector<AdvertisementItem> items) {
     if (!m_pAdThread.IsSet()) return;
     m_pAdThread.Clear();
-    if (loaded) m_listAdvertisement.SetItems(std::move(items));
+    if (!loaded) return;
+    m_listAdvertisement.SetItems(std::move(items));
+    if (m_fnAdListChanged) m_fnAdListChanged();
 }
 
 void COnlineJobs::VersionCheckThread(const std::string& url, CWindowPort& port,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stop_token>
 #include <string>
 #include <utility>
@@ -54,6 +55,9 @@ public:
     CWorkerSlot& VersionThread() { return m_pVersionThread; }
 
     std::string m_strVersionUrl;
+    // Called on the user-interface thread after the download filled the
+    // advertisement list (the window lays itself out again).
+    std::function<void()> m_fnAdListChanged;
 
 private:
     void OnProbeResult(bool connected);

@@ -217,6 +217,9 @@ bool CReplayControl::OnTrainerCommand(int id) {
                                                                        : 1,
                                              true);
             return true;
+        case ID_TRAINER_MAGNET:
+            m_window.Charts().SetMagnet(!m_window.Charts().IsMagnet(), true);
+            return true;
         default:
             return false;
     }
@@ -245,6 +248,9 @@ std::optional<CommandState> CReplayControl::GetTrainerCommandState(int id) const
             break;
         case ID_TRAINER_CROSSHAIR:
             state.checked = m_core.m_trainer.m_bCrosshair;
+            break;
+        case ID_TRAINER_MAGNET:
+            state.checked = m_window.Charts().IsMagnet();
             break;
         default:
             return std::nullopt;

@@ -25,7 +25,9 @@
 
 CTarvelloWindow::CTarvelloWindow(CWindowPort& port, std::string programFolder,
                                  std::string historyFolder, std::optional<std::string> settingsPath)
-    : m_core(port, std::move(programFolder), std::move(historyFolder), std::move(settingsPath)) {}
+    : m_core(port, std::move(programFolder), std::move(historyFolder), std::move(settingsPath)) {
+    m_core.m_online.m_fnAdListChanged = [this] { OnAdListChanged(); };
+}
 
 CTarvelloWindow::~CTarvelloWindow() {
     m_core.m_bClosing = true;
@@ -63,24 +65,27 @@ void CTarvelloWindow::OnInitDialog() {
 }
 
 void CTarvelloWindow::LayoutControls(int clientWidth, int clientHeight) {
-    const int w = clientWidth;
-    const int h = clientHeight - 100 - 10;
     WindowLayout& l = m_core.m_layout;
-    l.ptChartOrigin = Point{10, 100};
-    l.nChartWidth = w - 200;
-    l.nChartHeight = h;
-    l.rcChart = Rect{10, 100, 10 + (w - 200), 100 + h * 3 / 4};
-    // The status line takes the client's last kStatusHeight pixels; the
-    // lists keep their places but end above it, as the chart's area does:
-    // no part of them lies outside.
-    const int status = std::max(clientHeight - WindowLayout::kStatusHeight, 0);
-    const int listTop = 100 + h * 3 / 4 + 5;
-    const int bottom = std::max(status - 4, 0);
-    l.rcOrderList = Rect{10, listTop, 10 + (w - 200), std::max(listTop, bottom)};
-    l.rcAdList = Rect{w - 185, 120, w - 185 + 180, std::max(120, bottom)};
-    l.rcStatus = Rect{10, status, std::max(10, w - 10), std::max(status, clientHeight - 2)};
+    l = WindowLayout::Compute(clientWidth, clientHeight, AdListShown());
     m_charts.SetChartArea(clientWidth, clientHeight, l.rcChart);
     m_core.m_port.StateChanged(CWindowPort::kLayout | CWindowPort::kChart);
+}
+
+bool CTarvelloWindow::AdListShown() const {
+    return !m_bAdListFolds || !m_core.m_online.AdList().m_arrTitle.empty();
+}
+
+void CTarvelloWindow::SetAdListFolds(bool folds) {
+    m_bAdListFolds = folds;
+    OnAdListChanged();
+}
+
+void CTarvelloWindow::OnAdListChanged() {
+    const WindowLayout& l = m_core.m_layout;
+    // Laid out before, and the list comes or goes: the chart gives up or
+    // takes its column.
+    if (AdListShown() != l.bAdList && (l.nClientWidth > 0 || l.nClientHeight > 0))
+        LayoutControls(l.nClientWidth, l.nClientHeight);
 }
 
 void CTarvelloWindow::OnOK() {

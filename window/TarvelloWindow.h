@@ -42,6 +42,13 @@ public:
     void OnInitDialog();
     // From the client size; every resize.
     void LayoutControls(int clientWidth, int clientHeight);
+    // Whether the advertisement list folds away while it holds no item (the
+    // window's view, which shows it). Off, the list keeps its column, as in
+    // a script, whose client points stay where they always were.
+    void SetAdListFolds(bool folds);
+    // The advertisement list's items came or went: laid out again when it
+    // folds away or comes back.
+    void OnAdListChanged();
     void OnOK();
     void OnCancel();
     // Stops every running worker and clears its slot: waits for each, but
@@ -99,6 +106,9 @@ public:
     std::string ShownTime(std::int64_t time) const { return m_core.ShownTime(time); }
 
 private:
+    // The advertisement list takes its column.
+    bool AdListShown() const;
+    bool m_bAdListFolds = false;
     friend struct WindowTestAccess;
 
     CWindowCore m_core;

@@ -9,13 +9,25 @@
 // Where the main window's parts are, in client coordinates.
 struct WindowLayout {
     static constexpr int kStatusHeight = 20;
+    // The advertisement list's width, and what its column (the list and
+    // the gaps on either side) takes from the chart's width.
+    static constexpr int kAdListWidth = 180;
+    static constexpr int kAdListColumn = 180;
+    static constexpr int kMargin = 10;
+
+    // The parts in a client area of the given size; `adList`: the
+    // advertisement list holds items and takes its column, else it is folded
+    // away (rcAdList empty) and the chart and the order list take the
+    // column's width.
+    static WindowLayout Compute(int clientWidth, int clientHeight, bool adList);
 
     Point ptChartOrigin{10, 100};
     int nChartWidth = 0;
     int nChartHeight = 0;  // H: shared by the chart and the order list
     Rect rcChart;          // the chart area
     Rect rcOrderList;
-    Rect rcAdList;
+    Rect rcAdList;  // empty while the list is folded away
+    bool bAdList = false;
     // The status line along the bottom: the market's last events.
     Rect rcStatus;
     int nClientWidth = 0;

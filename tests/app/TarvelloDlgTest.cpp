@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,8 +31,10 @@
 #include "app/BalanceCurvDlg.h"
 #include "app/Catalogue.h"
 #include "app/ChooseRowDlg.h"
+#include "app/DeskBar.h"
 #include "app/DlgHelp.h"
 #include "app/ImportFileDialog.h"
+#include "app/JournalDlg.h"
 #include "app/MyButton.h"
 #include "app/TarvelloApp.h"
 #include "app/TarvelloDlg.h"
@@ -284,21 +287,27 @@ void TestTarvelloDlg::controlsAtTemplatePlaces() {
 
 void TestTarvelloDlg::layoutFollowsClientSize_data() {
     QTest::addColumn<QSize>("client");
+    QTest::addColumn<bool>("ads");
     QTest::addColumn<QRect>("orderList");
     QTest::addColumn<QRect>("adList");
     // H = height - 110; the order list starts 5 below three quarters of H;
     // both lists end 4 above the status line, the last 20 pixels. The window
-    // is no smaller than 1024 x 700.
-    QTest::newRow("1024x700") << QSize(1024, 700) << QRect(10, 547, 824, 129)
-                              << QRect(839, 120, 180, 556);
+    // is no smaller than 1024 x 700. Without an advertisement the list is
+    // folded away and the chart and the order list reach 10 from the right.
+    QTest::newRow("1024x700") << QSize(1024, 700) << false << QRect(10, 547, 1004, 129) << QRect();
+    QTest::newRow("1024x700 with ads")
+        << QSize(1024, 700) << true << QRect(10, 547, 824, 129) << QRect(839, 120, 180, 556);
     QTest::newRow("template height")
-        << QSize(1024, 766) << QRect(10, 597, 824, 145) << QRect(839, 120, 180, 622);
-    QTest::newRow("1920x1080") << QSize(1920, 1080) << QRect(10, 832, 1720, 224)
-                               << QRect(1735, 120, 180, 936);
+        << QSize(1024, 766) << true << QRect(10, 597, 824, 145) << QRect(839, 120, 180, 622);
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << false << QRect(10, 832, 1900, 224)
+                               << QRect();
+    QTest::newRow("1920x1080 with ads")
+        << QSize(1920, 1080) << true << QRect(10, 832, 1720, 224) << QRect(1735, 120, 180, 936);
 }
 
 void TestTarvelloDlg::layoutFollowsClientSize() {
     QFETCH(QSize, client);
+    QFETCH(bool, ads);
     QFETCH(QRect, orderList);
     QFETCH(QRect, adList);
     DlgFolder folder;
@@ -307,13 +316,27 @@ void TestTarvelloDlg::layoutFollowsClientSize() {
     QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
     dlg->resize(client);
     QTRY_COMPARE(dlg->size(), client);
+    auto* list = Child<QListWidget>(*dlg, "id1037");
+    // No server, no item: folded away.
+    QVERIFY(!list->isVisible());
+    if (ads) {
+        // As the download hands its items over.
+        AdvertisementItem item;
+        item.m_strTitle = "title";
+        item.m_strLink = "https://example.com/";
+        item.m_nExpiry = 0x7fffffff;
+        dlg->Logic().Online().AdList().SetItems({item});
+        dlg->Logic().OnAdListChanged();
+        QCOMPARE(list->count(), 1);
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->geometry(), adList);
+    }
     QCOMPARE(Child<QTableWidget>(*dlg, "id1014")->geometry(), orderList);
-    QCOMPARE(Child<QListWidget>(*dlg, "id1037")->geometry(), adList);
     QCOMPARE(Child<QLabel>(*dlg, "statusLine")->geometry(),
              QRect(10, client.height() - 20, client.width() - 20, 18));
     const Rect chart = dlg->Logic().Layout().rcChart;
     QCOMPARE(QRect(chart.left, chart.top, chart.Width(), chart.Height()),
-             QRect(10, 100, client.width() - 200, (client.height() - 110) * 3 / 4));
+             QRect(10, 100, orderList.width(), (client.height() - 110) * 3 / 4));
 }
 
 void TestTarvelloDlg::everyControlInsideAndApart_data() {
@@ -321,7 +344,7 @@ void TestTarvelloDlg::everyControlInsideAndApart_data() {
     QTest::addColumn<bool>("english");
     for (const bool english : {false, true})
         for (const QSize size :
-             {QSize(1024, 700), QSize(1280, 1024), QSize(1600, 1000), QSize(1920, 1080)})
+             {QSize(1024, 700), QSize(1280, 800), QSize(1600, 900), QSize(1920, 1080)})
             QTest::newRow(qPrintable(QStringLiteral("%1x%2 %3")
                                          .arg(size.width())
                                          .arg(size.height())
@@ -332,6 +355,35 @@ void TestTarvelloDlg::everyControlInsideAndApart_data() {
 // With everything showing (a forming bar's read-out, auto-play's speed, an
 // order in the list), every control lies inside the client area, none
 // covers another, and each shows its whole text.
+namespace {
+
+// What of a table's texts is cut: a header or a cell wider than its
+// column, or the columns together wider than the table shows (the last one
+// cut); "" when everything shows whole.
+QString CutInTable(const QTableWidget* table) {
+    const QFontMetrics header = table->horizontalHeader()->fontMetrics();
+    const QFontMetrics cells = table->fontMetrics();
+    int total = 0;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const int width = table->columnWidth(c);
+        total += width;
+        const QString title = table->horizontalHeaderItem(c)->text();
+        // The header's text with its section's margins on both sides.
+        if (header.size(0, title).width() + 8 > width)
+            return table->objectName() + ": header " + title;
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (const QTableWidgetItem* item = table->item(r, c);
+                item && cells.horizontalAdvance(item->text()) + 6 > width)
+                return table->objectName() + ": cell " + item->text();
+    }
+    if (total > table->viewport()->width())
+        return table->objectName() +
+               QStringLiteral(": columns %1 wide in %2").arg(total).arg(table->viewport()->width());
+    return {};
+}
+
+}  // namespace
+
 void TestTarvelloDlg::everyControlInsideAndApart() {
     QFETCH(QSize, client);
     QFETCH(bool, english);
@@ -351,7 +403,19 @@ void TestTarvelloDlg::everyControlInsideAndApart() {
     for (int i = 0; i < 30; ++i) logic.Replay().OnNextBar();
     logic.Replay().OnPeriod(5);  // H4 forming at minute 30: the read-out adds its minute
     logic.Desk().OnBuy();
+    logic.Desk().OnCloseOrder();  // a trade for the journal
+    logic.Desk().OnBuy();
     logic.Replay().OnPlay();
+    // The status line with as many events as it shows, long ones.
+    MoveEvent event;
+    event.kind = MoveEvent::kTrail;
+    event.nDirection = -1;
+    event.fLots = 10.0;
+    event.strSymbol = "EURUSD";
+    event.fPrice = 1.23456;
+    event.nTime = 1104537600;
+    event.fPoint = 0.00001;
+    dlg->EventsHappened({event, event, event}, false);
     QApplication::processEvents();
     const QString readout = dlg->TrainerBar()->Readout()->text();
     // In any language: it ends with the minute replayed so far.
@@ -389,8 +453,38 @@ void TestTarvelloDlg::everyControlInsideAndApart() {
             text.remove(QLatin1Char('&'));
             QVERIFY2(part->fontMetrics().horizontalAdvance(text) <= part->width(),
                      qPrintable(part->objectName() + ": " + text));
+            // And as high as its font: no descender cut off.
+            QVERIFY2(part->fontMetrics().height() <= part->height(),
+                     qPrintable(part->objectName() +
+                                QStringLiteral(" %1 high: ").arg(part->height()) + text));
+        }
+        // Fields show their text or their placeholder whole, in height too.
+        QList<QLineEdit*> edits = w->findChildren<QLineEdit*>();
+        edits.append(qobject_cast<QLineEdit*>(w));
+        for (QLineEdit* edit : edits) {
+            if (!edit || !edit->isVisible()) continue;
+            const QString text = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+            const QRect inside = edit->contentsRect();
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(text) <= inside.width(),
+                     qPrintable(edit->objectName() + ": " + text));
+            QVERIFY2(edit->fontMetrics().height() <= inside.height(),
+                     qPrintable(edit->objectName() +
+                                QStringLiteral(" %1 high inside: ").arg(inside.height()) + text));
         }
     }
+    QVERIFY(!dlg->findChild<QLabel*>(QStringLiteral("statusLine"))->text().isEmpty());
+    // The order list's columns, and the journal's as it opens over this window.
+    const QString orders = CutInTable(Child<QTableWidget>(*dlg, "id1014"));
+    QVERIFY2(orders.isEmpty(), qPrintable(orders));
+    dlg->ShowJournal();
+    CJournalDlg* journal = dlg->DeskBar()->Journal();
+    QVERIFY(journal);
+    QVERIFY(QTest::qWaitForWindowExposed(journal));
+    QVERIFY(journal->Table()->rowCount() == 1);
+    QVERIFY2(journal->width() <= client.width(), qPrintable(QString::number(journal->width())));
+    const QString trades = CutInTable(journal->Table());
+    QVERIFY2(trades.isEmpty(), qPrintable(trades));
+    journal->hide();
     logic.Replay().StopPlay();
 }
 
@@ -419,7 +513,9 @@ void TestTarvelloDlg::backgroundAndControlColours() {
     // stretched over the client area: the left half and top quarter (the
     // chart covers it from (10, 100) on).
     QCOMPARE(Near(shot.pixelColor(5, 90), picture ? QColor(Qt::red) : kDialogColor), true);
-    QCOMPARE(Near(shot.pixelColor(w / 2 - 3, 97), picture ? QColor(Qt::red) : kDialogColor), true);
+    // (Left of the middle, between the toolbar and the statistics boxes:
+    // the strip above the chart reaches there.)
+    QCOMPARE(Near(shot.pixelColor(w / 2 - 3, 33), picture ? QColor(Qt::red) : kDialogColor), true);
     QCOMPARE(Near(shot.pixelColor(5, h / 4 - 3), picture ? QColor(Qt::red) : kDialogColor), true);
     QVERIFY(Near(shot.pixelColor(w / 2 + 3, 90), kDialogColor));
     QVERIFY(Near(shot.pixelColor(5, h / 4 + 3), kDialogColor));
@@ -557,7 +653,8 @@ void TestTarvelloDlg::windowKeepsItsSizeBetweenRuns() {
     }
     auto again = StartDialog(folder);
     QCOMPARE(again->size(), QSize(1100, 760));
-    QCOMPARE(again->Logic().Layout().rcChart.right, 10 + 1100 - 200);
+    // No advertisement: the chart reaches 10 from the right edge.
+    QCOMPARE(again->Logic().Layout().rcChart.right, 1100 - 10);
 }
 
 void TestTarvelloDlg::importThroughTheDialog() {
