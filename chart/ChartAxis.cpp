@@ -121,6 +121,16 @@ void CChartAxis::PaintStrip(Canvas& dc, const CKbar& chart, const CTimeAxis::Lay
     }
 }
 
+Rect CChartAxis::PriceBox(Canvas& dc, const CKbar& chart) {
+    if (!PointerIn(chart) || chart.ShownBars().empty()) return Rect{};
+    const int y = chart.AxisState().pointer.y;
+    if (y >= chart.m_nPriceHeight) return Rect{};
+    dc.SetFont(FontDesc{});
+    const Size extent = dc.GetTextExtent(chart.PriceLabel(chart.PriceAtY(y)));
+    const int right = chart.m_nWidth - chart.m_nRightMargin - 2;
+    return Rect{right - extent.cx - 2, y - 13, right + 2, y - 13 + extent.cy};
+}
+
 int CChartAxis::ReadoutBar(const CKbar& chart) {
     const ChartAxisState& s = chart.AxisState();
     int held = -1;
@@ -164,15 +174,12 @@ void CChartAxis::PaintPointer(Canvas& dc, const CKbar& chart) {
             dc.LineTo(chart.m_nWidth, y);
         }
         // The price at the pointer, where prices are: the price area.
-        if (y < chart.m_nPriceHeight && !bars.empty()) {
-            const std::string price = chart.PriceLabel(chart.PriceAtY(y));
-            const Size extent = dc.GetTextExtent(price);
-            const int right = chart.m_nWidth - chart.m_nRightMargin - 2;
-            dc.FillSolidRect(Rect{right - extent.cx - 2, y - 13, right + 2, y - 13 + extent.cy},
-                             kLabelBack);
+        const Rect box = PriceBox(dc, chart);
+        if (box.right > box.left) {
+            dc.FillSolidRect(box, kLabelBack);
             dc.SetTextColor(kLabelText);
             dc.SetBkOpaque(false);
-            dc.TextOut(right - extent.cx, y - 13, price);
+            dc.TextOut(box.left + 2, box.top, chart.PriceLabel(chart.PriceAtY(y)));
         }
         const int held = ShownAt(chart, chart.BarAtX(x));
         if (held >= 0)

@@ -49,6 +49,8 @@ public:
     // The crosshair's lines and its boxes on both axes, then the read-out.
     static void PaintPointer(Canvas& dc, const CKbar& chart);
 
+    // The crosshair's price box on the price axis (empty without one).
+    static Rect PriceBox(Canvas& dc, const CKbar& chart);
     // The shown bar the read-out is of: under the crosshair, at the linked
     // time, else the newest; -1 without one.
     static int ReadoutBar(const CKbar& chart);

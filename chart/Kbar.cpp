@@ -288,6 +288,7 @@ void CKbar::DrawPriceGrid(Canvas& dc) {
         CPriceLabels::TextRect(dc, w - m - 60, PriceToY(close) - 13, PriceLabel(close)));
     for (const auto& order : CPriceLabels::OrderLabels(dc, *this)) taken.push_back(order.rect);
     taken.push_back(CChartAxis::ReadoutRect(dc, *this));
+    taken.push_back(CChartAxis::PriceBox(dc, *this));
     const int decimals = CPriceGrid::Decimals(m_fPoint, PriceDecimals());
     const double step = CPriceGrid::Step(CPriceGrid::Unit(m_fPoint, decimals), m_fScaleY);
     for (double price : CPriceGrid::Prices(m_fViewMin, m_fViewMax, step)) {
