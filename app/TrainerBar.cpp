@@ -17,7 +17,7 @@
 #include "app/QtText.h"
 #include "data/BarTime.h"
 #include "data/Period.h"
-#include "trainer/ReadOut.h"
+#include "chart/ReadOut.h"
 #include "trainer/TrainerCommands.h"
 #include "window/TarvelloWindow.h"
 

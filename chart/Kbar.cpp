@@ -6,6 +6,7 @@
 
 #include "chart/IndicatePainter.h"
 #include "chart/LinePainter.h"
+#include "chart/PriceGrid.h"
 #include "chart/PriceLabels.h"
 #include "data/PairPoint.h"
 #include "platform/Format.h"
@@ -102,6 +103,10 @@ int CKbar::BodyWidth() const {
     return std::max(1, Trunc(m_fBarSpacing * 0.8));
 }
 
+double CKbar::PriceAtY(int y) const {
+    return m_fScaleY != 0.0 ? (m_nPriceHeight - y) / m_fScaleY + m_fViewMin : m_fViewMin;
+}
+
 int CKbar::BarX(long long index) const {
     const double x = static_cast<double>(index - FirstVisibleIndex()) * m_fBarSpacing;
     return Trunc(x) + BodyWidth() / 2;
@@ -183,9 +188,11 @@ void CKbar::RecalcLayout() {
         m_fViewMax = mid + half;
     }
 
+    // The price area and the panes share what the time axis leaves.
+    const int height = AxisTop();
     int own = 0;
     for (const CIndicate& ind : m_arrIndicate) own += ind.m_bOwnPane;
-    const double h = (5 - own) * m_nHeight / 5.0;
+    const double h = (5 - own) * height / 5.0;
     m_nPriceHeight = Trunc(h);
     m_fScaleY = h / (m_fViewMax - m_fViewMin);
     if (!std::isfinite(m_fScaleY)) m_fScaleY = 0.0;
@@ -194,9 +201,8 @@ void CKbar::RecalcLayout() {
     for (CIndicate& ind : m_arrIndicate) {
         if (ind.m_bOwnPane != 1) continue;
         ++a;
-        ind.m_rcPane =
-            Rect{m_ptOrigin.x, m_ptOrigin.y + m_nHeight - a * m_nHeight / 5,
-                 m_ptOrigin.x + m_nWidth, m_ptOrigin.y + m_nHeight - (a - 1) * m_nHeight / 5};
+        ind.m_rcPane = Rect{m_ptOrigin.x, m_ptOrigin.y + height - a * height / 5,
+                            m_ptOrigin.x + m_nWidth, m_ptOrigin.y + height - (a - 1) * height / 5};
     }
 }
 
@@ -251,13 +257,18 @@ void CKbar::Draw(Canvas& target) {
 
 void CKbar::DrawImage(Canvas& image) {
     image.FillSolidRect(Rect{0, 0, m_nWidth, m_nHeight}, RGB(0, 0, 0));
+    RecalcLayout();
     DrawPriceGrid(image);
+    const CTimeAxis::Layout axis = CChartAxis::Compute(image, *this);
+    CChartAxis::PaintMarks(image, *this, axis);
     DrawLastPrice(image);
     DrawOrders(image);
     DrawLines(image);
     DrawIndicates(image);
     DrawBars(image);
     DrawCaptions(image);
+    CChartAxis::PaintStrip(image, *this, axis);
+    CChartAxis::PaintPointer(image, *this);
 }
 
 int CKbar::PriceDecimals() const {
@@ -279,29 +290,38 @@ void CKbar::DrawPriceGrid(Canvas& dc) {
     dc.MoveTo(w - m, 0);
     dc.LineTo(w - m, p);
 
+    // Without bars the range is no price at all: no grid, only how to start.
+    if (m_arrBar.empty()) {
+        CPriceLabels::PaintStartHint(dc, w - m, p, m_strEmptyNote);
+        return;
+    }
     dc.SetPen(kPenDot, 1, RGB(128, 128, 128));
     dc.SetTextColor(RGB(0, 255, 255));
     dc.SetBkOpaque(false);
-    // Without bars the range is no price at all: no labels, only how to start.
-    const bool labels = !m_arrBar.empty();
-    // The current price's label is drawn later in the same column and wins.
-    Rect current;
-    if (labels) {
-        const double close = m_arrBar.back().close;
-        current = CPriceLabels::TextRect(dc, w - m - 60, PriceToY(close) - 13, PriceLabel(close));
-    }
-    const int step = p / 10;
-    for (int i = 0; i <= 10; ++i) {
-        const int y = i * step;
+    // Labels drawn later win: the current price's in the same column, the
+    // orders' at the left edge and the read-out at the top left.
+    std::vector<Rect> taken;
+    const double close = m_arrBar.back().close;
+    taken.push_back(
+        CPriceLabels::TextRect(dc, w - m - 60, PriceToY(close) - 13, PriceLabel(close)));
+    for (const auto& order : CPriceLabels::OrderLabels(dc, *this)) taken.push_back(order.rect);
+    taken.push_back(CChartAxis::ReadoutRect(dc, *this));
+    taken.push_back(CChartAxis::PriceBox(dc, *this));
+    const int decimals = CPriceGrid::Decimals(m_fPoint, PriceDecimals());
+    const double step = CPriceGrid::Step(CPriceGrid::Unit(m_fPoint, decimals), m_fScaleY);
+    for (double price : CPriceGrid::Prices(m_fViewMin, m_fViewMax, step)) {
+        const int y = PriceToY(price);
+        if (y < 0 || y > p) continue;
         dc.MoveTo(0, y);
         dc.LineTo(w - m, y);
-        if (!labels) continue;
-        const std::string text = PriceLabel(m_fViewMax - (m_fViewMax - m_fViewMin) / 10 * i);
-        if (CPriceLabels::Overlap(CPriceLabels::TextRect(dc, w - m - 60, y - 13, text), current))
+        const std::string text = CPriceGrid::Text(price, decimals);
+        const Rect rect = CPriceLabels::TextRect(dc, w - m - 60, y - 13, text);
+        if (rect.top < 0 || std::any_of(taken.begin(), taken.end(), [&](const Rect& t) {
+                return CPriceLabels::Overlap(rect, t);
+            }))
             continue;
-        dc.TextOut(w - m - 60, y - 13, text);
+        dc.TextOut(rect.left, rect.top, text);
     }
-    if (!labels) CPriceLabels::PaintStartHint(dc, w - m, p, m_strEmptyNote);
 }
 
 void CKbar::DrawLastPrice(Canvas& dc) {
@@ -317,25 +337,11 @@ void CKbar::DrawLastPrice(Canvas& dc) {
 }
 
 void CKbar::DrawOrders(Canvas& dc) {
-    if (m_arrBar.empty() || !m_pBook || m_pBook->GetOpenOrderCount() <= 0) return;
-    const COrder& book = *m_pBook;
-    std::vector<double> prices;
-    for (int i = 0; i < book.GetOpenOrderCount(); ++i) {
-        const OrderRecord order = book.GetOpenOrder(i);
-        if (Shows(order)) prices.push_back(order.fOpenPrice);
-    }
-    // Labels at one height stack downwards.
-    std::vector<int> tops;
-    int height = 0;
-    for (double price : prices) {
-        tops.push_back(PriceToY(price) - 13);
-        height = std::max(height, dc.GetTextExtent(PriceLabel(price)).cy);
-    }
-    tops = CPriceLabels::Stack(tops, height);
-
+    const std::vector<CPriceLabels::OrderLabel> labels = CPriceLabels::OrderLabels(dc, *this);
+    if (labels.empty()) return;
     dc.SetPen(kPenDashDot, 1, RGB(255, 0, 0));
-    for (double price : prices) {
-        const int y = PriceToY(price);
+    for (const auto& label : labels) {
+        const int y = PriceToY(label.price);
         dc.MoveTo(0, y);
         dc.LineTo(m_nWidth, y);
     }
@@ -344,7 +350,7 @@ void CKbar::DrawOrders(Canvas& dc) {
     dc.SetTextColor(RGB(255, 0, 255));
     dc.SetBkColor(RGB(0, 0, 0));
     dc.SetBkOpaque(true);
-    for (std::size_t i = 0; i < prices.size(); ++i) dc.TextOut(10, tops[i], PriceLabel(prices[i]));
+    for (const auto& label : labels) dc.TextOut(label.rect.left, label.rect.top, label.text);
     dc.SetBkOpaque(false);
 }
 

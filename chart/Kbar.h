@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "chart/ChartAxis.h"
 #include "chart/Line.h"
 #include "chart/PaneCaptions.h"
 #include "chart/types/CandleChart.h"
@@ -120,6 +122,8 @@ public:
     double BarSpacing() const { return m_fBarSpacing; }
     // The width of a bar's body (at least a pixel).
     int BodyWidth() const;
+    // The price at chart y of the price area.
+    double PriceAtY(int y) const;
     // Chart x of the middle of bar `index` (numbered as the file counts
     // them, as FirstVisibleIndex is), and the bar whose slot holds chart x;
     // both for the layout as it stands (RecalcLayout).
@@ -137,6 +141,15 @@ public:
     static std::string PriceText(double price, double point);
     // A price label of this chart's pair.
     std::string PriceLabel(double price) const { return PriceText(price, m_fPoint); }
+
+    // The time axis along the bottom, below the price area and the panes:
+    // its height and the chart y where it starts.
+    int AxisHeight() const { return std::min(CChartAxis::kHeight, m_nHeight / 4); }
+    int AxisTop() const { return m_nHeight - AxisHeight(); }
+    // How the chart's times read, its title and the crosshair on it, told
+    // by the run before it paints.
+    void SetAxisState(ChartAxisState state) { m_axisState = std::move(state); }
+    const ChartAxisState& AxisState() const { return m_axisState; }
 
     // What the chart says while it holds no bar, in place of how to start
     // ("" for that).
@@ -203,6 +216,7 @@ private:
     const COrder* m_pBook = nullptr;
     std::function<double(const CLine&)> m_positionLots;
     std::string m_strEmptyNote;
+    ChartAxisState m_axisState;
     std::string m_strSymbol;
     double m_fPoint = 0.0;
 };

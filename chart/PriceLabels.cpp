@@ -4,6 +4,8 @@
 #include <limits>
 #include <numeric>
 
+#include "chart/Kbar.h"
+
 Rect CPriceLabels::TextRect(Canvas& dc, int x, int y, const std::string& text) {
     const Size extent = dc.GetTextExtent(text);
     return Rect{x, y, x + extent.cx, y + extent.cy};
@@ -26,6 +28,29 @@ std::vector<int> CPriceLabels::Stack(const std::vector<int>& tops, int height) {
         below = placed[i] + height;
     }
     return placed;
+}
+
+std::vector<CPriceLabels::OrderLabel> CPriceLabels::OrderLabels(Canvas& dc, const CKbar& chart) {
+    std::vector<OrderLabel> labels;
+    const COrder* book = chart.Book();
+    if (chart.Bars().empty() || !book) return labels;
+    std::vector<int> tops;
+    int height = 0;
+    for (int i = 0; i < book->GetOpenOrderCount(); ++i) {
+        const OrderRecord order = book->GetOpenOrder(i);
+        if (!chart.Shows(order)) continue;
+        OrderLabel label;
+        label.price = order.fOpenPrice;
+        label.text = chart.PriceLabel(order.fOpenPrice);
+        tops.push_back(chart.PriceToY(order.fOpenPrice) - 13);
+        height = std::max(height, dc.GetTextExtent(label.text).cy);
+        labels.push_back(std::move(label));
+    }
+    // Labels at one height stack downwards.
+    tops = Stack(tops, height);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        labels[i].rect = TextRect(dc, kOrderLabelLeft, tops[i], labels[i].text);
+    return labels;
 }
 
 void CPriceLabels::PaintStartHint(Canvas& dc, int width, int height, const std::string& note) {

@@ -6,6 +6,8 @@
 #include "platform/Canvas.h"
 #include "platform/Translate.h"
 
+class CKbar;
+
 // Placement of the chart's price labels so that none hides another, and the
 // line an empty chart shows in place of a price scale.
 class CPriceLabels {
@@ -25,6 +27,16 @@ public:
     // before it goes just below that label, so labels at one height stack
     // downwards in the order given.
     static std::vector<int> Stack(const std::vector<int>& tops, int height);
+
+    // The open orders' labels of a chart: each at the left edge above its
+    // line, stacked where they meet.
+    struct OrderLabel {
+        double price = 0.0;
+        std::string text;
+        Rect rect;
+    };
+    static std::vector<OrderLabel> OrderLabels(Canvas& dc, const CKbar& chart);
+    static constexpr int kOrderLabelLeft = 10;
 
     // The start hint (or `note` in its place), centred in the area of
     // `width` x `height`.

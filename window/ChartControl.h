@@ -33,7 +33,7 @@ public:
     // The whole chart area as the window shows it, into an image of its size.
     void PaintChartArea(Canvas& image);
     // The active chart alone, into an image of its size.
-    void PaintActiveChart(Canvas& image) { m_run.Chart().DrawImage(image); }
+    void PaintActiveChart(Canvas& image);
     // Paints the chart and the "广告位" caption onto the window's client area.
     void PaintChart(Canvas& client);
     // After the layout or the active chart changed: the charts placed, the
@@ -103,7 +103,9 @@ private:
     bool ActivateChartAt(int x, int y);
     // The charts, their stop lines, the crosshair and the active frame.
     void PaintCharts(Canvas& client);
-    void PaintTrainerOverlay(Canvas& client);
+    // Each chart told its period, blind training, the day start, its title
+    // and the crosshair, for its time axis and read-out.
+    void PrepareChartAxes();
     // Does what a mouse message asks for; (x, y) is where it happened.
     void ApplyMouse(const CChartMouse::Outcome& outcome, int x, int y);
 

@@ -22,7 +22,6 @@ namespace {
 constexpr int kChartGap = 4;
 constexpr Color kGapColor = RGB(64, 64, 64);
 constexpr int kFrameWidth = 2;
-constexpr Color kTitleColor = RGB(192, 192, 192);
 
 }  // namespace
 
@@ -143,6 +142,7 @@ void CChartControl::PaintCharts(Canvas& client) {
     UpdateEmptyNotes();
     const int charts = m_run.ChartCount();
     if (charts > 1) client.FillSolidRect(m_core.m_layout.rcChart, kGapColor);
+    PrepareChartAxes();
     for (int k = 0; k < charts; ++k) {
         CChartView& view = m_run.View(k);
         CKbar& chart = view.Chart();
@@ -151,16 +151,7 @@ void CChartControl::PaintCharts(Canvas& client) {
         chart.Draw(client);
         stop_lines::Paint(client, chart);
         pending_lines::Paint(client, chart, m_run.Account().Pending());
-        if (charts > 1 && !view.Symbol().empty()) {
-            // Which pair and period: top left, clear of the captions.
-            client.SetFont(FontDesc{});
-            client.SetBkOpaque(false);
-            client.SetTextColor(kTitleColor);
-            client.TextOut(chart.m_ptOrigin.x + 4, chart.m_ptOrigin.y + 2,
-                           view.Symbol() + " " + period::Name(view.Cursor().GetPeriod()));
-        }
     }
-    PaintTrainerOverlay(client);
     m_nav.Paint(client);
     if (charts == 1) return;
     // The active chart's frame, in the colour of its bars.
@@ -179,23 +170,32 @@ void CChartControl::PaintChartArea(Canvas& image) {
     image.BitBlt(0, 0, area.Width(), area.Height(), *client, area.left, area.top);
 }
 
-void CChartControl::PaintTrainerOverlay(Canvas& client) {
-    if (!m_core.m_trainer.m_bCrosshair) return;
-    const int x = m_core.m_trainer.m_nMouseX, y = m_core.m_trainer.m_nMouseY;
-    // The chart under the pointer has the crosshair; the others a line at
-    // the time under it, with their bar there.
-    const int under = m_core.m_trainer.m_bMouseIn ? ChartAt(x, y) : -1;
-    const std::int64_t time =
-        under >= 0 ? CChartOverlay::TimeAt(m_run.View(under).Chart(), x, y) : -1;
-    for (int k = 0; k < m_run.ChartCount(); ++k) {
+void CChartControl::PaintActiveChart(Canvas& image) {
+    PrepareChartAxes();
+    m_run.Chart().DrawImage(image);
+}
+
+void CChartControl::PrepareChartAxes() {
+    CChartOverlay::Pointer pointer;
+    pointer.bOn = m_core.m_trainer.m_bCrosshair;
+    pointer.x = m_core.m_trainer.m_nMouseX;
+    pointer.y = m_core.m_trainer.m_nMouseY;
+    pointer.nUnder =
+        pointer.bOn && m_core.m_trainer.m_bMouseIn ? ChartAt(pointer.x, pointer.y) : -1;
+    if (pointer.nUnder >= 0)
+        pointer.nTime =
+            CChartOverlay::TimeAt(m_run.View(pointer.nUnder).Chart(), pointer.x, pointer.y);
+    const int charts = m_run.ChartCount();
+    for (int k = 0; k < charts; ++k) {
         CChartView& view = m_run.View(k);
-        const int per = view.Cursor().GetPeriod();
-        CChartOverlay::PaintTimeAxis(client, view.Chart(), per, m_run.IsBlind(),
-                                     m_run.IsHonest() ? m_run.DayStart() : -1);
-        if (k == under)
-            CChartOverlay::PaintCrosshair(client, view.Chart(), per, x, y, m_run.IsBlind());
-        else if (time >= 0)
-            CChartOverlay::PaintTimeLine(client, view.Chart(), per, time, m_run.IsBlind());
+        TimeAxisSetting time;
+        time.period = view.Cursor().GetPeriod();
+        time.hideDate = m_run.IsBlind();
+        time.dayStart = m_run.IsHonest() ? m_run.DayStart() : -1;
+        // With several charts each says which pair it shows.
+        std::string title = charts > 1 ? view.Symbol() : std::string();
+        view.Chart().SetAxisState(
+            CChartOverlay::StateOf(view.Chart(), k, time, std::move(title), pointer));
     }
 }
 

@@ -7,7 +7,7 @@
 #include "platform/Format.h"
 #include "platform/Translate.h"
 #include "trainer/ChartOverlay.h"
-#include "trainer/ReadOut.h"
+#include "chart/ReadOut.h"
 #include "trainer/TrainerCommands.h"
 #include "window/TarvelloWindow.h"
 

@@ -1,11 +1,10 @@
-#include "chart/Kbar.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "chart/Kbar.h"
 #include "chart/PriceLabels.h"
 #include "platform/RecordingCanvas.h"
 
@@ -46,8 +45,10 @@ TEST(Kbar, SpacingFirstBarAndMapping) {
     chart.SetLastIndex(1);
     EXPECT_EQ(chart.m_nBarSpacing, 5);
     EXPECT_EQ(chart.BarPointToPoint(BarPoint{0, 1.2}), (Point{2, 0}));
-    EXPECT_EQ(chart.BarPointToPoint(BarPoint{1, 1.0}), (Point{7, 400}));
-    BarPoint pt = chart.PointToBarPoint(10 + 12, 100 + 200);
+    // The price area ends above the time axis.
+    EXPECT_EQ(chart.m_nPriceHeight, 400 - CChartAxis::kHeight);
+    EXPECT_EQ(chart.BarPointToPoint(BarPoint{1, 1.0}), (Point{7, chart.m_nPriceHeight}));
+    BarPoint pt = chart.PointToBarPoint(10 + 12, 100 + chart.m_nPriceHeight / 2);
     EXPECT_EQ(pt.nIndex, 2);
     EXPECT_NEAR(pt.fValue, 1.1, 1e-12);
 }
@@ -55,24 +56,27 @@ TEST(Kbar, SpacingFirstBarAndMapping) {
 TEST(Kbar, OwnPanesStackUpFromTheBottom) {
     CKbar chart;
     chart.SetChartArea(1000, 1000, 10, 100, 750, 400);
+    // The time axis takes 18 of the 400 pixels at the bottom; the price area
+    // and the panes share the 382 above it.
     chart.AddIndicate(OwnPane());
-    EXPECT_EQ(chart.m_nPriceHeight, 320);
-    EXPECT_EQ(chart.GetIndicate(0).m_rcPane, (Rect{10, 420, 760, 500}));
+    EXPECT_EQ(chart.AxisTop(), 382);
+    EXPECT_EQ(chart.m_nPriceHeight, 305);
+    EXPECT_EQ(chart.GetIndicate(0).m_rcPane, (Rect{10, 406, 760, 482}));
     CIndicate over;
     over.m_nType = kIndicateMA;
     chart.AddIndicate(over);
     chart.AddIndicate(OwnPane());
-    EXPECT_EQ(chart.m_nPriceHeight, 240);
-    EXPECT_EQ(chart.GetIndicate(0).m_rcPane, (Rect{10, 420, 760, 500}));
-    EXPECT_EQ(chart.GetIndicate(2).m_rcPane, (Rect{10, 340, 760, 420}));
+    EXPECT_EQ(chart.m_nPriceHeight, 229);
+    EXPECT_EQ(chart.GetIndicate(0).m_rcPane, (Rect{10, 406, 760, 482}));
+    EXPECT_EQ(chart.GetIndicate(2).m_rcPane, (Rect{10, 330, 760, 406}));
 
     // The over-price indicator without points stops the search.
     CKbar second;
     second.SetChartArea(1000, 1000, 10, 100, 750, 400);
     second.AddIndicate(over);
     second.AddIndicate(OwnPane());
-    EXPECT_EQ(second.HitTestIndicate(100, 480), -1);
-    EXPECT_EQ(chart.HitTestIndicate(100, 480), 0);
+    EXPECT_EQ(second.HitTestIndicate(100, 470), -1);
+    EXPECT_EQ(chart.HitTestIndicate(100, 470), 0);
     // Indicator 2's pane lies behind the point-less MA at index 1.
     EXPECT_EQ(chart.HitTestIndicate(100, 400), -1);
 }
@@ -149,7 +153,8 @@ TEST(KbarDraw, EmptyChartSaysHowToStartInsteadOfAScale) {
         EXPECT_EQ(calls[3], "LineTo 748 " + std::to_string(chart.m_nPriceHeight));
         EXPECT_TRUE(canvas.CallsStartingWith("Rectangle").empty());
         if (panes == 0) {
-            EXPECT_EQ(canvas.CallsStartingWith("LineTo").size(), 12u);  // axis + eleven grid lines
+            // The price axis and the time axis's top: no grid without prices.
+            EXPECT_EQ(canvas.CallsStartingWith("LineTo").size(), 2u);
         }
     }
     EXPECT_EQ(CKbar::PriceText(1.2345678), "1.23456");
@@ -166,8 +171,8 @@ TEST(KbarDraw, BarsPerChartType) {
     struct Case {
         int type;
         const char* pen;
-    } cases[] = {{16, "SetPen 0 1 0x00ff00"}, {17, "SetPen 0 2 0x00ff00"},
-                 {18, "SetPen 0 2 0x00ff00"}};
+    } cases[] = {
+        {16, "SetPen 0 1 0x00ff00"}, {17, "SetPen 0 2 0x00ff00"}, {18, "SetPen 0 2 0x00ff00"}};
     for (const auto& c : cases) {
         chart.SetChartType(c.type);
         RecordingCanvas canvas;
@@ -181,7 +186,7 @@ TEST(KbarDraw, BarsPerChartType) {
                                     std::to_string(chart.PriceToY(1.0)));
             const int y = chart.PriceToY(1.1);
             EXPECT_EQ(rects[2], "Rectangle 10 " + std::to_string(y) + " 14 " +
-                                    std::to_string(y + 1));  // one pixel high
+                                    std::to_string(y + 1));              // one pixel high
             EXPECT_EQ(canvas.CallsStartingWith("SetBrush").size(), 2u);  // the flat one keeps it
         } else {
             EXPECT_TRUE(rects.empty());

@@ -24,24 +24,24 @@ TEST(IndicatorSession, AddEditDeleteAndPrintThroughTheDialog) {
     TempDir dir;
     const std::string history = ImportedHistory(dir);
     ASSERT_FALSE(history.empty());
-    const std::string out = RunScript(
-        history,
-        "symbol EURUSD\nperiod M1\nnext 150\n"
-        "indicator add MA 30 method=1 color1=0,0,255 style1=2 width1=3\n"
-        "indicator add RSI cancel\n"
-        "indicator add KDJ apply=2\n"        // no such row for KDJ: cancelled
-        "indicator add MAX 5 6\n"            // one parameter field only
-        "indicator add MA method=2\n"        // two methods only
-        "indicator add BOLLIN 20 2.5\n"
-        "indicator add MACD 8 17 5 method=1 color3=1,2,3\n"
-        "print indicators\n"
-        "indicator edit 1 abc 2\n"
-        "indicator edit 0 cancel 99\n"
-        "indicator edit 7\n"
-        "indicator delete 0\n"
-        "print indicators\n"
-        "command 32818\n"
-        "print indicators\n");
+    const std::string out =
+        RunScript(history,
+                  "symbol EURUSD\nperiod M1\nnext 150\n"
+                  "indicator add MA 30 method=1 color1=0,0,255 style1=2 width1=3\n"
+                  "indicator add RSI cancel\n"
+                  "indicator add KDJ apply=2\n"  // no such row for KDJ: cancelled
+                  "indicator add MAX 5 6\n"      // one parameter field only
+                  "indicator add MA method=2\n"  // two methods only
+                  "indicator add BOLLIN 20 2.5\n"
+                  "indicator add MACD 8 17 5 method=1 color3=1,2,3\n"
+                  "print indicators\n"
+                  "indicator edit 1 abc 2\n"
+                  "indicator edit 0 cancel 99\n"
+                  "indicator edit 7\n"
+                  "indicator delete 0\n"
+                  "print indicators\n"
+                  "command 32818\n"
+                  "print indicators\n");
     const std::string expected =
         "error: KDJ has no applied price\n"
         "error: MAX has 1 parameter fields\n"
@@ -51,12 +51,12 @@ TEST(IndicatorSession, AddEditDeleteAndPrintThroughTheDialog) {
         "indicator 1 BOLLIN own 0 params 1 20 real 2.5 option - apply 0 lines 1 "
         "255,255,0/0/1 pane 0 0 0 0\n"
         "indicator 2 MACD own 1 params 3 8 17 5 real - option 1 apply 0 lines 3 "
-        "255,0,255/0/1 255,0,0/0/1 1,2,3/0/1 pane 10 494 749 592\n"
+        "255,0,255/0/1 255,0,0/0/1 1,2,3/0/1 pane 10 480 749 574\n"
         "error: no indicator 7\n"
         "indicator 0 BOLLIN own 0 params 1 0 real 2 option - apply 0 lines 1 "
         "255,255,0/0/1 pane 0 0 0 0\n"
         "indicator 1 MACD own 1 params 3 8 17 5 real - option 1 apply 0 lines 3 "
-        "255,0,255/0/1 255,0,0/0/1 1,2,3/0/1 pane 10 494 749 592\n";
+        "255,0,255/0/1 255,0,0/0/1 1,2,3/0/1 pane 10 480 749 574\n";
     EXPECT_EQ(out, expected);
 }
 
@@ -79,11 +79,11 @@ TEST(IndicatorSession, LaterKindsThroughTheSameGrammar) {
         "error: ADX has no applied price\n"
         "error: WPR has 1 parameter fields\n"
         "indicator 0 ATR own 1 params 1 10 real - option - apply 0 lines 1 0,0,255/0/1 "
-        "pane 10 494 749 592\n"
+        "pane 10 480 749 574\n"
         "indicator 1 SAR own 0 params 0 real 0.02 0.25 option - apply 0 lines 1 0,255,255/0/2 "
         "pane 0 0 0 0\n"
         "indicator 2 STOCH own 1 params 3 5 3 3 real - option - apply 0 lines 2 "
-        "255,255,0/0/1 255,0,255/2/1 pane 10 396 749 494\n";
+        "255,255,0/0/1 255,0,255/2/1 pane 10 385 749 480\n";
     ASSERT_EQ(out.substr(0, expected.size()), expected);
     // ATR(10): a point for each of bars 10..40, nothing before the tenth true range.
     std::istringstream points(out.substr(expected.size()));
@@ -121,7 +121,7 @@ TEST(IndicatorSession, MomentumAddsAndASavedRunKeepsIt) {
         "error: MOM has 1 parameter fields\n"
         "error: MOM has no method list\n"
         "indicator 0 MOM own 1 params 1 5 real - option - apply 0 lines 1 0,0,255/0/1 "
-        "pane 10 494 749 592\n";
+        "pane 10 480 749 574\n";
     ASSERT_EQ(out.substr(0, expected.size()), expected);
     // A point for each of bars 5..40, nothing before the fifth bar back.
     std::istringstream points(out.substr(expected.size()));

@@ -271,7 +271,7 @@ TEST_F(HighLowCloseKindsTest, DrawnAsDotsOverPriceAndInPanesByBar) {
     const std::vector<Hlc> bars = Wavy(60);
     Write(bars);
     CKbar chart;
-    chart.SetChartArea(1000, 1000, 10, 100, 600, 400);
+    chart.SetChartArea(1000, 1000, 10, 100, 600, 400 + CChartAxis::kHeight);
     for (int i = 0; i < 40; ++i) {
         BarRecord b;
         ReadBar(b, i, History(), "S", period::M1);

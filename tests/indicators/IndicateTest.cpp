@@ -232,7 +232,7 @@ TEST_F(IndicateTest, DrawInPanes) {
     for (int i = 0; i < 60; ++i) closes.push_back(1.2 + 0.01 * std::sin(i * 0.4));
     Write(closes);
     CKbar chart;
-    chart.SetChartArea(1000, 1000, 10, 100, 600, 400);
+    chart.SetChartArea(1000, 1000, 10, 100, 600, 400 + CChartAxis::kHeight);
     for (int i = 0; i < 40; ++i) {
         BarRecord b;
         ReadBar(b, i, History(), "S", period::M1);
@@ -252,7 +252,7 @@ TEST_F(IndicateTest, DrawInPanes) {
 
     for (int mode : {0, 1, 7}) {
         CKbar c2;
-        c2.SetChartArea(1000, 1000, 10, 100, 600, 400);
+        c2.SetChartArea(1000, 1000, 10, 100, 600, 400 + CChartAxis::kHeight);
         CIndicate macd = Make(kIndicateMACD, {}, mode);
         macd.Recompute(History(), "S", period::M1, 39);
         c2.AddIndicate(macd);
@@ -285,7 +285,7 @@ TEST_F(IndicateTest, FlatValuesRunThroughTheMiddleOfThePane) {
     } cases[] = {{kIndicateRSI, 0}, {kIndicateMACD, 1}, {kIndicateKDJ, 0}};
     for (const auto& c : cases) {
         CKbar chart;
-        chart.SetChartArea(1000, 1000, 10, 100, 600, 400);
+        chart.SetChartArea(1000, 1000, 10, 100, 600, 400 + CChartAxis::kHeight);
         CIndicate ind = Make(c.type, {}, c.option);
         ind.Recompute(History(), "S", period::M1, 39);
         chart.AddIndicate(ind);

@@ -122,7 +122,7 @@ TEST_F(MomentumTest, PaneKeepsTheZeroLineAndTheCaptionNamesThePeriod) {
         CIndicate ind = Make("2");
         ind.Recompute(History(), "S", period::M1, 7);
         CKbar chart;
-        chart.SetChartArea(1000, 1000, 10, 100, 600, 400);
+        chart.SetChartArea(1000, 1000, 10, 100, 600, 400 + CChartAxis::kHeight);
         for (const BarRecord& b : bars) chart.AddBar(b);
         chart.AddIndicate(ind);
         const CIndicate& placed = chart.GetIndicate(0);

@@ -419,14 +419,22 @@ TEST_F(TrainerTest, ReadoutCrosshairAndTimeAxis) {
     RecordingCanvas on;
     wnd->Charts().PaintChart(on);
     EXPECT_GT(on.Calls().size(), plainCalls);
-    const auto texts = on.CallsStartingWith("TextOut");
+    // The chart paints them into its image, in its own coordinates.
+    const auto texts = on.Calls();
     auto has = [&](const std::string& what) {
         for (const auto& t : texts)
             if (t.find(what) != std::string::npos) return true;
         return false;
     };
-    EXPECT_TRUE(has("TextOut 14 104 H4 2005-01-01 00:00"));  // the bar under the pointer
-    EXPECT_TRUE(has("01-01 00:00"));                         // the time axis
+    auto ends = [&](const std::string& what) {
+        for (const auto& t : texts)
+            if (t.size() >= what.size() &&
+                t.compare(t.size() - what.size(), what.size(), what) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("TextOut 4 3 H4 2005-01-01 00:00 UTC"));  // the bar under the pointer
+    EXPECT_TRUE(ends(" 2005-01-01 00:00"));                   // its time on the time axis
     const BarPoint at = WindowTestAccess::Run(*wnd).Chart().PointToBarPoint(12, 150);
     EXPECT_TRUE(has(CKbar::PriceText(at.fValue)));
     // Outside the chart only the axis remains.

@@ -23,7 +23,7 @@ protected:
         m_wnd.OnInitDialog();
         CKbar& chart = WindowTestAccess::Run(m_wnd).Chart();
         chart.SetVisibleCount(100);
-        chart.SetChartArea(2000, 2000, 10, 100, 1200, 400);
+        chart.SetChartArea(2000, 2000, 10, 100, 1200, 400 + CChartAxis::kHeight);
         BarRecord low, high;
         low.open = low.close = low.low = 1.1;
         low.high = 1.2;

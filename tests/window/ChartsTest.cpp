@@ -183,10 +183,13 @@ TEST_F(ChartsTest, WhatEachChartPaints) {
     for (int k = 1; k < 4; ++k) {
         const CChartView& view = wnd->Run().View(k);
         const Rect r = wnd->Charts().ChartRect(k);
+        // Each chart's read-out in its image: of the bar at the linked time,
+        // the newest where none is (GBPUSD then has no bar at all).
         const std::string readout =
-            "TextOut " + std::to_string(r.left + 4) + " " + std::to_string(r.top + 4) + " " +
-            period::kNames[static_cast<std::size_t>(view.Cursor().GetPeriod())];
-        EXPECT_EQ(Count(linked, readout, ""), k == 1 ? 0 : 1) << k;  // GBPUSD: no bar then
+            "TextOut 4 3 " + view.Symbol() + " " +
+            period::kNames[static_cast<std::size_t>(view.Cursor().GetPeriod())] + " ";
+        EXPECT_EQ(Count(linked, "@", readout) > 0, k != 1) << k;
+        (void)r;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "trainer/ReadOut.h"
+#include "chart/ReadOut.h"
 
 #include "chart/Kbar.h"
 #include "data/BarTime.h"
