@@ -234,6 +234,7 @@ void CKbar::DrawImage(Canvas& image) {
     DrawLines(image);
     DrawIndicates(image);
     DrawBars(image);
+    m_tradeMarkers.Paint(image, *this);
     DrawCaptions(image);
 }
 
