@@ -164,6 +164,7 @@ void CDeskBar::Update() {
     mirror(m_pTakeProfit, m_logic.Run().Desk().m_fNextTakeProfit);
     m_pSpreadAction->setText(tr("点差: %1 点...").arg(m_logic.Run().Account().Book().GetSpread()));
     m_pBlindAction->setChecked(m_logic.Replay().IsBlind());
+    m_pMarkersAction->setChecked(m_logic.Replay().IsTradeMarkers());
     m_pAutoPauseAction->setChecked(m_logic.Replay().IsAutoPause());
     m_pDayStartAction->setText(
         tr("日线起点: %1...").arg(ToQString(DayStartOfId(m_logic.Run().DayStart()).Named())));
@@ -215,6 +216,12 @@ void CDeskBar::AddStartEntries() {
     m_pBlindAction->setCheckable(true);
     connect(m_pBlindAction, &QAction::triggered, this,
             [this](bool on) { m_logic.Replay().SetBlind(on); });
+    m_pMarkersAction = m_pRunMenu->addAction(tr("交易标记"));
+    m_pMarkersAction->setObjectName(QStringLiteral("deskTradeMarkers"));
+    m_pMarkersAction->setCheckable(true);
+    m_pMarkersAction->setToolTip(tr("在图表上用箭头标出开仓和平仓，虚线连接同一订单"));
+    connect(m_pMarkersAction, &QAction::triggered, this,
+            [this](bool on) { m_logic.Replay().SetTradeMarkers(on); });
     m_pDayStartAction = m_pRunMenu->addAction(QString());
     m_pDayStartAction->setObjectName(QStringLiteral("deskDayStart"));
     connect(m_pDayStartAction, &QAction::triggered, this, [this] {

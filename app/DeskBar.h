@@ -42,6 +42,7 @@ public:
     QPushButton* Modify() const { return m_pModify; }
     QAction* SpreadAction() const { return m_pSpreadAction; }
     QAction* BlindAction() const { return m_pBlindAction; }
+    QAction* MarkersAction() const { return m_pMarkersAction; }
     QAction* DayStartAction() const { return m_pDayStartAction; }
     QAction* DisplayZoneAction() const { return m_pDisplayZoneAction; }
     QAction* ExactAction() const { return m_pExactAction; }
@@ -79,6 +80,7 @@ private:
     QPushButton* m_pModify;
     QAction* m_pSpreadAction = nullptr;
     QAction* m_pBlindAction = nullptr;
+    QAction* m_pMarkersAction = nullptr;
     QAction* m_pAutoPauseAction = nullptr;
     QAction* m_pDayStartAction = nullptr;
     QAction* m_pDisplayZoneAction = nullptr;

@@ -266,6 +266,7 @@ void CKbar::DrawImage(Canvas& image) {
     DrawLines(image);
     DrawIndicates(image);
     DrawBars(image);
+    m_tradeMarkers.Paint(image, *this);
     DrawCaptions(image);
     CChartAxis::PaintStrip(image, *this, axis);
     CChartAxis::PaintPointer(image, *this);

@@ -8,6 +8,7 @@
 #include "chart/ChartAxis.h"
 #include "chart/Line.h"
 #include "chart/PaneCaptions.h"
+#include "chart/TradeMarkers.h"
 #include "chart/types/CandleChart.h"
 #include "chart/types/ChartTypeTable.h"
 #include "chart/types/CloseLineChart.h"
@@ -170,6 +171,10 @@ public:
     bool ShowsPair(const std::string& symbol) const {
         return m_strSymbol.empty() || symbol == m_strSymbol;
     }
+    // The arrows and lines of the book's trades of the shown pair, a layer
+    // over the bars.
+    CTradeMarkers& TradeMarkers() { return m_tradeMarkers; }
+    const CTradeMarkers& TradeMarkers() const { return m_tradeMarkers; }
     // The point of the pair shown (0: none known; labels then show a
     // price's own digits).
     void SetPricePoint(double point) { m_fPoint = point; }
@@ -219,4 +224,5 @@ private:
     ChartAxisState m_axisState;
     std::string m_strSymbol;
     double m_fPoint = 0.0;
+    CTradeMarkers m_tradeMarkers;
 };

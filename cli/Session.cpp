@@ -12,6 +12,7 @@
 #include "cli/DeskCommands.h"
 #include "cli/IndicatorCommands.h"
 #include "cli/LineCommands.h"
+#include "cli/MarkerCommands.h"
 #include "cli/OnlineCommands.h"
 #include "cli/OrderCommands.h"
 #include "cli/TrainerCommands.h"
@@ -202,6 +203,10 @@ private:
             return;
         }
         if (std::string error; RunDeskCommand(m_window, a, m_out, &error)) {
+            if (!error.empty()) Error(error);
+            return;
+        }
+        if (std::string error; RunMarkerCommand(m_window, a, m_out, &error)) {
             if (!error.empty()) Error(error);
             return;
         }

@@ -141,6 +141,17 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
                   FormatString(Tr("RunCheck", "应在-1到%lld之间（一分钟数据最多%lld条）").c_str(),
                                lastClock, minutes));
     }
+    if (version >= 10) {
+        c.NextLine();  // the open orders' fill flags, bounded as read
+        c.NextLine();
+        // A closed order's trailing distance tells a trailing exit only of
+        // one its stop closed.
+        for (const OrderRecord& o : run.account.arrHstOrders)
+            c.Require(o.nTrailPoints == 0 || o.nCloseReason != OrderRecord::kByPartial,
+                      Tr("RunCheck", "部分平仓的跟踪止损点数"), FormatString("%d", o.nTrailPoints),
+                      Tr("RunCheck", "应为0"));
+        c.NextLine();  // the markers' switch, bounded as read
+    }
     return c.Fault();
 }
 

@@ -46,6 +46,7 @@ struct CRunState {
     double fCommission = 0.0;  // money per lot, charged at every close
     bool bExact = false;       // profits to the fraction of a point
     bool bBlind = false;       // the history's dates hidden from the trainee
+    bool bMarkers = true;      // the trades' arrows and lines on the charts
     // The chart's current bar, at whose close orders are opened and closed.
     bool bHasLastBar = false;
     BarRecord lastBar;

@@ -73,7 +73,13 @@ std::string EncodeRun(const CRunState& run) {
     bool newTypes = run.nChartType > kLastClassicChartType;
     for (const auto& chart : run.arrMoreCharts)
         newTypes = newTypes || chart.nChartType > kLastClassicChartType;
-    const int version = newTypes        ? 9
+    // What the trade markers tell, and their switch, with 10.
+    bool marks = !run.bMarkers;
+    for (const OrderRecord& o : run.account.arrOpenOrders) marks = marks || o.bFromFill;
+    for (const OrderRecord& o : run.account.arrHstOrders)
+        marks = marks || o.bFromFill || o.nTrailPoints != 0;
+    const int version = marks           ? 10
+                        : newTypes      ? 9
                         : tradeClock    ? 8
                         : run.bBlind    ? 7
                         : shapes        ? 6
@@ -148,6 +154,17 @@ std::string EncodeRun(const CRunState& run) {
     }
     if (version >= 7) w.Word("blind").Int(run.bBlind).End();
     if (version >= 8) w.Word("trade").Int(run.nTradeMinute).End();
+    if (version >= 10) {
+        // Each open order's and each closed order's fill flag, a closed
+        // order's trailing distance, then the switch.
+        w.Word("fills").Int(static_cast<long long>(run.account.arrOpenOrders.size()));
+        for (const OrderRecord& o : run.account.arrOpenOrders) w.Int(o.bFromFill);
+        w.End();
+        w.Word("exits").Int(static_cast<long long>(closed.size()));
+        for (const OrderRecord& o : closed) w.Int(o.bFromFill).Int(o.nTrailPoints);
+        w.End();
+        w.Word("markers").Int(run.bMarkers).End();
+    }
     const std::string body = w.Out();
     return body + RunChecksumLine(body);
 }
@@ -268,6 +285,17 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
         ok = r.Line("trade") && r.Int(&run.nTradeMinute, -1, kMaxInt - 1) && r.Done();
     else
         run.nTradeMinute = ImpliedTradeMinute(run);
+    // Earlier versions kept no fills or trailing exits, and showed the markers.
+    if (ok && fileVersion >= 10) {
+        const auto open = static_cast<long long>(account.arrOpenOrders.size());
+        ok = r.Line("fills") && r.Int(&n, open, open);
+        for (OrderRecord& o : account.arrOpenOrders) ok = ok && r.Int(&o.bFromFill, 0, 1);
+        const auto count = static_cast<long long>(closed.size());
+        ok = ok && r.Done() && r.Line("exits") && r.Int(&n, count, count);
+        for (OrderRecord& o : closed)
+            ok = ok && r.Int(&o.bFromFill, 0, 1) && r.Int(&o.nTrailPoints, 0, 100000);
+        ok = ok && r.Done() && r.Line("markers") && r.Int(&run.bMarkers, 0, 1) && r.Done();
+    }
     // Nothing may follow but the checksum.
     ok = ok && r.AtEnd();
     if (!ok && r.Range()) {

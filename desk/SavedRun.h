@@ -15,8 +15,13 @@
 // replay's trading clock, written only for a run whose trading clock is not
 // the one its cursor implies (see ImpliedTradeMinute); version 9 the chart
 // types after the close line, with each chart's box size, written only for a
-// run that shows one of them.
-constexpr int kRunFileVersion = 9;
+// run that shows one of them. Version 10 added what the trade markers tell
+// and whether they are shown: which orders an entry order's fill opened, the
+// trailing distance a closed order had (a stop it trailed was a trailing
+// exit) and the markers' switch, written only for a run that has one of them
+// (a file of an earlier version shows its trades without fill and trailing
+// marks).
+constexpr int kRunFileVersion = 10;
 constexpr int kOneChartRunFileVersion = 3;
 // The most charts a run shows at once.
 constexpr int kMaxRunCharts = 4;

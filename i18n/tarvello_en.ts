@@ -152,6 +152,14 @@
         <translation>Blind training (dates hidden)</translation>
     </message>
     <message>
+        <source>交易标记</source>
+        <translation>Trade markers</translation>
+    </message>
+    <message>
+        <source>在图表上用箭头标出开仓和平仓，虚线连接同一订单</source>
+        <translation>Arrows on the chart where orders opened and closed, a dotted line joining each order's two</translation>
+    </message>
+    <message>
         <source>日线起点</source>
         <translation>Day start</translation>
     </message>
@@ -1485,6 +1493,14 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
         <translation>it must be from %lld to %lld</translation>
     </message>
     <message>
+        <source>部分平仓的跟踪止损点数</source>
+        <translation>the trailing points of a partial close</translation>
+    </message>
+    <message>
+        <source>应为0</source>
+        <translation>it must be 0</translation>
+    </message>
+    <message>
         <source>买单应高于止损价%s</source>
         <translation>a Buy&apos;s must lie above its stop %s</translation>
     </message>
@@ -2283,6 +2299,13 @@ Drawings: double-click a line to select it; the right-click menu deletes it or s
     <message>
         <source>回到最新 »</source>
         <translation>Back to now »</translation>
+    </message>
+</context>
+<context>
+    <name>TradeMarkers</name>
+    <message>
+        <source>%+.1f 点</source>
+        <translation>%+.1f pips</translation>
     </message>
 </context>
 </TS>

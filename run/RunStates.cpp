@@ -83,6 +83,7 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
     s.fCommission = Commission();
     s.bExact = IsExact();
     s.bBlind = IsBlind();
+    s.bMarkers = TradeMarkersShown();
     TakeObjects(first.Chart(), &s.arrIndicators, &s.arrLines);
     for (int k = 1; k < ChartCount(); ++k) {
         const CChartView& view = View(k);
@@ -177,6 +178,7 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
                        : std::min(s.nTradeMinute, static_cast<int>(Pair().Count(period::M1)) - 1);
         m_bToldHeld = false;
         m_bBlind = s.bBlind;
+        SetTradeMarkers(s.bMarkers);
     }
     // The account as kept, after the rebuild has valued the present one. A
     // saved run does not keep the points: its orders get their pairs'.

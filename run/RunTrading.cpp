@@ -356,3 +356,9 @@ bool CTrainingRun::RemoveIndicator(int k) {
     Chart().RemoveIndicate(k);
     return true;
 }
+
+// --- trade markers ---
+
+void CTrainingRun::SetTradeMarkers(bool on) {
+    for (int k = 0; k < ChartCount(); ++k) View(k).Chart().TradeMarkers().SetShown(on);
+}

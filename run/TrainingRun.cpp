@@ -32,6 +32,7 @@ void CTrainingRun::SetLayout(int charts) {
         const int before = m_views.back()->Cursor().GetPeriod();
         auto view = std::make_unique<CChartView>(m_strFolder, from.Symbol());
         view->Chart().SetBook(&m_account.Book());
+        view->Chart().TradeMarkers().SetShown(TradeMarkersShown());
         view->SetZoom(from.ZoomLevel());
         view->Chart().SetBoxPoints(from.Chart().BoxPoints());
         view->Chart().SetChartType(from.Chart().GetChartType());

@@ -295,6 +295,11 @@ public:
     void SetBlind(bool on) { m_bBlind = on; }
     bool IsBlind() const { return m_bBlind; }
 
+    // --- trade markers ---
+    // The trades' arrows and lines on every chart; kept with the whole run.
+    void SetTradeMarkers(bool on);
+    bool TradeMarkersShown() const { return View(0).Chart().TradeMarkers().IsShown(); }
+
     // --- the run as a state ---
     CRunState TakeState(RunScope scope) const;
     // Puts a state back; a whole one names a pair that is to be chosen

@@ -97,6 +97,7 @@ void CAccount::Fill(int k, double price, std::int32_t time) {
     filled.fReserved2 = order.fTakeProfit;
     filled.fPoint = order.fPoint;
     filled.fRisk = m_book.RiskAt(filled, order.fStopLoss);
+    filled.bFromFill = true;
     m_book.AddOpenOrder(filled);
     m_arrPending.erase(m_arrPending.begin() + k);
 }

@@ -142,7 +142,6 @@ double COrder::Settle(int index, std::int32_t time, double price, int reason, do
     orderhst.fCurPrice = price;
     orderhst.fprofit = profit;
     orderhst.nCloseReason = reason;
-    orderhst.nTrailPoints = 0;  // a closed order trails nothing
     AddHstOrder(orderhst);
     m_fHstProfit += profit;
     *points = fPoints;

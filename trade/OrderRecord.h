@@ -21,10 +21,14 @@ struct OrderRecord {
     double fReserved1 = 0.0;      // stop-loss
     double fReserved2 = 0.0;      // take-profit
     std::int32_t nDirection = 0;  // 1 buy, -1 sell
-    // How a closed order was closed: kByClose, kByStopLoss or kByTakeProfit.
+    // How a closed order was closed: kByClose, kByStopLoss, kByTakeProfit or
+    // kByPartial.
     std::int32_t nCloseReason = 0;
-    // A trailing stop's distance in points while open (0: none).
+    // A trailing stop's distance in points (0: none). A closed order keeps
+    // the distance it had: closed at its stop, it was a trailing exit.
     std::int32_t nTrailPoints = 0;
+    // Opened by an entry order's fill rather than by the trainee.
+    bool bFromFill = false;
     // The money lost at the stop the order was opened with (0.0: opened
     // without one), and once closed the commission its profit paid.
     double fRisk = 0.0;

@@ -6,6 +6,7 @@
 
 #include "window/LevelDrag.h"
 #include "window/TarvelloWindow.h"
+#include "window/TradeHover.h"
 
 void CChartControl::OnDeleteKey() {
     m_core.Mouse().DeleteSelectedLines();
@@ -36,7 +37,7 @@ void CChartControl::OnMouseMove(int x, int y) {
     m_core.m_trainer.m_bMouseIn = true;
     m_core.m_trainer.m_nMouseX = x;
     m_core.m_trainer.m_nMouseY = y;
-    if (followed) m_core.RedrawChart();
+    if (trade_hover::Move(m_run, x, y) || followed) m_core.RedrawChart();
     if (m_nav.Move(x, y)) return;
     if (level_drag::Move(m_core, x, y)) return;
     ApplyMouse(m_core.Mouse().MouseMove(x, y), x, y);
@@ -107,7 +108,7 @@ void CChartControl::OnCrosshair() {
 
 void CChartControl::OnMouseLeave() {
     m_core.m_trainer.m_bMouseIn = false;
-    if (m_core.m_trainer.m_bCrosshair) m_core.RedrawChart();
+    if (trade_hover::Leave(m_run) || m_core.m_trainer.m_bCrosshair) m_core.RedrawChart();
 }
 
 void CChartControl::OnMouseWheel(int delta, int x, int y, bool ctrl) {

@@ -84,6 +84,9 @@ public:
     // Blind training: the run's dates hidden on every surface (the run's flag).
     void SetBlind(bool on);
     bool IsBlind() const { return m_run.IsBlind(); }
+    // The trades' arrows and lines on the charts (window/TradeHover.cpp).
+    void SetTradeMarkers(bool on);
+    bool IsTradeMarkers() const { return m_run.TradeMarkersShown(); }
 
 private:
     enum class StepResult { kStepped, kNoSymbol, kAtEnd };

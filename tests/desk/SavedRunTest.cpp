@@ -517,3 +517,77 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
 }
 
 }  // namespace
+
+namespace {
+
+// Which orders a fill opened, the trailing distance of a closed order and
+// the markers' switch come back from version 10; a file of version 9 has
+// none of them and loads with the markers shown and neither kind of mark.
+TEST(SavedRunMarkers, FillsTrailingExitsAndTheSwitchInVersion10) {
+    CRunState run;
+    run.strSymbol = "EURUSD";
+    OrderRecord open;
+    open.SetSymbol("EURUSD");
+    open.nDirection = 1;
+    open.fOrderSize = 0.1;
+    open.nOpenTime = 1104537600;
+    open.fOpenPrice = open.fCurPrice = 1.1;
+    open.bFromFill = true;
+    OrderRecord closed = open;
+    closed.nCloseTime = 1104541200;
+    closed.fClosePrice = closed.fCurPrice = 1.1016;
+    closed.nCloseReason = OrderRecord::kByStopLoss;
+    closed.nTrailPoints = 4;
+    run.account.arrOpenOrders = {open};
+    run.account.arrHstOrders = GrowingList<OrderRecord>({closed});
+    run.bMarkers = false;
+
+    const std::string bytes = EncodeRun(run);
+    ASSERT_EQ(bytes.rfind("TARVELLO-RUN 10\n", 0), 0u);
+    CRunState back;
+    int version = 0;
+    ASSERT_EQ(DecodeRun(bytes, &back, &version), RunFileError::kNone);
+    EXPECT_EQ(back.account.arrOpenOrders, run.account.arrOpenOrders);
+    EXPECT_EQ(back.account.arrHstOrders, run.account.arrHstOrders);
+    EXPECT_FALSE(back.bMarkers);
+
+    // Each alone asks for version 10; none of them keeps an older one.
+    const auto versionOf = [](const CRunState& r) {
+        const std::string b = EncodeRun(r);
+        return std::stoi(b.substr(b.find(' ') + 1));
+    };
+    CRunState each = run;
+    each.bMarkers = true;
+    EXPECT_EQ(versionOf(each), 10);
+    each.account.arrOpenOrders[0].bFromFill = false;
+    closed.bFromFill = false;
+    each.account.arrHstOrders = GrowingList<OrderRecord>({closed});
+    EXPECT_EQ(versionOf(each), 10);  // the trailing exit
+    closed.nTrailPoints = 0;
+    each.account.arrHstOrders = GrowingList<OrderRecord>({closed});
+    EXPECT_LT(versionOf(each), 10);
+
+    const std::string body = bytes.substr(0, bytes.rfind("end "));
+    const auto rewritten = [](std::string b) { return b + RunChecksumLine(b); };
+    std::string older = body;
+    older.replace(0, older.find('\n'), "TARVELLO-RUN 9");
+    older.erase(older.find("fills "));
+    ASSERT_EQ(DecodeRun(rewritten(older), &back, &version), RunFileError::kNone);
+    EXPECT_TRUE(back.bMarkers);
+    EXPECT_FALSE(back.account.arrOpenOrders[0].bFromFill);
+    EXPECT_EQ(back.account.arrHstOrders[0].nTrailPoints, 0);
+
+    const struct {
+        const char* from;
+        const char* to;
+    } bad[] = {
+        {"markers 0", "markers 2"}, {"exits 1 1 4", "exits 1 1 -4"}, {"fills 1 1", "fills 1 3"}};
+    for (const auto& b : bad) {
+        std::string edited = body;
+        ASSERT_NE(edited.find(b.from), std::string::npos) << body;
+        edited.replace(edited.find(b.from), std::string(b.from).size(), b.to);
+        EXPECT_EQ(DecodeRun(rewritten(edited), &back, &version), RunFileError::kOutOfRange) << b.to;
+    }
+}
+
+}  // namespace

@@ -158,7 +158,8 @@ TEST_F(EntryOrdersTest, TrailingStopAndBreakEven) {
     EXPECT_EQ(o.nCloseReason, OrderRecord::kByStopLoss);
     EXPECT_NEAR(o.fClosePrice, 1.2131, 1e-9);
     EXPECT_EQ(o.nCloseTime, kStart + 60 * 80);
-    EXPECT_EQ(o.nTrailPoints, 0);
+    // The distance it trailed is kept: the stop closed a trailing exit.
+    EXPECT_EQ(o.nTrailPoints, 20);
     // The Sell is above water no more: its stop may not go to its open.
     EXPECT_EQ(m_run.BreakEven(0).status, CTrainingRun::TradeStatus::kBadLevels);
 }

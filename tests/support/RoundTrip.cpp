@@ -32,7 +32,7 @@ constexpr PairShape kPairs[] = {
 const char* const kPrints[] = {
     "print cursor",  "print clock",   "print charts",     "print bars",    "print orders",
     "print pending", "print removed", "print stats",      "print journal", "print report",
-    "print curve",   "print lines",   "print indicators", "print readout",
+    "print curve",   "print lines",   "print indicators", "print readout", "print markers",
 };
 
 class Draw {
@@ -172,9 +172,12 @@ public:
             one(std::string("indicator add ") + m_draw.Pick(kinds));
         } else if (what < 100) {
             one("indicator delete 0");
-        } else {
+        } else if (m_draw.Chance(0.5)) {
             // Blind or not, the prints of the read-out and the journal tell.
             one(m_draw.Chance(0.7) ? "blind on" : "blind off");
+        } else {
+            // Shown or not, the print of the markers tells.
+            one(m_draw.Chance(0.3) ? "markers on" : "markers off");
         }
         return u;
     }
