@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "chart/ChartZoom.h"
 #include "chart/IndicatePainter.h"
 #include "chart/LinePainter.h"
 #include "chart/PriceGrid.h"
@@ -95,7 +96,7 @@ int CKbar::PriceToY(double price) const {
 
 void CKbar::SetPriceStretch(double stretch) {
     if (!std::isfinite(stretch)) return;
-    m_fStretch = std::clamp(stretch, 0.05, 50.0);
+    m_fStretch = std::clamp(stretch, chart_zoom::kMinStretch, chart_zoom::kMaxStretch);
     RecalcLayout();
 }
 

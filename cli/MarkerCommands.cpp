@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "cli/ChartTypeCommands.h"
 #include "chart/TradeMarkers.h"
+#include "cli/ChartTypeCommands.h"
 #include "data/PairPoint.h"
 #include "platform/Format.h"
 #include "window/TarvelloWindow.h"

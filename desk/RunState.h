@@ -27,6 +27,11 @@ struct CRunState {
     std::string strSymbol;
     int nPeriod = 5;
     int nZoomLevel = 3;
+    // The bars shown (10..2000; in a file of an earlier version its zoom
+    // level's) and how far back the chart was scrolled from its newest bar.
+    int nVisibleBars = 120;
+    int nScroll = 0;
+    double fStretch = 1.0;  // the price scale's (1: fitted to the bars)
     int nChartType = CCandleChart::kNumber;
     int nBoxPoints = CChartType::kDefaultBox;  // of a chart type that takes a box size
     int nIndex = -1;
@@ -94,6 +99,9 @@ struct CRunState {
         std::string strSymbol;
         int nPeriod = 5;
         int nZoomLevel = 3;
+        int nVisibleBars = 120;
+        int nScroll = 0;
+        double fStretch = 1.0;
         int nChartType = CCandleChart::kNumber;
         int nBoxPoints = CChartType::kDefaultBox;
         std::vector<Indicator> arrIndicators;

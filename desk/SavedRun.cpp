@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "chart/ChartZoom.h"
 #include "chart/types/ChartTypeTable.h"
 #include "desk/RunChecker.h"
 #include "desk/RunFileItems.h"
@@ -73,8 +74,14 @@ std::string EncodeRun(const CRunState& run) {
     bool newTypes = run.nChartType > kLastClassicChartType;
     for (const auto& chart : run.arrMoreCharts)
         newTypes = newTypes || chart.nChartType > kLastClassicChartType;
-    // What the trade markers tell, and their switch, with 10.
+    // What the trade markers tell, and their switch, with 10; so also the
+    // bars shown when they are not a zoom level's, and a scroll.
     bool marks = !run.bMarkers;
+    marks = marks || run.nScroll != 0 || run.fStretch != 1.0 ||
+            run.nVisibleBars != chart_zoom::BarsOfLevel(run.nZoomLevel);
+    for (const auto& chart : run.arrMoreCharts)
+        marks = marks || chart.nScroll != 0 || chart.fStretch != 1.0 ||
+                chart.nVisibleBars != chart_zoom::BarsOfLevel(chart.nZoomLevel);
     for (const OrderRecord& o : run.account.arrOpenOrders) marks = marks || o.bFromFill;
     for (const OrderRecord& o : run.account.arrHstOrders)
         marks = marks || o.bFromFill || o.nTrailPoints != 0;
@@ -164,10 +171,27 @@ std::string EncodeRun(const CRunState& run) {
         for (const OrderRecord& o : closed) w.Int(o.bFromFill).Int(o.nTrailPoints);
         w.End();
         w.Word("markers").Int(run.bMarkers).End();
+        // Each chart's bars shown, scroll and price stretch, the first
+        // chart first.
+        w.Word("views").Int(1 + static_cast<long long>(run.arrMoreCharts.size()));
+        w.Int(run.nVisibleBars).Int(run.nScroll).Num(run.fStretch);
+        for (const auto& chart : run.arrMoreCharts)
+            w.Int(chart.nVisibleBars).Int(chart.nScroll).Num(chart.fStretch);
+        w.End();
     }
     const std::string body = w.Out();
     return body + RunChecksumLine(body);
 }
+
+namespace {
+
+// A price stretch within its bounds.
+bool GetStretch(run_file::Reader& r, double* stretch) {
+    return r.Num(stretch) && *stretch >= chart_zoom::kMinStretch &&
+           *stretch <= chart_zoom::kMaxStretch;
+}
+
+}  // namespace
 
 RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, RunFault* fault) {
     // The version first: a newer file may be laid out differently throughout.
@@ -295,6 +319,19 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
         for (OrderRecord& o : closed)
             ok = ok && r.Int(&o.bFromFill, 0, 1) && r.Int(&o.nTrailPoints, 0, 100000);
         ok = ok && r.Done() && r.Line("markers") && r.Int(&run.bMarkers, 0, 1) && r.Done();
+        const auto charts = 1 + static_cast<long long>(run.arrMoreCharts.size());
+        ok = ok && r.Line("views") && r.Int(&n, charts, charts) &&
+             r.Int(&run.nVisibleBars, chart_zoom::kMinBars, chart_zoom::kMaxBars) &&
+             r.Int(&run.nScroll, 0, kMaxInt) && GetStretch(r, &run.fStretch);
+        for (auto& chart : run.arrMoreCharts)
+            ok = ok && r.Int(&chart.nVisibleBars, chart_zoom::kMinBars, chart_zoom::kMaxBars) &&
+                 r.Int(&chart.nScroll, 0, kMaxInt) && GetStretch(r, &chart.fStretch);
+        ok = ok && r.Done();
+    } else {
+        // Earlier versions showed their zoom level's bars, at the newest.
+        run.nVisibleBars = chart_zoom::BarsOfLevel(run.nZoomLevel);
+        for (auto& chart : run.arrMoreCharts)
+            chart.nVisibleBars = chart_zoom::BarsOfLevel(chart.nZoomLevel);
     }
     // Nothing may follow but the checksum.
     ok = ok && r.AtEnd();

@@ -18,9 +18,10 @@
 // run that shows one of them. Version 10 added what the trade markers tell
 // and whether they are shown: which orders an entry order's fill opened, the
 // trailing distance a closed order had (a stop it trailed was a trailing
-// exit) and the markers' switch, written only for a run that has one of them
-// (a file of an earlier version shows its trades without fill and trailing
-// marks).
+// exit) and the markers' switch, and each chart's bars shown (10 to 2,000)
+// and scroll, written only for a run that has one of them (a file of an
+// earlier version shows its trades without fill and trailing marks, and its
+// zoom level's bars up to the newest).
 constexpr int kRunFileVersion = 10;
 constexpr int kOneChartRunFileVersion = 3;
 // The most charts a run shows at once.

@@ -33,14 +33,11 @@ void CChartView::UpdatePoint() {
 }
 
 void CChartView::SetZoom(int level) {
-    m_nVisibleBars = kZoomBars[std::clamp(level, 0, kZoomLevels - 1)];
+    m_nVisibleBars = chart_zoom::BarsOfLevel(level);
 }
 
 int CChartView::ZoomLevel() const {
-    int level = 0;
-    for (int k = 0; k < kZoomLevels; ++k)
-        if (kZoomBars[k] <= m_nVisibleBars) level = k;
-    return level;
+    return chart_zoom::LevelOfBars(m_nVisibleBars);
 }
 
 void CChartView::SetVisibleBars(int bars) {
@@ -48,13 +45,13 @@ void CChartView::SetVisibleBars(int bars) {
 }
 
 int CChartView::ZoomStepIn(int bars) {
-    for (int k = kZoomStepCount - 1; k >= 0; --k)
-        if (kZoomSteps[k] < bars) return kZoomSteps[k];
+    for (int k = chart_zoom::kStepCount - 1; k >= 0; --k)
+        if (chart_zoom::kSteps[k] < bars) return chart_zoom::kSteps[k];
     return bars;
 }
 
 int CChartView::ZoomStepOut(int bars) {
-    for (int step : kZoomSteps)
+    for (int step : chart_zoom::kSteps)
         if (step > bars) return step;
     return bars;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "chart/ChartZoom.h"
 #include "chart/Kbar.h"
 #include "data/KBarIndex.h"
 #include "data/PairHistory.h"
@@ -47,15 +48,11 @@ enum class PairStatus { kShown, kStartsLater, kEnded };
 // chart with its indicators and drawing objects, shown at the run's clock.
 class CChartView {
 public:
-    static constexpr int kZoomLevels = 6;
-    static constexpr int kZoomBars[kZoomLevels] = {20, 40, 80, 120, 160, 300};
-    // The bars a chart shows: any count in this range. The zoom commands
-    // step through kZoomSteps (the six levels and a few past them).
-    static constexpr int kMinBars = 10;
-    static constexpr int kMaxBars = 2000;
-    static constexpr int kZoomStepCount = 10;
-    static constexpr int kZoomSteps[kZoomStepCount] = {10,  20,  40,  80,   120,
-                                                       160, 300, 600, 1000, 2000};
+    static constexpr int kZoomLevels = chart_zoom::kLevels;
+    static constexpr const int* kZoomBars = chart_zoom::kLevelBars;
+    // The bars a chart shows: any count in this range (chart/ChartZoom.h).
+    static constexpr int kMinBars = chart_zoom::kMinBars;
+    static constexpr int kMaxBars = chart_zoom::kMaxBars;
 
     explicit CChartView(std::string historyFolder = "", std::string symbol = "");
     CChartView(const CChartView&) = delete;

@@ -76,6 +76,9 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
     s.nTradeMinute = IsHonest() ? -1 : m_nTradeMinute;
     s.strSymbol = first.Symbol();
     s.nZoomLevel = first.ZoomLevel();
+    s.nVisibleBars = first.VisibleBars();
+    s.nScroll = first.Scroll();
+    s.fStretch = first.Chart().PriceStretch();
     s.nChartType = first.Chart().GetChartType();
     s.nBoxPoints = first.Chart().BoxPoints();
     s.bHonest = HonestSwitch();
@@ -91,6 +94,9 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
         c.strSymbol = view.Symbol();
         c.nPeriod = view.Cursor().GetPeriod();
         c.nZoomLevel = view.ZoomLevel();
+        c.nVisibleBars = view.VisibleBars();
+        c.nScroll = view.Scroll();
+        c.fStretch = view.Chart().PriceStretch();
         c.nChartType = view.Chart().GetChartType();
         c.nBoxPoints = view.Chart().BoxPoints();
         TakeObjects(view.Chart(), &c.arrIndicators, &c.arrLines);
@@ -152,7 +158,7 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
             const CRunState::Chart* more = first ? nullptr : &s.arrMoreCharts[k - 1];
             view.SetPair(CPairHistory(m_strFolder, first ? s.strSymbol : more->strSymbol),
                          Clocked());
-            view.SetZoom(first ? s.nZoomLevel : more->nZoomLevel);
+            view.SetVisibleBars(first ? s.nVisibleBars : more->nVisibleBars);
             view.Chart().SetBoxPoints(first ? s.nBoxPoints : more->nBoxPoints);
             view.Chart().SetChartType(first ? s.nChartType : more->nChartType);
             const int per = first ? s.nPeriod : more->nPeriod;
@@ -164,6 +170,9 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
                 AddIndicatorTo(view, saved.Make());
             for (const CRunState::Drawing& saved : first ? s.arrLines : more->arrLines)
                 view.Chart().m_arrDrawing.push_back(saved.Make());
+            // Scrolled back as far as it was, within the bars there are.
+            view.ScrollTo(first ? s.nScroll : more->nScroll, Clocked());
+            view.Chart().SetPriceStretch(first ? s.fStretch : more->fStretch);
         }
         SetSpread(s.nSpread);
         SetCommission(s.fCommission);

@@ -27,9 +27,11 @@ void CChartControl::OnLButtonDown(int x, int y) {
     if (ActivateChartAt(x, y)) return;
     if (m_nav.Press(x, y)) return;
     if (level_drag::Down(m_core, m_window.Desk(), x, y)) return;
+    // A press that draws is the drawing tool's, even when the tool is done
+    // with it; one of the pointer on empty chart space scrolls the chart.
+    const bool pointer = m_core.m_mouse.nLineTool == kLineToolPointer;
     ApplyMouse(m_core.Mouse().LButtonDown(x, y, m_run.Cursor().GetPeriod()), x, y);
-    // Empty chart space dragged scrolls the chart.
-    m_nav.MaybeStartPan(x, y);
+    if (pointer) m_nav.MaybeStartPan(x, y);
 }
 
 void CChartControl::OnMouseMove(int x, int y) {

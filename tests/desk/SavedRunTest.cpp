@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "cli/Session.h"
 #include "data/NativeImport.h"
@@ -541,6 +542,10 @@ TEST(SavedRunMarkers, FillsTrailingExitsAndTheSwitchInVersion10) {
     run.account.arrOpenOrders = {open};
     run.account.arrHstOrders = GrowingList<OrderRecord>({closed});
     run.bMarkers = false;
+    run.nZoomLevel = 5;
+    run.nVisibleBars = 1500;
+    run.nScroll = 40;
+    run.fStretch = 2.5;
 
     const std::string bytes = EncodeRun(run);
     ASSERT_EQ(bytes.rfind("TARVELLO-RUN 10\n", 0), 0u);
@@ -550,6 +555,9 @@ TEST(SavedRunMarkers, FillsTrailingExitsAndTheSwitchInVersion10) {
     EXPECT_EQ(back.account.arrOpenOrders, run.account.arrOpenOrders);
     EXPECT_EQ(back.account.arrHstOrders, run.account.arrHstOrders);
     EXPECT_FALSE(back.bMarkers);
+    EXPECT_EQ(back.nVisibleBars, 1500);
+    EXPECT_EQ(back.nScroll, 40);
+    EXPECT_EQ(back.fStretch, 2.5);
 
     // Each alone asks for version 10; none of them keeps an older one.
     const auto versionOf = [](const CRunState& r) {
@@ -558,7 +566,17 @@ TEST(SavedRunMarkers, FillsTrailingExitsAndTheSwitchInVersion10) {
     };
     CRunState each = run;
     each.bMarkers = true;
+    each.nVisibleBars = 300;  // the zoom level's
+    each.nScroll = 0;
+    each.fStretch = 1.0;
     EXPECT_EQ(versionOf(each), 10);
+    for (const auto& view : {std::tuple{1500, 0, 1.0}, {300, 1, 1.0}, {300, 0, 0.5}}) {
+        CRunState shown = each;
+        shown.account.arrOpenOrders[0].bFromFill = false;
+        shown.account.arrHstOrders = GrowingList<OrderRecord>({});
+        std::tie(shown.nVisibleBars, shown.nScroll, shown.fStretch) = view;
+        EXPECT_EQ(versionOf(shown), 10) << std::get<0>(view);
+    }
     each.account.arrOpenOrders[0].bFromFill = false;
     closed.bFromFill = false;
     each.account.arrHstOrders = GrowingList<OrderRecord>({closed});
@@ -576,18 +594,24 @@ TEST(SavedRunMarkers, FillsTrailingExitsAndTheSwitchInVersion10) {
     EXPECT_TRUE(back.bMarkers);
     EXPECT_FALSE(back.account.arrOpenOrders[0].bFromFill);
     EXPECT_EQ(back.account.arrHstOrders[0].nTrailPoints, 0);
+    EXPECT_EQ(back.nVisibleBars, 300);  // its zoom level's, at the newest bar
+    EXPECT_EQ(back.nScroll, 0);
 
     const struct {
         const char* from;
         const char* to;
-    } bad[] = {
-        {"markers 0", "markers 2"}, {"exits 1 1 4", "exits 1 1 -4"}, {"fills 1 1", "fills 1 3"}};
+    } bad[] = {{"markers 0", "markers 2"},    {"exits 1 1 4", "exits 1 1 -4"},
+               {"fills 1 1", "fills 1 3"},    {"views 1 1500", "views 1 2001"},
+               {"views 1 1500", "views 1 9"}, {"views 1 1500 40", "views 1 1500 -1"}};
     for (const auto& b : bad) {
         std::string edited = body;
         ASSERT_NE(edited.find(b.from), std::string::npos) << body;
         edited.replace(edited.find(b.from), std::string(b.from).size(), b.to);
         EXPECT_EQ(DecodeRun(rewritten(edited), &back, &version), RunFileError::kOutOfRange) << b.to;
     }
+    std::string squeezed = body;
+    squeezed.replace(squeezed.find(" 40 2.5"), 7, " 40 0.01");
+    EXPECT_NE(DecodeRun(rewritten(squeezed), &back, &version), RunFileError::kNone);
 }
 
 }  // namespace

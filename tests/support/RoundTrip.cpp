@@ -30,9 +30,10 @@ constexpr PairShape kPairs[] = {
 
 // What a session prints of its state.
 const char* const kPrints[] = {
-    "print cursor",  "print clock",   "print charts",     "print bars",    "print orders",
-    "print pending", "print removed", "print stats",      "print journal", "print report",
-    "print curve",   "print lines",   "print indicators", "print readout", "print markers",
+    "print cursor",     "print clock",   "print charts",  "print bars",
+    "print orders",     "print pending", "print removed", "print stats",
+    "print journal",    "print report",  "print curve",   "print lines",
+    "print indicators", "print readout", "print markers", "print view",
 };
 
 class Draw {
@@ -79,12 +80,17 @@ public:
             one(FormatString("next %d", n));
         } else if (what < 24) {
             // The nine and the custom ones, which the classic replay refuses.
-            static const char* const periods[] = {"M1", "M5", "M15", "M30", "H1",  "H4",
-                                                  "D1", "W1", "MN",  "M2",  "M3",  "M10",
+            static const char* const periods[] = {"M1", "M5", "M15", "M30", "H1", "H4",
+                                                  "D1", "W1", "MN",  "M2",  "M3", "M10",
                                                   "H2", "H3", "H6",  "H8",  "H12"};
             one(std::string("period ") + m_draw.Pick(periods));
         } else if (what < 26) {
-            one(m_draw.Chance(0.5) ? "zoom in" : "zoom out");
+            // The zoom steps, any count of bars, and scrolling back and on.
+            const int how = m_draw.Int(0, 4);
+            one(how == 0   ? std::string(m_draw.Chance(0.5) ? "zoom in" : "zoom out")
+                : how == 1 ? FormatString("zoom %d", m_draw.Int(10, 2000))
+                : how == 2 ? std::string("scroll end")
+                           : FormatString("scroll %d", m_draw.Int(-400, 100)));
         } else if (what < 27) {
             // Renko (20) with a box size in pips.
             const int type = m_draw.Int(16, 20);
