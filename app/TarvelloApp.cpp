@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/AppIcon.h"
 #include "app/QuitSignals.h"
@@ -29,6 +31,17 @@ bool CTarvelloApp::InitInstance() {
     // from here on waits in the pipe until the window's loop runs.
     CQuitSignals quitSignals(dlg);
     dlg.InitDialog();
+    // On a screen lower than the window (1024 x 700), it starts as high as
+    // the screen lets it, within its minimum, its frame included.
+    if (const QScreen* screen = dlg.screen()) {
+        const QRect room = screen->availableGeometry();
+        const int frame = dlg.frameGeometry().height() - dlg.geometry().height();
+        const int high = std::max(dlg.minimumHeight(), room.height() - std::max(frame, 0));
+        if (dlg.height() > high) {
+            dlg.resize(dlg.width(), high);
+            dlg.move(dlg.x(), room.top());
+        }
+    }
     dlg.show();
     // The window is up; the probe and the online jobs run behind it.
     dlg.Logic().Online().StartConnectivityProbe();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "chart/Kbar.h"
 #include "chart/PriceLabels.h"
@@ -51,6 +52,35 @@ TEST(Kbar, SpacingFirstBarAndMapping) {
     BarPoint pt = chart.PointToBarPoint(10 + 12, 100 + chart.m_nPriceHeight / 2);
     EXPECT_EQ(pt.nIndex, 2);
     EXPECT_NEAR(pt.fValue, 1.1, 1e-12);
+}
+
+// Zoomed out past a pixel a bar: slots share pixels. Every bar's x maps back
+// to it, or where bars share a pixel to one of the bars sharing it, and no
+// bar lies past the chart's width.
+TEST(Kbar, FractionalSlotsMapBackToTheirBars) {
+    for (const auto& [width, bars] : {std::pair{750, 2000}, {750, 600}, {1600, 2000}, {400, 10}}) {
+        CKbar chart;
+        chart.SetChartArea(2000, 1000, 10, 100, width, 400);
+        chart.SetVisibleCount(bars);
+        chart.SetLastIndex(5000);
+        chart.RecalcLayout();
+        const double spacing = chart.BarSpacing();
+        EXPECT_GT(spacing, 0.0);
+        EXPECT_LE(spacing * bars, width);
+        const long long first = chart.FirstVisibleIndex();
+        EXPECT_EQ(first, 5000 - bars + 1);
+        EXPECT_EQ(chart.BarAtX(0), first);
+        for (long long i = first; i <= 5000; ++i) {
+            const int x = chart.BarX(i);
+            const long long back = chart.BarAtX(x);
+            if (spacing >= 1.0)
+                EXPECT_EQ(back, i) << width << " " << bars << " bar " << i;
+            else
+                EXPECT_TRUE(back <= i && i - back < 1.0 / spacing + 1) << back << " " << i;
+            EXPECT_LT(x, width);
+            EXPECT_EQ(chart.PointToBarPoint(10 + x, 150).nIndex, back);
+        }
+    }
 }
 
 TEST(Kbar, OwnPanesStackUpFromTheBottom) {
