@@ -219,6 +219,17 @@ bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
+    // Enter in any other field typed in (a stop, a target, an entry order's
+    // price or expiry) finishes that field; it never presses the default
+    // button, which would end the program with the run.
+    if (auto* edit = qobject_cast<QLineEdit*>(watched);
+        enter && edit && widget->window() == this && !edit->isReadOnly()) {
+        if (type == QEvent::KeyPress) {
+            emit edit->returnPressed();
+            if (QApplication::focusWidget() == edit) setFocus();
+        }
+        return true;
+    }
     // Escape in the main window (the curve window's own hides that window).
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
         widget->window() == this) {

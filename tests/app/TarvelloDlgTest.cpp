@@ -190,6 +190,7 @@ private slots:
     void colourButtonShowsItsColour();
     void mouseDrawsSelectsAndDeletesLines();
     void lotBoxEnterConfirmsTheLot();
+    void stopFieldEnterKeepsTheWindow();
     void rowChooserTakesTheSelectedRow();
 };
 
@@ -1167,6 +1168,24 @@ void TestTarvelloDlg::lotBoxEnterConfirmsTheLot() {
     QTest::keyClick(lots->lineEdit(), Qt::Key_Enter);
     QCOMPARE(dlg->m_nEndResult, -1);
     QCOMPARE(dlg->m_messages, QStringList{QString::fromStdString(LotRangeMessage(false))});
+}
+
+// Enter in the stop-loss field keeps its price for the next order and the
+// window open: it is not the OK button's.
+void TestTarvelloDlg::stopFieldEnterKeepsTheWindow() {
+    DlgFolder folder;
+    auto dlg = StartDialog(folder);
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    auto* stop = Child<QLineEdit>(*dlg, "deskStopLoss");
+    stop->setFocus();
+    QTRY_VERIFY(stop->hasFocus());
+    QTest::keyClicks(stop, "1.2345");
+    QTest::keyClick(stop, Qt::Key_Return);
+    QCOMPARE(dlg->m_nEndResult, -1);
+    QVERIFY(dlg->isVisible());
+    QCOMPARE(dlg->Logic().Run().Desk().m_fNextStopLoss, 1.2345);
+    QVERIFY(!stop->hasFocus());
 }
 
 // The custom periods drop down from the arrow beside MN: none to choose in
