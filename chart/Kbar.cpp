@@ -229,6 +229,21 @@ void CKbar::AddBar(const BarRecord& bar) {
     RecalcLayout();
 }
 
+void CKbar::AddBars(const std::vector<BarRecord>& bars) {
+    if (bars.empty()) return;
+    m_arrBar.insert(m_arrBar.end(), bars.begin(), bars.end());
+    const auto most = static_cast<std::size_t>(std::max(m_nVisibleCount, 0));
+    if (m_arrBar.size() > most)
+        m_arrBar.erase(m_arrBar.begin(), m_arrBar.end() - static_cast<std::ptrdiff_t>(most));
+    m_bShownStale = true;
+    m_nBarCount = static_cast<int>(m_arrBar.size());
+    m_lastBar = bars.back();
+    m_bHasLastBar = true;
+    m_nLastIndex += static_cast<int>(bars.size());
+    m_nNewestBarIndex = m_nLastIndex;
+    RecalcLayout();
+}
+
 void CKbar::ReplaceLastBar(const BarRecord& bar) {
     if (m_arrBar.empty()) return;
     m_arrBar.back() = bar;

@@ -59,6 +59,8 @@ public:
     // Places the chart inside a client area of the given size.
     virtual void SetChartArea(int clientWidth, int clientHeight, int x, int y, int w, int h);
     virtual void AddBar(const BarRecord& bar);
+    // Bars added as AddBar adds each, the chart laid out once.
+    void AddBars(const std::vector<BarRecord>& bars);
     // The newest held bar replaced (a bar still forming, grown).
     void ReplaceLastBar(const BarRecord& bar);
     // A number of the chart types' table; any other gives candlesticks.

@@ -204,22 +204,24 @@ void CChartView::Load(const ChartClock& clock, CAccount* marking) {
     const int newest = cursor - m_nScroll;
     if (cursor != -1) {
         const int k = std::min(m_nVisibleBars - 1, newest);
-        // Counted up by AddBar, so that the chart knows each held bar's index.
+        // Counted up by AddBars, so that the chart knows each held bar's index.
         m_chart.SetLastIndex(newest - k - 1);
-        for (int j = k; j >= 0; --j) {
-            BarRecord bar;
-            if (j == 0 && forming && m_nScroll == 0) {
-                bar = *forming;
-            } else if (!m_pair.Read(bar, newest - j, file)) {
-                // Only bars the file holds: after a change of pair or period
-                // the cursor may lie beyond its end.
-                continue;
-            }
+        // In one read; only bars the file holds: after a change of pair or
+        // period the cursor may lie beyond its end.
+        std::vector<BarRecord> bars =
+            ReadBarRange(m_pair.Folder(), Symbol(), file, newest - k, k + 1);
+        if (forming && m_nScroll == 0) {
+            if (static_cast<int>(bars.size()) == k + 1)
+                bars.back() = *forming;
+            else
+                bars.push_back(*forming);
+        }
+        for (BarRecord& bar : bars) {
             // A true-time bar's volume counts minutes; the chart shows none.
             if (period::IsClock(file)) bar.volume = 0.0;
-            m_chart.AddBar(bar);
             if (marking && m_nScroll == 0) marking->MarkToMarket(bar);
         }
+        m_chart.AddBars(bars);
     }
     // Scrolled back, the current bar (the one trading is at) stays the
     // cursor's, and the orders are valued there.

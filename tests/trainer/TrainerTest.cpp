@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cmath>
 #include <regex>
 #include <sstream>
 
@@ -463,6 +463,46 @@ TEST_F(TrainerTest, WheelOverTheChartScrollsAndWithCtrlZooms) {
     EXPECT_EQ(wnd->Run().Scroll(), 45);
     EXPECT_EQ(wnd->Run().Cursor().GetIndex(), cursor);
     wnd->Charts().OnMouseWheel(-1200, 300, 200);
+    EXPECT_EQ(wnd->Run().Scroll(), 0);
+}
+
+// A drag on empty chart space scrolls by the bars the pointer passed; a drag
+// on the price labels' column stretches the prices, a double click there fits
+// them again; the back button of a scrolled chart brings its newest bar back.
+TEST_F(TrainerTest, DragsScrollAndStretchAndTheBackButtonReturns) {
+    Import(240 * 30);
+    auto wnd = Start();
+    for (int i = 0; i < 25; ++i) wnd->Replay().StepNextBar();
+    wnd->Replay().OnPeriod(period::M15);
+    const CKbar& chart = wnd->Run().Chart();
+    const int ox = chart.m_ptOrigin.x, oy = chart.m_ptOrigin.y;
+    const int x = ox + chart.m_nWidth / 2, y = oy + chart.m_nPriceHeight / 2;
+    const double spacing = chart.BarSpacing();
+    const int cursor = wnd->Run().Cursor().GetIndex();
+
+    wnd->Charts().OnLButtonDown(x, y);
+    wnd->Charts().OnMouseMove(x + static_cast<int>(10 * spacing), y);
+    EXPECT_EQ(wnd->Run().Scroll(), 10);
+    wnd->Charts().OnMouseMove(x - static_cast<int>(30 * spacing), y);
+    EXPECT_EQ(wnd->Run().Scroll(), 0);  // never past the newest bar
+    wnd->Charts().OnMouseMove(x + static_cast<int>(4 * spacing), y);
+    wnd->Charts().OnLButtonUp(x + static_cast<int>(4 * spacing), y);
+    EXPECT_EQ(wnd->Run().Scroll(), 4);
+    EXPECT_EQ(wnd->Run().Cursor().GetIndex(), cursor);
+
+    const int scaleX = ox + chart.m_nWidth - 30;
+    wnd->Charts().OnLButtonDown(scaleX, y);
+    wnd->Charts().OnMouseMove(scaleX, y - 150);
+    wnd->Charts().OnLButtonUp(scaleX, y - 150);
+    EXPECT_NEAR(chart.PriceStretch(), std::exp(1.0), 1e-9);
+    EXPECT_EQ(wnd->Run().Scroll(), 4);  // the scale's drag scrolls nothing
+    wnd->Charts().OnLButtonDblClk(scaleX, y);
+    EXPECT_EQ(chart.PriceStretch(), 1.0);
+
+    RecordingCanvas screen;
+    wnd->Charts().PaintChartArea(screen);
+    wnd->Charts().OnLButtonDown(ox + chart.m_nWidth - 70, oy + chart.m_nHeight - 5);
+    wnd->Charts().OnLButtonUp(ox + chart.m_nWidth - 70, oy + chart.m_nHeight - 5);
     EXPECT_EQ(wnd->Run().Scroll(), 0);
 }
 
