@@ -2206,8 +2206,8 @@ Add the new file&apos;s data to the history by time, or replace the whole histor
         <translation>Cross</translation>
     </message>
     <message>
-        <source>十字光标和时间轴 (X)</source>
-        <translation>Crosshair and time axis (X)</translation>
+        <source>十字光标 (X)</source>
+        <translation>Crosshair (X)</translation>
     </message>
     <message>
         <source>图表</source>
@@ -2237,8 +2237,10 @@ Add the new file&apos;s data to the history by time, or replace the whole histor
      加快/减慢	- &apos;+&apos; / &apos;-&apos; (每秒1到50根K线)
      跳到日期	- &apos;G&apos; (UTC时间 YYYY-MM-DD HH:MM)
         (盲训时不问日期,问向前几根K线或几个交易日)
-     十字光标和时间轴	- &apos;X&apos;
-     放大/缩小	- 鼠标滚轮
+     十字光标	- &apos;X&apos; (在价格轴和时间轴上标出价格和时间)
+     向前/向后翻看	- 鼠标滚轮、拖动图表空白处、Shift+←/→
+     最早/最新的K线	- &apos;Home&apos; / &apos;End&apos; (回放和订单不动)
+     放大/缩小	- Ctrl+鼠标滚轮 (10到2000根K线)
 
 诚实回放(工具栏按钮&apos;诚实&apos;):图表、指标和订单只用已经回放的分钟,
     切换周期不会移动回放时间,不会显示未来的价格。
@@ -2253,7 +2255,7 @@ Add the new file&apos;s data to the history by time, or replace the whole histor
      训练	- 保存训练、继续训练、继续上次训练、点差
 每次关闭程序和重新训练前都会自动保存训练,保留最近10次;
     &apos;继续上次训练&apos;列出它们,选一个继续。
-手数框中按回车只确认手数,不会关闭程序。
+手数框、止损止盈框和挂单价格框中按回车只确认输入,不会关闭程序。
 画线:双击选中线条,右键菜单可删除线条或设置颜色、线型和线宽。</source>
         <translation>&lt;Training&gt;
 The second toolbar at the top right, and these keys:
@@ -2263,8 +2265,10 @@ The second toolbar at the top right, and these keys:
      Faster/slower	- &apos;+&apos; / &apos;-&apos; (1 to 50 bars a second)
      Go to date	- &apos;G&apos; (UTC time YYYY-MM-DD HH:MM)
         (in blind training no date: how many bars or trading days ahead)
-     Crosshair and time axis	- &apos;X&apos;
-     Zoom in/out	- mouse wheel
+     Crosshair	- &apos;X&apos; (its price and time marked on the axes)
+     Look back/on	- mouse wheel, drag empty chart space, Shift+←/→
+     First/newest bar	- &apos;Home&apos; / &apos;End&apos; (the replay and the orders stay)
+     Zoom in/out	- Ctrl+mouse wheel (10 to 2000 bars)
 
 Honest replay (toolbar button &apos;Honest&apos;): charts, indicators and orders use only the minutes replayed so far;
     changing the period neither moves the replay time nor shows future prices.
@@ -2279,7 +2283,7 @@ The bar above the chart on the right:
      Training	- Save training, Resume training, Resume last training, Spread
 The training is saved automatically before the program closes and before each restart; the last 10 are kept.
     &apos;Resume last training&apos; lists them; choose one to go on with.
-Enter in the lots box only confirms the lots; it does not close the program.
+Enter in the lots box, the stop loss and take profit boxes or an entry order&apos;s price only confirms it; it does not close the program.
 Drawings: double-click a line to select it; the right-click menu deletes it or sets its color, style and width.</translation>
     </message>
 </context>

@@ -39,7 +39,7 @@ constexpr std::array<TrainerButton, 9> kTrainerButtons = {{
     {ID_TRAINER_GOTO, TrNoop("TrainerCommands", "跳转"),
      TrNoop("TrainerCommands", "跳到日期和时间 (G)"), false},
     {ID_TRAINER_CROSSHAIR, TrNoop("TrainerCommands", "十字"),
-     TrNoop("TrainerCommands", "十字光标和时间轴 (X)"), true},
+     TrNoop("TrainerCommands", "十字光标 (X)"), true},
     {ID_TRAINER_LAYOUT, TrNoop("TrainerCommands", "图表"),
      TrNoop("TrainerCommands", "图表布局：一个、左右两个、2×2四个，轮流切换"), false},
     {ID_TRAINER_MAGNET, TrNoop("TrainerCommands", "磁铁"),

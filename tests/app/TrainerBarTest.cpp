@@ -252,8 +252,9 @@ void TestTrainerBar::helpHasASecondPage() {
     QCOMPARE(help.Text(), second);
     // Every key and control beyond the classic ones is named.
     for (const char* named :
-         {"'P'", "'G'", "'X'", "'J'", "'←'", "'+'", "止损", "止盈", "改单", "日志", "训练",
-          "保存训练", "继续上次训练", "点差", "诚实", "手数框中按回车", "线宽"})
+         {"'P'",    "'G'",  "'X'",    "'J'",      "'←'",          "'+'",          "止损", "止盈",
+          "改单",   "日志", "训练",   "保存训练", "继续上次训练", "点差",         "诚实", "手数框",
+          "按回车", "线宽", "'Home'", "'End'",    "Shift+←/→",    "Ctrl+鼠标滚轮"})
         QVERIFY2(help.Text().contains(QString::fromUtf8(named)), named);
     QCOMPARE(help.windowTitle(), QStringLiteral("帮助"));
     page->click();
