@@ -32,44 +32,6 @@ void CChartView::UpdatePoint() {
     m_chart.SetPricePoint(m_pair.Empty() ? 0.0 : HistoryPoint(m_pair.Folder(), m_pair.Symbol()));
 }
 
-void CChartView::SetZoom(int level) {
-    m_nVisibleBars = chart_zoom::BarsOfLevel(level);
-}
-
-int CChartView::ZoomLevel() const {
-    return chart_zoom::LevelOfBars(m_nVisibleBars);
-}
-
-void CChartView::SetVisibleBars(int bars) {
-    m_nVisibleBars = std::clamp(bars, kMinBars, kMaxBars);
-}
-
-int CChartView::ZoomStepIn(int bars) {
-    for (int k = chart_zoom::kStepCount - 1; k >= 0; --k)
-        if (chart_zoom::kSteps[k] < bars) return chart_zoom::kSteps[k];
-    return bars;
-}
-
-int CChartView::ZoomStepOut(int bars) {
-    for (int step : chart_zoom::kSteps)
-        if (step > bars) return step;
-    return bars;
-}
-
-int CChartView::MaxScroll() const {
-    const int cursor = m_cursor.GetIndex();
-    if (cursor <= 0) return 0;
-    // The newest shown bar no earlier than the one that puts bar 0 first.
-    return cursor - std::min(cursor, m_nVisibleBars - 1);
-}
-
-void CChartView::ScrollTo(int scroll, const ChartClock& clock) {
-    const int to = std::clamp(scroll, 0, MaxScroll());
-    if (to == m_nScroll && !m_chart.Bars().empty()) return;
-    m_nScroll = to;
-    Load(clock, nullptr);
-}
-
 int CChartView::FilePeriod(int period, const ChartClock& clock) {
     return clock.bTrueTime ? period::Clock(period, clock.nDayStart) : period;
 }

@@ -166,34 +166,6 @@ bool CTrainingRun::ChangePeriod(int per) {
     return true;
 }
 
-void CTrainingRun::SetZoomLevel(int level) {
-    Active().SetZoom(level);
-    Active().Rebuild(Clocked(), Marking());
-}
-
-void CTrainingRun::SetVisibleBars(int bars) {
-    Active().SetVisibleBars(bars);
-    Active().Rebuild(Clocked(), Marking());
-}
-
-void CTrainingRun::ScrollBy(int bars) {
-    const long long to = static_cast<long long>(Active().Scroll()) - bars;
-    Active().ScrollTo(static_cast<int>(std::clamp<long long>(to, 0, Active().MaxScroll())),
-                      Clocked());
-}
-
-void CTrainingRun::ScrollToEnd() {
-    Active().ScrollTo(0, Clocked());
-}
-
-void CTrainingRun::ScrollHome() {
-    Active().ScrollTo(Active().MaxScroll(), Clocked());
-}
-
-void CTrainingRun::BackToNewest() {
-    if (Active().Scroll() > 0) Active().Reload(Clocked(), Marking());
-}
-
 void CTrainingRun::EnterTrueTime() {
     // The clock starts at the end of the bar the plain replay shows, or at
     // the last minute there is when that bar lies past the data.

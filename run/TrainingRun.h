@@ -20,6 +20,7 @@
 #include "desk/StopRules.h"
 #include "indicators/Indicate.h"
 #include "run/ChartView.h"
+#include "run/PlayedMinutes.h"
 #include "trade/Account.h"
 #include "trainer/MinuteMerge.h"
 #include "trainer/ReplayClock.h"
@@ -331,23 +332,8 @@ private:
     // up to the clock. True when an order was closed.
     bool ApplyStops(int firstMinute, int lastMinute);
     bool ApplyStopsSince(std::int64_t from);
-    // One pair's one-minute records `nFirst` to `nLast` to play; without
-    // them, `fallback` is the one record there is. `bMarket`: the orders
-    // watched are those the market's bars value (one chart), otherwise
-    // those of the pair.
-    struct MinuteRange {
-        std::string strSymbol;
-        int nFirst = 0;
-        int nLast = -1;
-        std::optional<BarRecord> fallback;
-        bool bMarket = false;
-    };
-    // What playing minutes did: an order closed (a curve point), an entry
-    // order filled or expired.
-    struct Played {
-        bool bClosed = false;
-        bool bEntries = false;
-    };
+    using MinuteRange = RunMinuteRange;
+    using Played = RunPlayedMinutes;
     // The ranges' minutes in time order across the pairs, each against the
     // orders of its pair: entry orders expire or fill, stops and targets
     // close, trailing stops follow (run/OrderMinutes.cpp). Read a block at
