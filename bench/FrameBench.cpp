@@ -16,6 +16,7 @@
 
 #include "app/QtCanvas.h"
 #include "bench/BenchTiming.h"
+#include "bench/ImageCopy.h"
 #include "data/NativeImport.h"
 #include "data/Period.h"
 #include "data/SampleHistory.h"
@@ -60,16 +61,8 @@ int main(int argc, char** argv) {
     }
 
     // Baseline: one plain copy of a 1600 x 900 image.
-    QImage source(kWidth, kHeight, QImage::Format_RGB32);
-    source.fill(Qt::black);
-    std::vector<double> copyMs;
-    for (int i = 0; i < 200; ++i) {
-        const auto t0 = Clock::now();
-        QImage copy = source.copy();
-        copyMs.push_back(Ms(Clock::now() - t0));
-        if (copy.isNull()) return 1;
-    }
-    const double copy = Percentile(copyMs, 0.5);
+    const double copy = bench::ImageCopyMs(kWidth, kHeight);
+    if (!(copy > 0.0)) return 1;
 
     CHeadlessPort port;
     CTarvelloWindow wnd(port, dir + "/");
@@ -99,8 +92,9 @@ int main(int argc, char** argv) {
         ms.push_back(Ms(Clock::now() - t0));
     };
 
-    // Still frames: the render alone.
-    std::vector<double> stillMs;
+    // Still frames: the render alone, after a few that warm the caches.
+    std::vector<double> warmMs, stillMs;
+    for (int i = 0; i < 5; ++i) frame(warmMs, [] {});
     for (int i = 0; i < 50; ++i) frame(stillMs, [] {});
     Report("render at 2,000 bars", stillMs, copy);
 

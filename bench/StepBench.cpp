@@ -24,6 +24,7 @@
 #include "app/Catalogue.h"
 #include "app/QtCanvas.h"
 #include "bench/BenchTiming.h"
+#include "bench/ImageCopy.h"
 #include "data/HistoryFile.h"
 #include "data/NativeImport.h"
 #include "data/Period.h"
@@ -69,16 +70,8 @@ int main(int argc, char** argv) {
     }
 
     // Baseline: one plain copy of a 1600 x 900 image.
-    QImage source(kWidth, kHeight, QImage::Format_RGB32);
-    source.fill(Qt::black);
-    std::vector<double> copyMs;
-    for (int i = 0; i < 200; ++i) {
-        const auto t0 = Clock::now();
-        QImage copy = source.copy();
-        copyMs.push_back(Ms(Clock::now() - t0));
-        if (copy.isNull()) return 1;
-    }
-    const double copy = Percentile(copyMs, 0.5);
+    const double copy = bench::ImageCopyMs(kWidth, kHeight);
+    if (!(copy > 0.0)) return 1;
 
     auto addIndicators = [&](CTarvelloWindow& wnd) {
         for (int type = 0; type < 7; ++type) {
