@@ -169,7 +169,7 @@ void CDeskBar::Update() {
     m_pDayStartAction->setText(
         tr("日线起点: %1...").arg(ToQString(DayStartOfId(m_logic.Run().DayStart()).Named())));
     m_pDisplayZoneAction->setText(tr("显示时区: %1...").arg(ToQString(DisplayZone().Name())));
-    m_pExactAction->setChecked(m_logic.Run().IsExact());
+    m_pExactAction->setChecked(m_logic.Run().Account().Book().ExactSwitch());
     m_pCommissionAction->setText(
         tr("佣金: %1 /手...").arg(ToQString(FormatString("%.2f", m_logic.Run().Commission()))));
     m_pRiskAction->setText(m_logic.Run().RiskPercent() > 0.0

@@ -47,7 +47,7 @@ QString ShownStat(const CTarvelloWindow& logic, int id) {
         case W::IDC_FLOAT_PROFIT:
             return QString::number(stats.fFloatProfit, 'f', 2);
         case W::IDC_PROFIT_RATE: {
-            const double percent = stats.fTotalProfit / kInitialMoney * 100.0;
+            const double percent = stats.fTotalProfit / logic.Run().Account().Book().Deposit() * 100.0;
             // No "-0.00%" for a loss too small to show.
             const QString text = QString::number(percent, 'f', 2);
             if (text == QStringLiteral("-0.00") || text == QStringLiteral("0.00"))

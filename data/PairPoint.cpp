@@ -133,8 +133,8 @@ double RoundToPoints(double price, double point) {
     return std::round(price / point) * point;
 }
 
-double AddPoints(double price, int points, double point) {
-    if (points == 0) return price;
+double AddPoints(double price, double points, double point) {
+    if (points == 0.0) return price;
     return price + points * point;
 }
 

@@ -43,7 +43,7 @@ std::string PointText(double point);
 // The price on whole points, as levels are typed.
 double RoundToPoints(double price, double point);
 // `price` moved by `points` points.
-double AddPoints(double price, int points, double point);
+double AddPoints(double price, double points, double point);
 
 // The point of pair `symbol` in `historyFolder` (ending in "/"). From the
 // name where it settles one; otherwise the point kept in the file

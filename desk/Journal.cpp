@@ -46,6 +46,7 @@ CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney, 
         const double p = order.fprofit;
         ++s.nTrades;
         s.fNetProfit += p;
+        s.fSwap += order.fSwap;
         if (p >= 0.0) {
             ++s.nWins;
             grossWin += p;
@@ -87,6 +88,8 @@ const char* CJournal::ReasonName(int reason) {
             return "target";
         case OrderRecord::kByPartial:
             return "partial";
+        case OrderRecord::kByStopOut:
+            return "stopout";
         default:
             return "Close";
     }
@@ -145,6 +148,8 @@ std::string ReasonText(int reason) {
             return Tr("CJournal", "止盈");
         case OrderRecord::kByPartial:
             return Tr("CJournal", "部分平仓");
+        case OrderRecord::kByStopOut:
+            return Tr("CJournal", "强平");
         default:
             return "Close";
     }
@@ -183,6 +188,7 @@ std::vector<std::string> CJournal::Columns() {
             Tr("CJournal", "持仓时间"),
             Tr("CJournal", "平仓方式"),
             Tr("CJournal", "佣金"),
+            Tr("CJournal", "库存费"),
             "R"};
 }
 
@@ -203,6 +209,7 @@ std::vector<std::string> CJournal::Cells(const Entry& e, bool hideDate) {
             Duration(e.nDuration),
             ReasonText(o.nCloseReason),
             Money(o.fCommission),
+            Money(o.fSwap),
             RText(e.fR)};
 }
 
@@ -212,7 +219,7 @@ std::string CJournal::Line(const Entry& e, bool hideDate) {
            IsoTime(o.nCloseTime, hideDate) + " " + Direction(o) + " " + Lots(e) + " " + o.Symbol() +
            " " + Price(o.fOpenPrice) + " " + Price(o.fClosePrice) + " " + Points(e) + " " +
            Money(o.fprofit) + " " + FormatString("%lld", static_cast<long long>(e.nDuration)) +
-           " " + ReasonName(o.nCloseReason) + " " + Money(o.fCommission);
+           " " + ReasonName(o.nCloseReason) + " " + Money(o.fCommission) + " " + Money(o.fSwap);
 }
 
 std::vector<std::pair<std::string, std::string>> CJournal::Report() const {
@@ -234,6 +241,7 @@ std::vector<std::pair<std::string, std::string>> CJournal::Report() const {
         {"longest_losing_streak", FormatString("%d", s.nLongestLosingStreak)},
         {"average_r", RText(s.fAverageR)},
         {"expectancy_r", RText(s.fExpectancyR)},
+        {"swap", Money(s.fSwap)},
     };
 }
 
@@ -251,15 +259,15 @@ std::vector<std::string> CJournal::ReportText() const {
                      s.fExpectancy, s.fLargestWin, s.fLargestLoss),
         FormatString(Tr("CJournal", "最大回撤 %.2f (%.2f%%)   最长连亏 %d 笔").c_str(),
                      s.fMaxDrawdown, s.fMaxDrawdownPercent, s.nLongestLosingStreak),
-        FormatString(Tr("CJournal", "平均R %s   R期望 %s").c_str(), RText(s.fAverageR).c_str(),
-                     RText(s.fExpectancyR).c_str()),
+        FormatString(Tr("CJournal", "平均R %s   R期望 %s   库存费 %.2f").c_str(),
+                     RText(s.fAverageR).c_str(), RText(s.fExpectancyR).c_str(), s.fSwap),
     };
 }
 
 std::string CJournal::Csv(bool hideDate) const {
     std::string out =
         "number,symbol,direction,lots,open_time,open_price,close_time,close_price,stop_loss,"
-        "take_profit,points,profit,duration_seconds,closed_by,commission,r_multiple\r\n";
+        "take_profit,points,profit,duration_seconds,closed_by,commission,swap,r_multiple\r\n";
     for (const Entry& e : m_arrEntries) {
         const OrderRecord& o = e.order;
         const std::vector<std::string> fields = {
@@ -278,6 +286,7 @@ std::string CJournal::Csv(bool hideDate) const {
             FormatString("%lld", static_cast<long long>(e.nDuration)),
             ReasonName(o.nCloseReason),
             Money(o.fCommission),
+            Money(o.fSwap),
             e.fR ? FormatString("%.2f", *e.fR) : ""};
         for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + CsvField(fields[i]);
         out += "\r\n";
@@ -309,10 +318,12 @@ std::vector<std::string> CJournal::RemovedCells(const RemovedPending& removed, b
             level(p.fTakeProfit),
             ShownBarTime(p.nPlacedTime, hideDate),
             ShownBarTime(removed.nTime, hideDate),
-            removed.nReason == RemovedPending::kExpired ? Tr("CJournal", "过期")
-                                                        : Tr("CJournal", "撤销")};
+            removed.nReason == RemovedPending::kExpired    ? Tr("CJournal", "过期")
+            : removed.nReason == RemovedPending::kNoMargin ? Tr("CJournal", "保证金不足")
+                                                           : Tr("CJournal", "撤销")};
 }
 
 const char* CJournal::RemovedReasonName(int reason) {
+    if (reason == RemovedPending::kNoMargin) return "nomargin";
     return reason == RemovedPending::kExpired ? "expired" : "cancelled";
 }

@@ -48,6 +48,9 @@ public:
         // their profit over the money they risked, in R.
         std::optional<double> fAverageR;
         std::optional<double> fExpectancyR;
+        // The swap the trades were charged (paid negative), part of their
+        // profits.
+        double fSwap = 0.0;
     };
 
     // `exact`: the run counts profits to the fraction of a point.

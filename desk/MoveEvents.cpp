@@ -26,6 +26,7 @@ AccountMarks MarkAccount(const CAccount& account) {
     const COrder& book = account.Book();
     marks.nClosed = book.GetHstOrderCount();
     marks.nRemoved = static_cast<int>(account.Removed().size());
+    marks.nMarginCalls = account.MarginCalls();
     for (int k = 0; k < book.GetOpenOrderCount(); ++k)
         marks.arrOpen.push_back(book.GetOpenOrder(k));
     marks.arrPending = account.Pending();
@@ -52,6 +53,9 @@ std::vector<MoveEvent> EventsSince(const CAccount& account, const AccountMarks& 
         if (order.nCloseReason == OrderRecord::kByTakeProfit) {
             events.push_back(
                 EventOf(MoveEvent::kTarget, order, order.fClosePrice, order.nCloseTime));
+        } else if (order.nCloseReason == OrderRecord::kByStopOut) {
+            events.push_back(
+                EventOf(MoveEvent::kStopOut, order, order.fClosePrice, order.nCloseTime));
         } else if (order.nCloseReason == OrderRecord::kByStopLoss) {
             // A trailing stop is one the order trailed while open.
             bool trailed = false;
@@ -73,13 +77,23 @@ std::vector<MoveEvent> EventsSince(const CAccount& account, const AccountMarks& 
         const RemovedPending& r = removed[k];
         if (auto it = std::find(gone.begin(), gone.end(), r.order); it != gone.end())
             gone.erase(it);
-        if (r.nReason != RemovedPending::kExpired) continue;
+        if (r.nReason != RemovedPending::kExpired && r.nReason != RemovedPending::kNoMargin)
+            continue;
         OrderRecord shape;
         shape.strSymbol = r.order.strSymbol;
         shape.nDirection = r.order.Direction();
         shape.fOrderSize = r.order.fLots;
         shape.fPoint = r.order.fPoint;
-        events.push_back(EventOf(MoveEvent::kExpiry, shape, r.order.fPrice, r.nTime));
+        events.push_back(EventOf(
+            r.nReason == RemovedPending::kExpired ? MoveEvent::kExpiry : MoveEvent::kNoMargin,
+            shape, r.order.fPrice, r.nTime));
+    }
+    if (account.MarginCalls() > before.nMarginCalls) {
+        MoveEvent call;
+        call.kind = MoveEvent::kMarginCall;
+        call.fPrice = account.MarginCallLevel();
+        call.nTime = account.MarginCallTime();
+        events.push_back(call);
     }
     for (const PendingOrder& p : gone) {
         // Its order: the first opened one of its pair, side and size.
@@ -110,12 +124,20 @@ const char* MoveEventName(MoveEvent::Kind kind) {
             return "trail";
         case MoveEvent::kExpiry:
             return "expiry";
+        case MoveEvent::kMarginCall:
+            return "margincall";
+        case MoveEvent::kStopOut:
+            return "stopout";
+        case MoveEvent::kNoMargin:
+            return "nomargin";
     }
     return "";
 }
 
 std::string MoveEventText(const MoveEvent& event, const std::string& what,
                           const std::string& time) {
+    if (event.kind == MoveEvent::kMarginCall)
+        return what + FormatString(" %.2f%% ", event.fPrice) + time;
     return what + FormatString(" %s %.2f ", event.nDirection > 0 ? "BUY" : "SELL", event.fLots) +
            event.strSymbol + " " + CKbar::PriceText(event.fPrice, event.fPoint) + " " + time;
 }

@@ -8,9 +8,11 @@
 
 // What the market did to the trainee's orders while the replay moved (a
 // step, auto-play's step or a jump): an entry order filled, an order closed
-// at its stop, its target or its trailing stop, an entry order expired.
+// at its stop, its target or its trailing stop, an entry order expired; on a
+// broker account a margin call (fPrice holds the margin level), a position
+// stopped out, an entry order's fill cancelled for want of free margin.
 struct MoveEvent {
-    enum Kind { kFill, kStop, kTarget, kTrail, kExpiry };
+    enum Kind { kFill, kStop, kTarget, kTrail, kExpiry, kMarginCall, kStopOut, kNoMargin };
     Kind kind = kFill;
     int nDirection = 1;  // 1 buy, -1 sell
     double fLots = 0.0;
@@ -27,6 +29,7 @@ struct MoveEvent {
 struct AccountMarks {
     int nClosed = 0;
     int nRemoved = 0;
+    int nMarginCalls = 0;
     std::vector<OrderRecord> arrOpen;
     std::vector<PendingOrder> arrPending;
 };
@@ -37,9 +40,11 @@ AccountMarks MarkAccount(const CAccount& account);
 // closes at the same minute).
 std::vector<MoveEvent> EventsSince(const CAccount& account, const AccountMarks& before);
 
-// "fill", "stop", "target", "trail", "expiry": a session's word for it.
+// "fill", "stop", "target", "trail", "expiry", "margincall", "stopout",
+// "nomargin": a session's word for it.
 const char* MoveEventName(MoveEvent::Kind kind);
 
 // "<what> BUY 0.10 EURUSD 1.13684 <time>": `what` first, then the side,
-// lots, pair, price and the time as the caller shows it.
+// lots, pair, price and the time as the caller shows it; a margin call's
+// "<what> 87.25% <time>".
 std::string MoveEventText(const MoveEvent& event, const std::string& what, const std::string& time);

@@ -24,7 +24,7 @@ std::optional<PendingType> PendingTypeOf(const std::string& name) {
     return std::nullopt;
 }
 
-std::string PendingPriceFault(PendingType type, double price, double bid, int spread,
+std::string PendingPriceFault(PendingType type, double price, double bid, double spread,
                               double point) {
     if (!(price > 0.0)) return Tr("PendingRules", "挂单价格应大于0");
     const double ask = AddPoints(bid, spread, point);
@@ -42,9 +42,9 @@ std::string PendingPriceFault(PendingType type, double price, double bid, int sp
 }
 
 std::optional<double> PendingFillIn(const PendingOrder& order, const BarRecord& minute,
-                                    int spread) {
+                                    double spread) {
     // A Buy is triggered by the ask, a Sell by the bid.
-    const int shift = order.Direction() > 0 ? spread : 0;
+    const double shift = order.Direction() > 0 ? spread : 0.0;
     const double point = OrderPoint(order);
     const double open = AddPoints(minute.open, shift, point);
     const double low = AddPoints(minute.low, shift, point);
@@ -67,7 +67,7 @@ std::optional<double> PendingFillIn(const PendingOrder& order, const BarRecord& 
     return std::nullopt;
 }
 
-double TrailedStop(const OrderRecord& order, const BarRecord& minute, int points, int spread) {
+double TrailedStop(const OrderRecord& order, const BarRecord& minute, int points, double spread) {
     const double stop = order.StopLoss();
     if (points <= 0) return stop;
     if (order.nDirection > 0) {

@@ -5,7 +5,7 @@
 #include "platform/Translate.h"
 #include "trade/Order.h"
 
-std::optional<StopHit> StopHitIn(const OrderRecord& order, const BarRecord& minute, int spread) {
+std::optional<StopHit> StopHitIn(const OrderRecord& order, const BarRecord& minute, double spread) {
     const double sl = order.StopLoss();
     const double tp = order.TakeProfit();
     bool stop = false, target = false;

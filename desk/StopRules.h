@@ -21,7 +21,7 @@ struct StopHit {
 // bid, a Sell at the bid plus `spread` points. When the minute reaches both,
 // the stop counts first: inside one minute nothing says which came first, and
 // the trainee is better served by the worse case.
-std::optional<StopHit> StopHitIn(const OrderRecord& order, const BarRecord& minute, int spread);
+std::optional<StopHit> StopHitIn(const OrderRecord& order, const BarRecord& minute, double spread);
 
 // True when the order carries a stop-loss or a take-profit.
 inline bool HasStops(const OrderRecord& order) {

@@ -519,10 +519,6 @@
         <translation>Max drawdown %.2f (%.2f%%)   Longest losing streak %d trades</translation>
     </message>
     <message>
-        <source>平均R %s   R期望 %s</source>
-        <translation>Average R %s   Expectancy %s R</translation>
-    </message>
-    <message>
         <source>类型</source>
         <translation>Type</translation>
     </message>
@@ -549,6 +545,22 @@
     <message>
         <source>撤销</source>
         <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>强平</source>
+        <translation>Stop-out</translation>
+    </message>
+    <message>
+        <source>库存费</source>
+        <translation>Swap</translation>
+    </message>
+    <message>
+        <source>平均R %s   R期望 %s   库存费 %.2f</source>
+        <translation>Average R %s   Expectancy %s R   Swap %.2f</translation>
+    </message>
+    <message>
+        <source>保证金不足</source>
+        <translation>No margin</translation>
     </message>
 </context>
 <context>
@@ -1244,6 +1256,18 @@ Loaded history will not be saved.</translation>
     <message>
         <source>挂单的有效期应在现在之后</source>
         <translation>The pending order&apos;s expiry must be after now</translation>
+    </message>
+    <message>
+        <source>不知道%s以什么货币计价，经纪商账户不能交易它</source>
+        <translation>The currency %s is quoted in is not known; a broker account cannot trade it</translation>
+    </message>
+    <message>
+        <source>%s的盈亏无法换算成%s：请导入%s的历史数据，或给它设一个固定汇率</source>
+        <translation>The profit of %s cannot be converted into %s: import the history of %s, or set a fixed rate for it</translation>
+    </message>
+    <message>
+        <source>可用保证金不足：这笔订单需要%.2f，可用的只有%.2f</source>
+        <translation>Not enough free margin: this order needs %.2f, only %.2f is free</translation>
     </message>
 </context>
 <context>
@@ -2310,6 +2334,25 @@ Drawings: double-click a line to select it; the right-click menu deletes it or s
     <message>
         <source>%+.1f 点</source>
         <translation>%+.1f pips</translation>
+    </message>
+</context>
+<context>
+    <name>CMoney</name>
+    <message>
+        <source>账户货币应是USD、EUR、GBP、JPY、CHF、AUD或CAD</source>
+        <translation>The account currency must be USD, EUR, GBP, JPY, CHF, AUD or CAD</translation>
+    </message>
+    <message>
+        <source>入金应在%g到%g之间</source>
+        <translation>The deposit must be between %g and %g</translation>
+    </message>
+    <message>
+        <source>杠杆应在1:%d到1:%d之间</source>
+        <translation>The leverage must be between 1:%d and 1:%d</translation>
+    </message>
+    <message>
+        <source>强平水平应在0%到100%之间</source>
+        <translation>The stop-out level must be between 0% and 100%</translation>
     </message>
 </context>
 </TS>

@@ -33,12 +33,12 @@ bool CTrainingRun::HasWork(const MinuteRange& range) const {
         const OrderRecord order = book.GetOpenOrder(i);
         if (Watches(range, order) && (HasStops(order) || order.nTrailPoints > 0)) return true;
     }
-    return false;
+    return WatchesMargin(range);
 }
 
 CTrainingRun::Played CTrainingRun::PlayMinute(const MinuteRange& range, const BarRecord& minute) {
     COrder& book = m_account.Book();
-    const int spread = book.GetSpread();
+    const double spread = book.SpreadAt(range.strSymbol, minute.time, range.fPoint);
     Played played;
     // Entry orders first, in the order they were placed.
     const int openBefore = book.GetOpenOrderCount();
@@ -51,7 +51,7 @@ CTrainingRun::Played CTrainingRun::PlayMinute(const MinuteRange& range, const Ba
             m_account.Remove(k, RemovedPending::kExpired, minute.time);
             played.bEntries = true;
         } else if (const std::optional<double> price = PendingFillIn(order, minute, spread)) {
-            m_account.Fill(k, *price, minute.time);
+            FillPending(k, Slipped(order, *price), minute.time);
             played.bEntries = true;
         } else {
             ++k;
@@ -71,7 +71,9 @@ CTrainingRun::Played CTrainingRun::PlayMinute(const MinuteRange& range, const Ba
             ++i;
             continue;
         }
-        m_account.CloseAt(i, hit->nTime, hit->fPrice, hit->nReason);
+        const double price =
+            hit->nReason == OrderRecord::kByStopLoss ? Slipped(order, hit->fPrice) : hit->fPrice;
+        m_account.CloseAt(i, hit->nTime, price, hit->nReason);
         played.bClosed = true;
         if (isFresh) --fresh;
     }
@@ -82,6 +84,8 @@ CTrainingRun::Played CTrainingRun::PlayMinute(const MinuteRange& range, const Ba
         const double stop = TrailedStop(order, minute, order.nTrailPoints, spread);
         if (stop != order.StopLoss()) book.SetOrderStops(i, stop, order.TakeProfit());
     }
+    // The margin, on the worst prices of the minute.
+    if (StopOutIn(range, minute, spread)) played.bClosed = true;
     return played;
 }
 
@@ -90,44 +94,59 @@ CTrainingRun::Played CTrainingRun::PlayMinute(const MinuteRange& range, const Ba
 // its stop or target, or has its trailing stop follow; it is then passed
 // over, as playing it would change nothing.
 struct CTrainingRun::MinuteWatch {
+    const CTrainingRun* pRun = nullptr;
+    const MinuteRange* pRange = nullptr;
     std::vector<PendingOrder> pending;
     std::vector<OrderRecord> open;
-    int nSpread = 0;
+    // The margin level is watched: a broker account holding margin.
+    bool bMargin = false;
     // The first expiry of the entry orders.
     std::int64_t nExpiry = std::numeric_limits<std::int64_t>::max();
     // The lowest low and the highest high of the minutes found to move
     // nothing. Every level is met by a low at or below it or by a high at or
     // above it, each on its own: a minute within them moves nothing either,
     // unless an entry order expires.
+    // The same of the asks (the bid plus that minute's spread).
     double fQuietLow = std::numeric_limits<double>::infinity();
     double fQuietHigh = -std::numeric_limits<double>::infinity();
+    double fQuietAskLow = std::numeric_limits<double>::infinity();
+    double fQuietAskHigh = -std::numeric_limits<double>::infinity();
 
     bool Moves(const BarRecord& minute) {
-        if (minute.low >= fQuietLow && minute.high <= fQuietHigh && minute.time < nExpiry)
+        const double spread =
+            pRun->m_account.Book().SpreadAt(pRange->strSymbol, minute.time, pRange->fPoint);
+        const double askLow = AddPoints(minute.low, spread, pRange->fPoint);
+        const double askHigh = AddPoints(minute.high, spread, pRange->fPoint);
+        if (minute.low >= fQuietLow && minute.high <= fQuietHigh && askLow >= fQuietAskLow &&
+            askHigh <= fQuietAskHigh && minute.time < nExpiry)
             return false;
-        if (Reached(minute)) return true;
-        if (minute.low < fQuietLow) fQuietLow = minute.low;
-        if (minute.high > fQuietHigh) fQuietHigh = minute.high;
+        if (Reached(minute, spread)) return true;
+        fQuietLow = std::min(fQuietLow, minute.low);
+        fQuietHigh = std::max(fQuietHigh, minute.high);
+        fQuietAskLow = std::min(fQuietAskLow, askLow);
+        fQuietAskHigh = std::max(fQuietAskHigh, askHigh);
         return false;
     }
-    bool Reached(const BarRecord& minute) const {
+    bool Reached(const BarRecord& minute, double spread) const {
         for (const PendingOrder& order : pending)
-            if (PendingExpiredAt(order, minute) || PendingFillIn(order, minute, nSpread))
+            if (PendingExpiredAt(order, minute) || PendingFillIn(order, minute, spread))
                 return true;
         for (const OrderRecord& order : open) {
-            if (HasStops(order) && StopHitIn(order, minute, nSpread)) return true;
+            if (HasStops(order) && StopHitIn(order, minute, spread)) return true;
             if (order.nTrailPoints > 0 &&
-                TrailedStop(order, minute, order.nTrailPoints, nSpread) != order.StopLoss())
+                TrailedStop(order, minute, order.nTrailPoints, spread) != order.StopLoss())
                 return true;
         }
-        return false;
+        return bMargin && pRun->MarginReached(*pRange, minute, spread);
     }
 };
 
 CTrainingRun::MinuteWatch CTrainingRun::WatchOf(const MinuteRange& range) const {
     MinuteWatch watch;
+    watch.pRun = this;
+    watch.pRange = &range;
     const COrder& book = m_account.Book();
-    watch.nSpread = book.GetSpread();
+    watch.bMargin = WatchesMargin(range);
     for (const PendingOrder& order : m_account.Pending())
         if (order.strSymbol == range.strSymbol) {
             watch.pending.push_back(order);
@@ -170,7 +189,7 @@ CTrainingRun::Played CTrainingRun::PlayMinutes(const std::vector<MinuteRange>& r
 }
 
 bool CTrainingRun::ApplyStops(int firstMinute, int lastMinute) {
-    MinuteRange range{Symbol(), firstMinute, lastMinute, std::nullopt, true};
+    MinuteRange range{Symbol(), firstMinute, lastMinute, std::nullopt, true, PricePoint()};
     if (Chart().HasLastBar()) range.fallback = Chart().GetLastBar();
     const Played played = PlayMinutes({range});
     // Orders filled on the way are valued at the bar, as the others were.
@@ -184,7 +203,8 @@ bool CTrainingRun::ApplyStopsSince(std::int64_t from) {
         const CPairHistory pair(m_strFolder, symbol);
         const int first = MinuteAt(pair, from) + 1;
         const int last = MinuteAt(pair, m_clock.Time());
-        if (last >= first) ranges.push_back({symbol, first, last, std::nullopt, false});
+        if (last >= first)
+            ranges.push_back({symbol, first, last, std::nullopt, false, PricePointOf(symbol)});
     }
     const Played played = PlayMinutes(ranges);
     if (played.bEntries) MarkPairs();

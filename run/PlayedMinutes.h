@@ -15,6 +15,7 @@ struct RunMinuteRange {
     int nLast = -1;
     std::optional<BarRecord> fallback;
     bool bMarket = false;
+    double fPoint = 0.0;  // of the pair: what its spread counts in
 };
 
 // What playing minutes did: an order closed (a curve point), an entry order

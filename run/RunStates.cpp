@@ -84,7 +84,7 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
     s.bHonest = HonestSwitch();
     s.nSpread = Spread();
     s.fCommission = Commission();
-    s.bExact = IsExact();
+    s.bExact = m_account.Book().ExactSwitch();
     s.bBlind = IsBlind();
     s.bMarkers = TradeMarkersShown();
     TakeObjects(first.Chart(), &s.arrIndicators, &s.arrLines);

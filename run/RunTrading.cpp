@@ -63,6 +63,7 @@ CTrainingRun::TradeOutcome CTrainingRun::Open(int direction, double lots) {
     if (!Chart().HasLastBar() || (IsHonest() && Active().ClockMinute() < 0))
         return {TradeStatus::kNoBar};
     const BarRecord bar = TradeBar();
+    const std::int64_t quoted = QuoteTime(bar);
     COrder& book = m_account.Book();
     OrderRecord order;
     order.nOpenTime = bar.time;
@@ -70,17 +71,22 @@ CTrainingRun::TradeOutcome CTrainingRun::Open(int direction, double lots) {
     order.fOrderSize = lots;
     order.SetSymbol(Symbol());
     order.fPoint = PricePoint();
-    order.fOpenPrice = order.fCurPrice = book.FillPrice(direction, bar.close, order.fPoint);
+    order.fOpenPrice = order.fCurPrice =
+        book.FillPrice(direction, bar.close, order.fPoint, Symbol(), quoted);
     const double sl = m_desk.m_fNextStopLoss, tp = m_desk.m_fNextTakeProfit;
     if (sl > 0.0 || tp > 0.0) {
-        const StopFault fault =
-            StopFaultOf(direction, book.ValuePrice(direction, bar.close, order.fPoint), sl, tp);
+        const StopFault fault = StopFaultOf(
+            direction, book.ValuePrice(direction, bar.close, order.fPoint, Symbol(), quoted), sl,
+            tp);
         if (fault != StopFault::kNone) return {TradeStatus::kBadLevels, fault};
         if (TradeOutcome sized = SizeOrder(direction, 0.0, &order.fOrderSize);
             sized.status != TradeStatus::kDone)
             return sized;
         order.fReserved1 = sl;
         order.fReserved2 = tp;
+    }
+    if (TradeOutcome booked = BookOrder(&order); booked.status != TradeStatus::kDone) return booked;
+    if (sl > 0.0 || tp > 0.0) {
         order.fRisk = book.RiskAt(order, sl);
         // The levels were for this order only.
         SetNextStops(0.0, 0.0);
@@ -122,7 +128,8 @@ std::optional<double> CTrainingRun::SizedLots(int direction, double price) const
     const double sl = m_desk.m_fNextStopLoss;
     if (!(m_desk.m_fRiskPercent > 0.0) || !(sl > 0.0)) return std::nullopt;
     if (!Chart().HasLastBar()) return 0.0;
-    const double close = TradeBar().close;
+    const BarRecord bar = TradeBar();
+    const double close = bar.close;
     const COrder& book = m_account.Book();
     if (direction == 0) direction = sl < close ? 1 : -1;
     OrderRecord one;
@@ -130,7 +137,10 @@ std::optional<double> CTrainingRun::SizedLots(int direction, double price) const
     one.fOrderSize = 1.0;
     one.SetSymbol(Symbol());
     one.fPoint = PricePoint();
-    one.fOpenPrice = price > 0.0 ? price : book.FillPrice(direction, close, one.fPoint);
+    one.nOpenTime = bar.time;
+    one.fOpenPrice = price > 0.0
+                         ? price
+                         : book.FillPrice(direction, close, one.fPoint, Symbol(), QuoteTime(bar));
     return RiskSizedLots(m_account.Stats().fTotalMoney, m_desk.m_fRiskPercent,
                          book.RiskAt(one, sl));
 }
@@ -155,7 +165,7 @@ void CTrainingRun::SetNextStops(double stopLoss, double takeProfit) {
 }
 
 void CTrainingRun::SetExact(bool on) {
-    if (on == IsExact()) return;
+    if (on == m_account.Book().ExactSwitch()) return;
     m_account.Book().SetExact(on);
     const int selected = m_account.List().GetCurSel();
     if (m_views.size() > 1)
@@ -189,7 +199,8 @@ CTrainingRun::TradeOutcome CTrainingRun::Place(PendingType type, double lots, do
     const BarRecord bar = TradeBar();
     const COrder& book = m_account.Book();
     if (std::string fault =
-            PendingPriceFault(type, price, bar.close, book.GetSpread(), PricePoint());
+            PendingPriceFault(type, price, bar.close,
+                              book.SpreadAt(Symbol(), QuoteTime(bar), PricePoint()), PricePoint());
         !fault.empty())
         return {TradeStatus::kBadPrice, StopFault::kNone, fault};
     if (expiry >= 0 && expiry <= bar.time)
@@ -320,7 +331,7 @@ void CTrainingRun::MarkPairs() {
 }
 
 CJournal CTrainingRun::Journal() const {
-    return CJournal(m_account.Book().HstOrders().ToVector(), kInitialMoney, IsExact());
+    return CJournal(m_account.Book().HstOrders().ToVector(), m_account.Book().Deposit(), IsExact());
 }
 
 // --- indicators ---

@@ -225,7 +225,18 @@ public:
     void Retrain();
 
     // --- trading ---
-    enum class TradeStatus { kDone, kNoPair, kNoBar, kNoOrder, kBadLevels, kBadPrice, kBadLots };
+    // kNoMoney: a broker account cannot count the order in its currency or
+    // has not the free margin for it (strFault says which).
+    enum class TradeStatus {
+        kDone,
+        kNoPair,
+        kNoBar,
+        kNoOrder,
+        kBadLevels,
+        kBadPrice,
+        kBadLots,
+        kNoMoney
+    };
     struct TradeOutcome {
         TradeStatus status = TradeStatus::kDone;
         StopFault fault = StopFault::kNone;  // with kBadLevels
@@ -276,6 +287,20 @@ public:
     // profit and the rows count as the closes will.
     void SetExact(bool on);
     bool IsExact() const { return m_account.Book().IsExact(); }
+
+    // --- the account (run/RunMoney.cpp) ---
+    // A new run on `terms` (the classic account or a broker's), started
+    // over as Retrain does.
+    void SetAccountTerms(const AccountTerms& terms);
+    const AccountTerms& Terms() const { return m_account.Book().Money().Terms(); }
+    // Contract sizes, fixed rates and swaps; kept with the run.
+    CMoney& Money() { return m_account.Book().Money(); }
+    const CMoney& Money() const { return m_account.Book().Money(); }
+    void SetSlippage(int points, std::uint64_t seed) { m_account.Book().SetSlippage(points, seed); }
+    // The spread of the current minute in points: the data's, or the fixed
+    // spread where it has none.
+    double SpreadNow() const;
+    MarginStats Margin() const { return m_account.Margin(); }
 
     // --- indicators ---
     enum class IndicatorStatus { kDone, kNoPair, kPaneLimit, kGone };
@@ -374,6 +399,31 @@ private:
     // The lots an order is given with risk sizing applied; kBadLots when
     // the sized lots fall under 0.1.
     TradeOutcome SizeOrder(int direction, double price, double* lots) const;
+
+    // --- broker money (run/RunMoney.cpp) ---
+    // When the current bar's price is quoted: its newest replayed minute.
+    std::int64_t QuoteTime(const BarRecord& bar) const;
+    // The order's margin set; kNoMoney when it cannot be counted or held.
+    TradeOutcome BookOrder(OrderRecord* order) const;
+    // Entry order `k` filled, or cancelled when the account cannot hold it.
+    void FillPending(int k, double price, std::int32_t time);
+    // A stop entry's or a stop's fill moved by the slippage drawn for it.
+    double Slipped(const PendingOrder& order, double price);
+    double Slipped(const OrderRecord& order, double price);
+    // The margin level on the minutes: whether the range's minutes can move
+    // it, an order at the worst price of a minute (a Buy at its low, a Sell
+    // at its high's ask), the level there, whether it calls or stops out.
+    bool WatchesMargin(const MinuteRange& range) const;
+    double WorstPrice(const MinuteRange& range, const OrderRecord& order, const BarRecord& minute,
+                      double spread) const;
+    double WorstValue(const MinuteRange& range, const OrderRecord& order, const BarRecord& minute,
+                      double spread) const;
+    std::optional<double> WorstLevel(const MinuteRange& range, const BarRecord& minute,
+                                     double spread) const;
+    bool MarginReached(const MinuteRange& range, const BarRecord& minute, double spread) const;
+    // Closes positions, the largest loss first, while the level is at or
+    // below the stop-out; true when one closed.
+    bool StopOutIn(const MinuteRange& range, const BarRecord& minute, double spread);
 
     std::string m_strFolder;
     bool m_bListed = false;

@@ -26,11 +26,16 @@ void CAccount::Reset() {
     m_book.Reset();
     m_arrPending.clear();
     m_arrRemoved.clear();
+    m_nMarginCalls = 0;
+    m_nMarginCallTime = 0;
+    m_bMarginCalled = false;
+    m_fMarginCallLevel = 0.0;
+    m_nSlipDraws = 0;
     // The emptied book gives 10000, 0, 0, a rate of 1 and no wins or losses.
     RefreshStats();
     // No row may name an order of the finished run.
     RefreshRows();
-    m_curve.ResetCurve();
+    m_curve.ResetCurve(m_book.Deposit());
 }
 
 void CAccount::Open(const OrderRecord& order) {
@@ -85,7 +90,7 @@ bool CAccount::Remove(int k, int reason, std::int32_t time) {
     return true;
 }
 
-void CAccount::Fill(int k, double price, std::int32_t time) {
+void CAccount::Fill(int k, double price, std::int32_t time, double margin) {
     const PendingOrder& order = m_arrPending.at(static_cast<std::size_t>(k));
     OrderRecord filled;
     filled.SetSymbol(order.strSymbol);
@@ -98,6 +103,7 @@ void CAccount::Fill(int k, double price, std::int32_t time) {
     filled.fPoint = order.fPoint;
     filled.fRisk = m_book.RiskAt(filled, order.fStopLoss);
     filled.bFromFill = true;
+    filled.fMargin = margin;
     m_book.AddOpenOrder(filled);
     m_arrPending.erase(m_arrPending.begin() + k);
 }
@@ -117,8 +123,8 @@ void CAccount::RefreshFloat() {
 void CAccount::RefreshStats() {
     m_stats.fFloatProfit = m_book.GetFloatProfit();
     m_stats.fTotalProfit = m_book.GetHstProfit();
-    m_stats.fTotalMoney = kInitialMoney + m_stats.fTotalProfit;
-    m_stats.fProfitRate = m_stats.fTotalMoney / kInitialMoney;
+    m_stats.fTotalMoney = m_book.Deposit() + m_stats.fTotalProfit;
+    m_stats.fProfitRate = m_stats.fTotalMoney / m_book.Deposit();
     m_stats.nWinOrders = m_book.GetWinCount();
     m_stats.nLossOrders = m_book.GetLossCount();
 }
@@ -129,6 +135,35 @@ void CAccount::RefreshRows() {
     // The rows show lots as finely as the book counts them.
     m_list.SetExactLots(m_book.IsExact());
     m_list.FillOrders(orders);
+}
+
+MarginStats CAccount::Margin() const {
+    MarginStats m;
+    m.fBalance = m_book.Deposit() + m_book.GetHstProfit();
+    m.fEquity = m.fBalance + m_book.GetFloatProfit();
+    m.fMargin = m_book.UsedMargin();
+    m.fFree = m.fEquity - m.fMargin;
+    if (m.fMargin > 0.0) m.fLevel = m.fEquity / m.fMargin * 100.0;
+    return m;
+}
+
+std::optional<double> CAccount::LevelWith(double floating) const {
+    const double used = m_book.UsedMargin();
+    if (!(used > 0.0)) return std::nullopt;
+    return (m_book.Deposit() + m_book.GetHstProfit() + floating) / used * 100.0;
+}
+
+bool CAccount::NoteMarginLevel(std::optional<double> level, std::int32_t time) {
+    if (!level || *level >= kMarginCallLevel) {
+        m_bMarginCalled = false;
+        return false;
+    }
+    if (m_bMarginCalled) return false;
+    m_bMarginCalled = true;
+    ++m_nMarginCalls;
+    m_nMarginCallTime = time;
+    m_fMarginCallLevel = *level;
+    return true;
 }
 
 AccountState CAccount::Take() const {
@@ -143,6 +178,11 @@ AccountState CAccount::Take() const {
     s.nSelectedRow = m_list.GetCurSel();
     s.arrPending = m_arrPending;
     s.arrRemoved = m_arrRemoved;
+    s.nMarginCalls = m_nMarginCalls;
+    s.nMarginCallTime = m_nMarginCallTime;
+    s.bMarginCalled = m_bMarginCalled;
+    s.fMarginCallLevel = m_fMarginCallLevel;
+    s.nSlipDraws = m_nSlipDraws;
     return s;
 }
 
@@ -152,9 +192,15 @@ void CAccount::Apply(const AccountState& s) {
     for (const OrderRecord& order : s.arrOpenOrders) m_book.AddOpenOrder(order);
     m_book.SetTotals(s.totals);
     m_stats = s.stats;
+    m_curve.m_fStart = s.arrBalance.empty() ? m_book.Deposit() : s.arrBalance[0];
     m_curve.m_fBalance = s.fBalance;
     m_curve.m_arrBalance = s.arrBalance;
     m_list.SetRows(s.arrRows, s.nSelectedRow, s.arrOpenOrders);
     m_arrPending = s.arrPending;
     m_arrRemoved = s.arrRemoved;
+    m_nMarginCalls = s.nMarginCalls;
+    m_nMarginCallTime = s.nMarginCallTime;
+    m_bMarginCalled = s.bMarginCalled;
+    m_fMarginCallLevel = s.fMarginCallLevel;
+    m_nSlipDraws = s.nSlipDraws;
 }

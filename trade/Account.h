@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,22 @@ struct AccountStats {
     bool operator==(const AccountStats&) const = default;
 };
 
+// The margin side of a broker account: the balance, the equity (balance
+// and floating profit), the margin the positions hold, what is free of it,
+// and the margin level (equity over used margin, per cent; none without
+// margin held).
+struct MarginStats {
+    double fBalance = kInitialMoney;
+    double fEquity = kInitialMoney;
+    double fMargin = 0.0;
+    double fFree = kInitialMoney;
+    std::optional<double> fLevel;
+};
+
+// The margin level at which a broker account is warned, once until it
+// recovers.
+constexpr double kMarginCallLevel = 100.0;
+
 // What a saved state of the account holds: the book, the statistics, the
 // curve and the order list. The closed orders, the curve's points and the
 // pending orders that left only grow between resets: their lists share what
@@ -47,6 +64,13 @@ struct AccountState {
     // and those that left unfilled.
     std::vector<PendingOrder> arrPending;
     GrowingList<RemovedPending> arrRemoved;
+    // Margin calls so far, the time of the last, whether the level is below
+    // the call now; and the slippage draws made so far.
+    int nMarginCalls = 0;
+    std::int32_t nMarginCallTime = 0;
+    bool bMarginCalled = false;
+    double fMarginCallLevel = 0.0;
+    std::int64_t nSlipDraws = 0;
 
     // The whole state, element by element.
     bool operator==(const AccountState&) const = default;
@@ -103,7 +127,25 @@ public:
     bool SetPendingPrice(int k, double price);
     // Pending order `k` filled at `price` and `time`: an open order from
     // then on (the rows are refreshed by RefreshRows).
-    void Fill(int k, double price, std::int32_t time);
+    void Fill(int k, double price, std::int32_t time, double margin = 0.0);
+
+    // --- margin ---
+    MarginStats Margin() const;
+    // The margin level with the open orders valued as `valued` gives them
+    // (the floating profit each would have); none without margin held.
+    std::optional<double> LevelWith(double floating) const;
+    // A margin call at `time` when the level is below kMarginCallLevel and
+    // none was made since it last was above; the level back above it
+    // clears the call. True when a call was made.
+    bool NoteMarginLevel(std::optional<double> level, std::int32_t time);
+    int MarginCalls() const { return m_nMarginCalls; }
+    std::int32_t MarginCallTime() const { return m_nMarginCallTime; }
+    double MarginCallLevel() const { return m_fMarginCallLevel; }
+    bool MarginCalled() const { return m_bMarginCalled; }
+
+    // The draws of the slippage generator made so far in the run.
+    std::int64_t SlipDraws() const { return m_nSlipDraws; }
+    std::int64_t NextSlipDraw() { return m_nSlipDraws++; }
 
     // The floating profit from the book; every statistic from the book.
     void RefreshFloat();
@@ -127,4 +169,9 @@ private:
     AccountStats m_stats;
     std::vector<PendingOrder> m_arrPending;
     GrowingList<RemovedPending> m_arrRemoved;
+    int m_nMarginCalls = 0;
+    std::int32_t m_nMarginCallTime = 0;
+    bool m_bMarginCalled = false;
+    double m_fMarginCallLevel = 0.0;
+    std::int64_t m_nSlipDraws = 0;
 };

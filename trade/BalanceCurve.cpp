@@ -8,7 +8,9 @@
 
 namespace {
 
-int Trunc(double v) { return TruncToInt(v); }
+int Trunc(double v) {
+    return TruncToInt(v);
+}
 
 }  // namespace
 
@@ -17,9 +19,10 @@ void CBalanceCurve::AddClosedOrder(const OrderRecord& order) {
     m_arrBalance.push_back(m_fBalance);
 }
 
-void CBalanceCurve::ResetCurve() {
-    m_fBalance = kInitialMoney;
-    m_arrBalance = {kInitialMoney};
+void CBalanceCurve::ResetCurve(double start) {
+    m_fStart = start;
+    m_fBalance = start;
+    m_arrBalance = {start};
 }
 
 void CBalanceCurve::DrawCurve(Canvas& dc, int w, int h) const {
@@ -60,9 +63,9 @@ void CBalanceCurve::DrawCurve(Canvas& dc, int w, int h) const {
             c.MoveTo(x, y);
         }
     }
-    const double last = n > 0 ? m_arrBalance.back() : kInitialMoney;
+    const double last = n > 0 ? m_arrBalance.back() : m_fStart;
     c.TextOut(0, 10,
               FormatString(Tr("CBalanceCurve", "资产:%.1f 盈亏:%.1f 盈利率:%.1f%%").c_str(), last,
-                           last - kInitialMoney, last / 100.0));
+                           last - m_fStart, last / m_fStart * 100.0));
     dc.BitBlt(0, 0, w, h, c, 0, 0);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/DebugLog.h"
 #include "platform/Format.h"
+#include "trade/Rollover.h"
 
 int PriceToPoints(double price) {
     std::string text = FormatString("%f", price);
@@ -25,12 +26,21 @@ double OrderPoint(const PendingOrder& order) {
     return order.fPoint > 0.0 ? order.fPoint : PairPoint(order.strSymbol, order.fPrice);
 }
 
-double COrder::FillPrice(int direction, double close, double point) const {
-    return direction > 0 ? AddPoints(close, m_nSpread, point) : close;
+double COrder::SpreadAt(const std::string& symbol, std::int64_t time, double point) const {
+    if (m_spreadSource && !symbol.empty() && time >= 0 && point > 0.0)
+        if (const std::optional<double> spread = m_spreadSource(symbol, time))
+            return *spread / point;
+    return m_nSpread;
 }
 
-double COrder::ValuePrice(int direction, double close, double point) const {
-    return direction < 0 ? AddPoints(close, m_nSpread, point) : close;
+double COrder::FillPrice(int direction, double close, double point, const std::string& symbol,
+                         std::int64_t time) const {
+    return direction > 0 ? AddPoints(close, SpreadAt(symbol, time, point), point) : close;
+}
+
+double COrder::ValuePrice(int direction, double close, double point, const std::string& symbol,
+                          std::int64_t time) const {
+    return direction < 0 ? AddPoints(close, SpreadAt(symbol, time, point), point) : close;
 }
 
 double COrder::ProfitAt(const OrderRecord& order, double price) {
@@ -47,8 +57,48 @@ double COrder::ExactProfitAt(const OrderRecord& order, double price) {
     return std::round(points * 10.0 * order.fOrderSize * 100.0) / 100.0 + 0.0;
 }
 
-double COrder::ValueAt(const OrderRecord& order, double price) const {
+double COrder::ValueAt(const OrderRecord& order, double price, std::int64_t time) const {
+    if (m_money.IsBroker()) {
+        const std::optional<double> profit =
+            m_money.Profit(order.Symbol(), order.nDirection, order.fOrderSize, order.fOpenPrice,
+                           price, time >= 0 ? time : order.nOpenTime);
+        return profit ? *profit : order.fprofit - order.fSwap;
+    }
     return m_bExact ? ExactProfitAt(order, price) : ProfitAt(order, price);
+}
+
+void COrder::ChargeSwap(OrderRecord& order, std::int64_t time) const {
+    const SwapRates swap = m_money.SwapOf(order.Symbol());
+    const double points = order.nDirection > 0 ? swap.fLong : swap.fShort;
+    const std::int64_t from = std::max<std::int64_t>(order.nOpenTime, order.nSwapTime);
+    if (points == 0.0 || time <= from) return;
+    const int nights = RolloverNights(from, time);
+    order.nSwapTime = static_cast<std::int32_t>(time);
+    if (nights == 0) return;
+    const double price = order.fCurPrice > 0.0 ? order.fCurPrice : order.fOpenPrice;
+    const std::optional<double> value =
+        m_money.PointValue(order.Symbol(), OrderPoint(order), price, time);
+    if (!value) return;
+    const double charge = std::round(points * nights * order.fOrderSize * *value * 100.0) / 100.0;
+    order.fSwap += charge;
+    order.fprofit += charge;
+}
+
+int COrder::SlipOf(std::int64_t draw) const {
+    if (m_nSlipPoints <= 0) return 0;
+    // splitmix64 of the seed and the draw's number: the same draws, the
+    // same slips, whatever was played before.
+    std::uint64_t z = m_nSlipSeed + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(draw + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<int>(z % static_cast<std::uint64_t>(m_nSlipPoints + 1));
+}
+
+double COrder::UsedMargin() const {
+    double used = 0.0;
+    for (const OrderRecord& order : m_OpenOrders) used += order.fMargin;
+    return used;
 }
 
 void COrder::Reset() {
@@ -83,10 +133,13 @@ void COrder::MarkToMarket(const BarRecord& bar) {
     for (auto& order : m_OpenOrders) {
         // A bar of one pair says nothing about the price of another.
         if (IsOfMarket(order)) {
-            const double price = ValuePrice(order.nDirection, bar.close, OrderPoint(order));
-            order.fprofit = ValueAt(order, price);
+            const double price = ValuePrice(order.nDirection, bar.close, OrderPoint(order),
+                                            order.Symbol(), bar.time);
+            order.fprofit = ValueAt(order, price, bar.time) + order.fSwap;
             order.fCurPrice = price;
         }
+        // Nights pass for every pair.
+        ChargeSwap(order, bar.time);
         m_fFloatprofit += order.fprofit;
     }
 }
@@ -98,7 +151,8 @@ void COrder::CloseOrder(int index, const BarRecord& bar) {
     // which is what the floating profit holds for it.
     const double point = OrderPoint(order);
     const double price =
-        IsOfMarket(order) ? ValuePrice(order.nDirection, bar.close, point) : order.fCurPrice;
+        IsOfMarket(order) ? ValuePrice(order.nDirection, bar.close, point, order.Symbol(), bar.time)
+                          : order.fCurPrice;
     const long long openPoints = PointsOf(order.fOpenPrice, point);
     const double lots = order.fOrderSize;
     double fPoints = 0.0, value = 0.0;
@@ -133,10 +187,16 @@ double COrder::Settle(int index, std::int32_t time, double price, int reason, do
     const double point = OrderPoint(orderhst);
     const double fPoints =
         static_cast<double>(PointsOf(price, point) - PointsOf(orderhst.fOpenPrice, point));
-    *value = m_bExact ? ExactProfitAt(orderhst, price)
-                      : ((orderhst.nDirection * fPoints) * orderhst.fOrderSize) * 10.0;
+    // What the last marking gave it, swap included, leaves the floating
+    // profit; the nights up to the close are charged before it settles.
+    const double swapBefore = orderhst.fSwap;
+    ChargeSwap(orderhst, time);
+    *value = (m_bExact || m_money.IsBroker())
+                 ? ValueAt(orderhst, price, time)
+                 : ((orderhst.nDirection * fPoints) * orderhst.fOrderSize) * 10.0;
+    *value += swapBefore;
     orderhst.fCommission = m_fCommission * orderhst.fOrderSize;
-    const double profit = *value - orderhst.fCommission;
+    const double profit = *value - swapBefore + orderhst.fSwap - orderhst.fCommission;
     orderhst.nCloseTime = time;
     orderhst.fClosePrice = price;
     orderhst.fCurPrice = price;
@@ -157,20 +217,27 @@ void COrder::Count(double profit) {
 
 double COrder::RiskAt(const OrderRecord& order, double stopLoss) const {
     if (!(stopLoss > 0.0)) return 0.0;
-    return std::max(0.0, -ValueAt(order, stopLoss));
+    return std::max(0.0, -ValueAt(order, stopLoss, order.nOpenTime));
 }
 
 bool COrder::ClosePart(int index, double lots, const BarRecord& bar) {
     if (index < 0 || index >= GetOpenOrderCount()) return false;
     OrderRecord& open = m_OpenOrders[index];
     if (!(lots > 0.0 && lots < open.fOrderSize)) return false;
-    const double price = IsOfMarket(open) ? ValuePrice(open.nDirection, bar.close, OrderPoint(open))
+    const double price = IsOfMarket(open) ? ValuePrice(open.nDirection, bar.close, OrderPoint(open),
+                                                       open.Symbol(), bar.time)
                                           : open.fCurPrice;
+    const double before = open.fprofit;
+    ChargeSwap(open, bar.time);
+    m_fFloatprofit += open.fprofit - before;
     OrderRecord part = open;
+    const double share = lots / open.fOrderSize;
     part.fOrderSize = lots;
-    part.fRisk = open.fRisk * lots / open.fOrderSize;
+    part.fRisk = open.fRisk * share;
+    part.fMargin = std::round(open.fMargin * share * 100.0) / 100.0;
+    part.fSwap = std::round(open.fSwap * share * 100.0) / 100.0;
     part.fCommission = m_fCommission * lots;
-    const double profit = ValueAt(part, price) - part.fCommission;
+    const double profit = ValueAt(part, price, bar.time) + part.fSwap - part.fCommission;
     part.nCloseTime = bar.time;
     part.fClosePrice = part.fCurPrice = price;
     part.fprofit = profit;
@@ -179,10 +246,12 @@ bool COrder::ClosePart(int index, double lots, const BarRecord& bar) {
     AddHstOrder(part);
     m_fHstProfit += profit;
     // The part's share of the last valuation leaves the floating profit.
-    const double share = open.fprofit * lots / open.fOrderSize;
-    open.fprofit -= share;
-    m_fFloatprofit -= share;
+    const double valued = open.fprofit * share;
+    open.fprofit -= valued;
+    m_fFloatprofit -= valued;
     open.fRisk -= part.fRisk;
+    open.fMargin -= part.fMargin;
+    open.fSwap -= part.fSwap;
     // Lots in hundredths, so that 0.3 - 0.1 is 0.2.
     open.fOrderSize = std::round((open.fOrderSize - lots) * 100.0) / 100.0;
     Count(profit);

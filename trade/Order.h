@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,11 +10,9 @@
 #include "data/BarRecord.h"
 #include "data/PairPoint.h"
 #include "trade/GrowingList.h"
+#include "trade/Money.h"
 #include "trade/OrderRecord.h"
 #include "trade/PendingOrder.h"
-
-// The money a run starts with.
-constexpr double kInitialMoney = 10000.0;
 
 // A price formatted with "%f", the first "." removed, the first five
 // characters read as a decimal integer: the unit of its fifth digit. Only
@@ -80,8 +81,23 @@ public:
     // direction x (price - open price) / point x 10.0 x lots, to the cent:
     // the fraction of a point counts.
     static double ExactProfitAt(const OrderRecord& order, double price);
-    // The profit at `price` by the rule the book counts in.
-    double ValueAt(const OrderRecord& order, double price) const;
+    // The profit at `price` by the rule the book counts in; on a broker
+    // account converted at `time` (-1: the order's open), and when it
+    // cannot be converted the order's last valuation. No swap is part of it.
+    double ValueAt(const OrderRecord& order, double price, std::int64_t time = -1) const;
+
+    // How money is counted (the classic account, or a broker's terms with
+    // the contract sizes, rates and swaps). Not part of the book: Reset
+    // keeps it.
+    const CMoney& Money() const { return m_money; }
+    CMoney& Money() { return m_money; }
+    // The money the run started with.
+    double Deposit() const { return m_money.Terms().Deposit(); }
+    // Charges `order` the swap of the rollovers passed up to `time` (its
+    // pair's swap at the price it was last valued at).
+    void ChargeSwap(OrderRecord& order, std::int64_t time) const;
+    // The margin the open orders hold.
+    double UsedMargin() const;
 
     // The spread in points. A Buy opens at the close plus the spread and is
     // valued at the close; a Sell opens at the close and is valued (and
@@ -91,9 +107,31 @@ public:
     void SetSpread(int points) { m_nSpread = points < 0 ? 0 : points; }
     int GetSpread() const { return m_nSpread; }
     // The price an order of `direction` opens at, and is valued at, when a bar
-    // of a pair whose point is `point` closes at `close`.
-    double FillPrice(int direction, double close, double point) const;
-    double ValuePrice(int direction, double close, double point) const;
+    // of a pair whose point is `point` closes at `close`; with the pair and
+    // the minute, at the spread the data gives for that minute.
+    double FillPrice(int direction, double close, double point, const std::string& symbol = "",
+                     std::int64_t time = -1) const;
+    double ValuePrice(int direction, double close, double point, const std::string& symbol = "",
+                      std::int64_t time = -1) const;
+    // The spread in points of `symbol`'s minute at `time`: the data's where
+    // it has one, else the fixed spread.
+    double SpreadAt(const std::string& symbol, std::int64_t time, double point) const;
+    // Where the spread of each minute comes from: a price difference, or
+    // nullopt where the data has none. Not part of the book.
+    using SpreadSource = std::function<std::optional<double>(const std::string&, std::int64_t)>;
+    void SetSpreadSource(SpreadSource source) { m_spreadSource = std::move(source); }
+
+    // Slippage: stop entries, stops and stop-outs fill up to `points` points
+    // worse, drawn from a generator seeded with `seed` (0 points: none).
+    // Not part of the book: Reset keeps it.
+    void SetSlippage(int points, std::uint64_t seed) {
+        m_nSlipPoints = points < 0 ? 0 : points;
+        m_nSlipSeed = seed;
+    }
+    int SlipPoints() const { return m_nSlipPoints; }
+    std::uint64_t SlipSeed() const { return m_nSlipSeed; }
+    // The points draw number `draw` slips: 0 to SlipPoints(), evenly.
+    int SlipOf(std::int64_t draw) const;
 
     // The commission in money per lot for the round trip, charged when an
     // order or a part of it closes (0, the default: none). Not part of the
@@ -104,10 +142,12 @@ public:
     double RiskAt(const OrderRecord& order, double stopLoss) const;
 
     // Whether profits count the fraction of a point (ExactProfitAt) rather
-    // than whole points (ProfitAt). Off, the default, is the classic count.
-    // Not part of the book: Reset keeps it.
+    // than whole points (ProfitAt). Off, the default, is the classic count;
+    // a broker account always counts to the cent. Not part of the book:
+    // Reset keeps it.
     void SetExact(bool on) { m_bExact = on; }
-    bool IsExact() const { return m_bExact; }
+    bool IsExact() const { return m_bExact || m_money.IsBroker(); }
+    bool ExactSwitch() const { return m_bExact; }
 
     // Closes open order `index` at `price` and `time`, noting `reason`
     // (stop-loss, take-profit): accounted as CloseOrder accounts a close.
@@ -136,6 +176,10 @@ private:
     int m_nSpread = 0;
     bool m_bExact = false;
     double m_fCommission = 0.0;
+    CMoney m_money;
+    SpreadSource m_spreadSource;
+    int m_nSlipPoints = 0;
+    std::uint64_t m_nSlipSeed = 0;
 
     // Removes open order `index` into the closed orders at `price`; returns
     // its profit (the commission paid); *value is what it was worth there.

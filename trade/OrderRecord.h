@@ -21,8 +21,8 @@ struct OrderRecord {
     double fReserved1 = 0.0;      // stop-loss
     double fReserved2 = 0.0;      // take-profit
     std::int32_t nDirection = 0;  // 1 buy, -1 sell
-    // How a closed order was closed: kByClose, kByStopLoss, kByTakeProfit or
-    // kByPartial.
+    // How a closed order was closed: kByClose, kByStopLoss, kByTakeProfit,
+    // kByPartial or kByStopOut.
     std::int32_t nCloseReason = 0;
     // A trailing stop's distance in points (0: none). A closed order keeps
     // the distance it had: closed at its stop, it was a trailing exit.
@@ -37,12 +37,20 @@ struct OrderRecord {
     // spread and trailing stop count in. Not kept in a saved run: the run
     // that loads it takes it from the pair again. 0.0: not known.
     double fPoint = 0.0;
+    // The swap charged so far (money, + earned, - paid; part of fprofit),
+    // and up to when it was charged (0: since the open).
+    double fSwap = 0.0;
+    std::int32_t nSwapTime = 0;
+    // The margin the position holds on a broker account (0.0 on the
+    // classic one), fixed at its open.
+    double fMargin = 0.0;
 
     enum CloseReason : std::int32_t {
         kByClose = 0,
         kByStopLoss = 1,
         kByTakeProfit = 2,
         kByPartial = 3,  // a part of an order's lots, closed on its own
+        kByStopOut = 4,  // closed by the broker when the margin level fell to the stop-out
     };
     double StopLoss() const { return fReserved1; }
     double TakeProfit() const { return fReserved2; }

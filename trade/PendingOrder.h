@@ -43,10 +43,10 @@ inline const char* PendingTypeText(PendingType type) {
     return "";
 }
 
-// A pending order that left the book unfilled: cancelled by the trainee or
-// expired, and when.
+// A pending order that left the book unfilled: cancelled by the trainee,
+// expired, or cancelled at its fill for want of free margin; and when.
 struct RemovedPending {
-    enum Reason : int { kCancelled = 1, kExpired = 2 };
+    enum Reason : int { kCancelled = 1, kExpired = 2, kNoMargin = 3 };
     PendingOrder order;
     int nReason = kCancelled;
     std::int32_t nTime = 0;

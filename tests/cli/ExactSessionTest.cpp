@@ -47,13 +47,13 @@ TEST(ExactSession, StatsAndJournalShowTheProfitsToTheCent) {
             "selected 0\n"
             "总金额 9997\n总盈亏 -3\n浮动盈亏 0\n盈利率 0.9997\n盈利单数量 1\n亏损单数量 1\n"
             "1 2005-01-01T00:00:00Z 2005-01-01T00:01:00Z BUY 0.1 GBPUSD 1.10283 1.1025 -3 "
-            "-3.00 60 Close 0.00\n"
+            "-3.00 60 Close 0.00 0.00\n"
             "2 2005-01-01T00:02:00Z 2005-01-01T00:03:00Z BUY 0.1 GBPUSD 1.09909 1.09903 0 "
-            "0.00 60 Close 0.00\n"
+            "0.00 60 Close 0.00 0.00\n"
             "trades 2\nwins 1\nlosses 1\nnet_profit -3.00\nwin_rate 50.00\n"
             "average_win 0.00\naverage_loss -3.00\nprofit_factor 0.00\nexpectancy -1.50\n"
             "largest_win 0.00\nlargest_loss -3.00\nmax_drawdown 3.00\n"
-            "max_drawdown_percent 0.03\nlongest_losing_streak 1\naverage_r -\nexpectancy_r -\n");
+            "max_drawdown_percent 0.03\nlongest_losing_streak 1\naverage_r -\nexpectancy_r -\nswap 0.00\n");
     EXPECT_EQ(run("exact off\n"), run(""));
     // To the fraction of a point: both are losses, lots show two decimals.
     EXPECT_EQ(
@@ -64,13 +64,13 @@ TEST(ExactSession, StatsAndJournalShowTheProfitsToTheCent) {
             "总金额 9996.1\n总盈亏 -3.9\n浮动盈亏 0\n盈利率 0.99961\n盈利单数量 0\n"
             "亏损单数量 2\n"
             "1 2005-01-01T00:00:00Z 2005-01-01T00:01:00Z BUY 0.10 GBPUSD 1.10283 1.1025 -3.3 "
-            "-3.30 60 Close 0.00\n"
+            "-3.30 60 Close 0.00 0.00\n"
             "2 2005-01-01T00:02:00Z 2005-01-01T00:03:00Z BUY 0.10 GBPUSD 1.09909 1.09903 -0.6 "
-            "-0.60 60 Close 0.00\n"
+            "-0.60 60 Close 0.00 0.00\n"
             "trades 2\nwins 0\nlosses 2\nnet_profit -3.90\nwin_rate 0.00\n"
             "average_win 0.00\naverage_loss -1.95\nprofit_factor 0.00\nexpectancy -1.95\n"
             "largest_win 0.00\nlargest_loss -3.30\nmax_drawdown 3.90\n"
-            "max_drawdown_percent 0.04\nlongest_losing_streak 2\naverage_r -\nexpectancy_r -\n");
+            "max_drawdown_percent 0.04\nlongest_losing_streak 2\naverage_r -\nexpectancy_r -\nswap 0.00\n");
 }
 
 }  // namespace

@@ -37,13 +37,13 @@ TEST(PointSession, AYenTradeAcrossOneHundredCountsInHundredths) {
               "1104537600 \tBUY \t0.1 \tUSDJPY \t99.929 \t0.000 \t0.000 \t100.566 \t64.0000\n"
               "selected 0\n"
               "1 2005-01-01T00:00:00Z 2005-01-01T00:01:00Z BUY 0.1 USDJPY 99.929 100.566 64 "
-              "64.00 60 Close 0.00\n");
+              "64.00 60 Close 0.00 0.00\n");
     EXPECT_EQ(run("exact on\n"),
               "point 0.01\n"
               "1104537600 \tBUY \t0.10 \tUSDJPY \t99.929 \t0.000 \t0.000 \t100.566 \t63.7000\n"
               "selected 0\n"
               "1 2005-01-01T00:00:00Z 2005-01-01T00:01:00Z BUY 0.10 USDJPY 99.929 100.566 63.7 "
-              "63.70 60 Close 0.00\n");
+              "63.70 60 Close 0.00 0.00\n");
 }
 
 // A pair its name does not settle counts in the point kept beside its

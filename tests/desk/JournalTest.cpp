@@ -57,7 +57,8 @@ TEST(Journal, SummaryOfAFixedListOfTrades) {
         {"max_drawdown_percent", "0.79"},
         {"longest_losing_streak", "2"},
         {"average_r", "-"},  // no trade had a stop at entry
-        {"expectancy_r", "-"}};
+        {"expectancy_r", "-"},
+        {"swap", "0.00"}};
     EXPECT_EQ(journal.Report(), expected);
 }
 
@@ -74,10 +75,11 @@ TEST(Journal, RMultiplesOfTradesOpenedWithAStop) {
     EXPECT_EQ(CJournal::Cells(journal.Entries()[0]).back(), "2.00");
     EXPECT_EQ(CJournal::Cells(journal.Entries()[2]).back(), "-");
     const auto report = journal.Report();
-    EXPECT_EQ(report[report.size() - 2],
+    EXPECT_EQ(report[report.size() - 3],
               (std::pair<std::string, std::string>{"average_r", "0.50"}));
     // 40 made on 50 risked.
-    EXPECT_EQ(report.back(), (std::pair<std::string, std::string>{"expectancy_r", "0.80"}));
+    EXPECT_EQ(report[report.size() - 2],
+              (std::pair<std::string, std::string>{"expectancy_r", "0.80"}));
 }
 
 TEST(Journal, EmptyAndWithoutLosses) {
@@ -98,12 +100,12 @@ TEST(Journal, CsvIsQuotedAndTimedInUtc) {
     const CJournal journal({odd});
     EXPECT_EQ(journal.Csv(),
               "number,symbol,direction,lots,open_time,open_price,close_time,close_price,stop_loss,"
-              "take_profit,points,profit,duration_seconds,closed_by,commission,r_multiple\r\n"
+              "take_profit,points,profit,duration_seconds,closed_by,commission,swap,r_multiple\r\n"
               "1,\"A,B\"\"C\",BUY,1.0,2005-01-01T00:00:00Z,1.3,2005-01-01T01:00:00Z,1.2998,1.298,,"
-              "-2,-20.00,3600,stop,1.50,-0.50\r\n");
+              "-2,-20.00,3600,stop,1.50,0.00,-0.50\r\n");
     EXPECT_EQ(CJournal::Line(journal.Entries()[0]),
               "1 2005-01-01T00:00:00Z 2005-01-01T01:00:00Z BUY 1.0 A,B\"C 1.3 1.2998 -2 -20.00 "
-              "3600 stop 1.50");
+              "3600 stop 1.50 0.00");
     EXPECT_EQ(CJournal::CsvField("a\nb"), "\"a\nb\"");
     // A blind run's export: the times of day, no date.
     const std::string blind = journal.Csv(true);
@@ -130,14 +132,14 @@ TEST(Journal, ExactRunShowsPointsToADecimalAndLotsToTwo) {
     const CJournal journal({exact, whole, small}, 10000.0, true);
     EXPECT_EQ(CJournal::Line(journal.Entries()[0]),
               "1 2005-01-01T00:00:00Z 2005-01-01T01:00:00Z BUY 0.05 GBPUSD 1.10283 1.1025 -3.3 "
-              "-1.65 3600 Close 0.00");
+              "-1.65 3600 Close 0.00 0.00");
     const std::vector<std::string> cells = CJournal::Cells(journal.Entries()[1]);
     EXPECT_EQ((std::vector<std::string>{cells[3], cells[10], cells[11]}),
               (std::vector<std::string>{"1.00", "-3.0", "-30.00"}));
     EXPECT_EQ(CJournal::Cells(journal.Entries()[2])[10], "0.0");  // not "-0.0"
     const std::string csv = journal.Csv();
     EXPECT_NE(csv.find("\r\n1,GBPUSD,BUY,0.05,2005-01-01T00:00:00Z,1.10283,"
-                       "2005-01-01T01:00:00Z,1.1025,,,-3.3,-1.65,3600,Close,0.00,\r\n"),
+                       "2005-01-01T01:00:00Z,1.1025,,,-3.3,-1.65,3600,Close,0.00,0.00,\r\n"),
               std::string::npos)
         << csv;
     EXPECT_EQ(journal.GetSummary().nLosses, 3);

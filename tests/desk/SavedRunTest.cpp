@@ -94,7 +94,7 @@ TEST_F(SavedRunTest, SaveThenLoadGivesTheSameRun) {
                                 "sl 1.0\n";
         const std::string before = RunScript(History(), run + kPrints + "save " + file + "\n");
         EXPECT_EQ(before.find("error"), std::string::npos) << before;
-        EXPECT_NE(before.find(" Close 0.00\n"), std::string::npos);  // the journal has the close
+        EXPECT_NE(before.find(" Close 0.00 0.00\n"), std::string::npos);  // the journal has the close
         EXPECT_NE(before.find(" pen 0,128,255/3/4\n"), std::string::npos) << before;
         EXPECT_NE(before.find(" pen 255,255,0/0/1\n"), std::string::npos) << before;
         EXPECT_EQ(before.find(" 0.05 EURUSD ") != std::string::npos, *m.lots != '\0');

@@ -232,7 +232,7 @@ TEST_F(EntryOrdersTest, APartialCloseThenTheStopOnTheRestWithCommission) {
     EXPECT_NEAR(*journal.Entries()[0].fR, -0.02, 1e-9);
     EXPECT_NEAR(*journal.Entries()[1].fR, -1.02, 1e-9);
     const std::string line = CJournal::Line(journal.Entries()[0]);
-    EXPECT_EQ(line.substr(line.size() - 13), " partial 0.40");
+    EXPECT_EQ(line.substr(line.size() - 18), " partial 0.40 0.00");
     EXPECT_STREQ(CJournal::ReasonName(OrderRecord::kByPartial), "partial");
 }
 

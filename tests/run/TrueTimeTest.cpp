@@ -485,7 +485,7 @@ TEST_F(TrueTimeTest, SessionCommands) {
         // Traded at the clock's minutes.
         "1 2020-06-15T00:0[0-9]:00Z 2020-06-15T21:5[0-9]:00Z BUY 0.1 EURUSD " +
         p + " " + p +
-        " -?[0-9]+ -?[0-9]+\\.[0-9]{2} [0-9]+ Close 0\\.00\n"
+        " -?[0-9]+ -?[0-9]+\\.[0-9]{2} [0-9]+ Close 0\\.00 0\\.00\n"
         "message: EURUSD 在 2020-05-01 00:00 之前没有历史数据\n"
         "message: 历史数据太短[^\n]*\n"
         "error: daystart takes HH:MM \\[ZONE\\]\n"
