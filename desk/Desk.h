@@ -10,6 +10,13 @@ constexpr const char* kCommission = "Commission";
 // Per cent of the account's money an order with a stop risks (0: the lot
 // box's size).
 constexpr const char* kRiskPercent = "RiskPercent";
+// The account a new run is offered (trade/MoneyText.h: "classic" or
+// "USD 10000 100 50"), and the contract sizes, swaps and fixed rates set
+// per pair.
+constexpr const char* kAccount = "Account";
+constexpr const char* kContracts = "Contracts";
+constexpr const char* kSwaps = "Swaps";
+constexpr const char* kRates = "Rates";
 }  // namespace desk_settings
 
 // What the desk adds to the trade panel of a run: the stop-loss and

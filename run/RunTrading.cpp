@@ -167,6 +167,10 @@ void CTrainingRun::SetNextStops(double stopLoss, double takeProfit) {
 void CTrainingRun::SetExact(bool on) {
     if (on == m_account.Book().ExactSwitch()) return;
     m_account.Book().SetExact(on);
+    Revalue();
+}
+
+void CTrainingRun::Revalue() {
     const int selected = m_account.List().GetCurSel();
     if (m_views.size() > 1)
         MarkPairs();

@@ -287,6 +287,9 @@ public:
     // profit and the rows count as the closes will.
     void SetExact(bool on);
     bool IsExact() const { return m_account.Book().IsExact(); }
+    // The open orders valued again at the current bar (after a change of
+    // how money is counted).
+    void Revalue();
 
     // --- the account (run/RunMoney.cpp) ---
     // A new run on `terms` (the classic account or a broker's), started

@@ -50,6 +50,21 @@ void CMoney::SetContractSize(const std::string& symbol, double size) {
     m_contracts[Upper(symbol)] = size;
 }
 
+void CMoney::SetContracts(const std::map<std::string, double>& sizes) {
+    m_contracts.clear();
+    for (const auto& [symbol, size] : sizes) SetContractSize(symbol, size);
+}
+
+void CMoney::SetFixedRates(const std::map<std::string, double>& rates) {
+    m_rates.clear();
+    for (const auto& [pair, value] : rates) SetFixedRate(pair, value);
+}
+
+void CMoney::SetSwaps(const std::map<std::string, SwapRates>& swaps) {
+    m_swaps.clear();
+    for (const auto& [symbol, rates] : swaps) SetSwap(symbol, rates);
+}
+
 void CMoney::SetFixedRate(const std::string& pair, double value) {
     if (value > 0.0)
         m_rates[Upper(pair)] = value;

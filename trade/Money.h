@@ -65,15 +65,18 @@ public:
     double ContractSize(const std::string& symbol) const;
     void SetContractSize(const std::string& symbol, double size);
     const std::map<std::string, double>& Contracts() const { return m_contracts; }
+    void SetContracts(const std::map<std::string, double>& sizes);
 
     // A fixed rate for a pair of currencies ("GBPUSD" 1.27), used where no
     // imported pair links the two.
     void SetFixedRate(const std::string& pair, double value);
     const std::map<std::string, double>& FixedRates() const { return m_rates; }
+    void SetFixedRates(const std::map<std::string, double>& rates);
 
     SwapRates SwapOf(const std::string& symbol) const;
     void SetSwap(const std::string& symbol, SwapRates rates);
     const std::map<std::string, SwapRates>& Swaps() const { return m_swaps; }
+    void SetSwaps(const std::map<std::string, SwapRates>& swaps);
 
     // What one unit of `from` is worth in `to` at `time`: 1 for the same
     // currency; the pair `own` itself at `ownPrice` where it quotes the two;

@@ -4,6 +4,7 @@
 
 #include "chart/Line.h"
 #include "desk/Journal.h"
+#include "trade/Money.h"
 #include "trade/PendingOrder.h"
 #include "window/WindowCore.h"
 
@@ -69,6 +70,19 @@ public:
     // Changes the levels of open order `row`; false (with a message) when
     // they do not fit the order or there is no such row.
     bool SetOrderStops(int row, double stopLoss, double takeProfit);
+    // --- the account (window/AccountHandlers.cpp) ---
+    // A new run on `terms`, the run before kept among the saved ones;
+    // `remember` makes them the account a new run is offered.
+    void NewRun(const AccountTerms& terms, bool remember);
+    // The account a new run is offered: the last one chosen, else a broker
+    // account of USD 10,000 at 1:100.
+    AccountTerms OfferedTerms() const;
+    // A pair's contract size, swap, or a fixed rate (0: none); `remember`
+    // writes them to the settings.
+    void SetContractSize(const std::string& symbol, double size, bool remember);
+    void SetSwap(const std::string& symbol, SwapRates rates, bool remember);
+    void SetFixedRate(const std::string& pair, double value, bool remember);
+
     // The run's closed orders as the journal shows them.
     CJournal GetJournal() const { return m_run.Journal(); }
     // Writes the journal as CSV to `path`; false (with a message) on failure.

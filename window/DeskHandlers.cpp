@@ -10,6 +10,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
+#include "trade/MoneyText.h"
 #include "window/TarvelloWindow.h"
 
 namespace ds = desk_settings;
@@ -25,6 +26,16 @@ void CDeskControl::Init() {
         std::atof(m_core.m_pSettings->GetString(ds::kSection, ds::kRiskPercent, "0").c_str());
     m_run.SetRiskPercent(std::isfinite(risk) && IsRiskPercent(risk) ? risk : 0.0);
     m_run.SetNextStops(0.0, 0.0);
+    // The pairs' contract sizes, swaps and fixed rates; the run starts on the
+    // account chosen last (the classic one until one is chosen).
+    m_run.Money().SetContracts(ParseValues(
+        m_core.m_pSettings->GetString(ds::kSection, ds::kContracts, ""), kMaxContractSize));
+    m_run.Money().SetSwaps(ParseSwaps(m_core.m_pSettings->GetString(ds::kSection, ds::kSwaps, "")));
+    m_run.Money().SetFixedRates(
+        ParseValues(m_core.m_pSettings->GetString(ds::kSection, ds::kRates, ""), 1e9));
+    if (const std::optional<AccountTerms> kept =
+            ParseTerms(m_core.m_pSettings->GetString(ds::kSection, ds::kAccount, "")))
+        m_run.SetAccountTerms(*kept);
     m_port.StateChanged(CWindowPort::kDesk);
 }
 
