@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string_view>
 
 #include "data/BarRecord.h"
@@ -17,6 +18,10 @@
 namespace {
 
 constexpr std::size_t kRecord401 = 60;
+// Where a history's header keeps the number of its prices' decimals, and
+// the most that is taken for one.
+constexpr std::size_t kDigitsOffset = 84;
+constexpr std::int32_t kMostDigits = 10;
 
 }  // namespace
 
@@ -93,11 +98,28 @@ void CForeignConversion::JoinToBlockBefore(ConvertedBlock& b, std::uint64_t line
         }
         b.records.DropFront(BarRecord::kSize);
         ++m_nSkipped;
+        DropFirstSpread(b);
         if (b.records.empty()) return;
     }
     std::memcpy(m_lastBar, b.records.data() + b.records.size() - BarRecord::kSize,
                 BarRecord::kSize);
     m_nLastBarLine = linesBefore + b.lastBarLine;
+}
+
+void CForeignConversion::DropFirstSpread(ConvertedBlock& b) {
+    // The block's first run started at the record left out: it starts at
+    // the next one, unless that one starts a run of its own.
+    std::vector<SpreadRun>& runs = b.spreads;
+    if (runs.empty()) return;
+    if (b.records.empty()) {
+        runs.clear();
+    } else {
+        const std::int32_t next = le::Load<std::int32_t>(b.records.data());
+        if (runs.size() > 1 && runs[1].time == next)
+            runs.erase(runs.begin());
+        else
+            runs[0].time = next;
+    }
 }
 
 void CForeignConversion::Release(ConvertedBlock* block) {
@@ -121,6 +143,8 @@ ConvertedBlock* CForeignConversion::Take(std::uint64_t index, std::stop_token st
     b.sourceDone = 0;
     b.last = false;
     b.failure.clear();
+    b.spreads.clear();
+    b.spreadDecimals = -1;
     b.lines = 0;
     b.badLine = 0;
     b.otherLine = 0;
@@ -169,6 +193,9 @@ void CForeignConversion::Run401(std::stop_token stop) {
     std::memcpy(m_header.bytes.data(), head, sizeof head);
     le::Store<std::int32_t>(m_header.bytes.data(), 400);  // the records become 44 bytes
     m_header.SetPeriod(1);
+    // The spreads count points of the prices' last digit, which the header
+    // says.
+    const std::int32_t digits = le::Load<std::int32_t>(head + kDigitsOffset);
     // Whole records, about a stretch of them, no more than the file holds.
     const std::uint64_t records =
         std::clamp<std::uint64_t>(std::min(m_nStretch, m_nSize) / kRecord401, 1, 1u << 20);
@@ -187,6 +214,7 @@ void CForeignConversion::Run401(std::stop_token stop) {
         const std::size_t whole = static_cast<std::size_t>(n) / kRecord401;
         b->records.Reserve(whole * BarRecord::kSize);
         unsigned char* const records = b->records.Append(whole * BarRecord::kSize);
+        b->spreadDecimals = digits;
         for (std::size_t i = 0; i < whole; ++i, ++index) {
             const auto* r = reinterpret_cast<const unsigned char*>(in.data()) + i * kRecord401;
             unsigned char* w = records + i * BarRecord::kSize;
@@ -211,6 +239,10 @@ void CForeignConversion::Run401(std::stop_token stop) {
             std::memcpy(w + 20, r + 16, 8);  // high
             std::memcpy(w + 28, r + 32, 8);  // close
             le::Store<double>(w + 36, static_cast<double>(le::Load<std::int64_t>(r + 40)));
+            AddSpread(b->spreads, static_cast<std::int32_t>(time),
+                      digits >= 0 && digits <= kMostDigits
+                          ? static_cast<double>(le::Load<std::int32_t>(r + 48))
+                          : std::numeric_limits<double>::quiet_NaN());
         }
         b->sourceDone = HistoryHeader::kSize + index * kRecord401;
         b->last = static_cast<std::size_t>(n) < in.size();

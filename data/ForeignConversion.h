@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/HistoryHeader.h"
+#include "data/MinuteSpread.h"
 #include "data/RecordBuffer.h"
 #include "data/SourceCheck.h"
 #include "data/TextBars.h"
@@ -29,6 +30,13 @@ struct ConvertedBlock {
     std::uint64_t sourceDone = 0;  // bytes of the source up to the end of this block
     bool last = false;             // no block follows
     std::string failure;           // the source cannot be converted: what to tell the user
+    // The spreads of the records, a run from each record whose spread
+    // differs from the one before (NaN where the source gives none); none
+    // when the source has no spreads. With `spreadDecimals` of 0 or more
+    // they count points of that many decimals, else they are price
+    // differences.
+    std::vector<SpreadRun> spreads;
+    int spreadDecimals = -1;
 
     // Filled by a text stretch's parser: its lines, and the line (counted
     // from 1 within the stretch) that failed with what was wrong (and the
@@ -118,6 +126,8 @@ private:
     // a first bar that repeats the last one before exactly is left out, one
     // at the same minute with other prices is a failure.
     void JoinToBlockBefore(ConvertedBlock& b, std::uint64_t linesBefore);
+    // The spreads of a block whose first record was left out.
+    static void DropFirstSpread(ConvertedBlock& b);
 
     Kind m_kind;
     files::UniqueFd m_fd;

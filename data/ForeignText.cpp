@@ -199,9 +199,11 @@ void CForeignConversion::ParseStretches(int worker, std::stop_token stop) {
         if (!b) return;
         const std::uint64_t begin = dataStart + k * m_nStretch;
         bars.SetOutput(&b->records);
+        bars.SetSpreadOutput(&b->spreads);
         bars.Restart();
         const bool ok =
             ParseStretch(bars, begin, std::min(m_nSize, begin + m_nStretch), k == 0, buf, *b);
+        b->spreadDecimals = bars.SpreadDecimals();
         b->last = k + 1 == stretches;
         Publish(k);
         if (!ok) return;

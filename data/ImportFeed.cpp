@@ -98,6 +98,8 @@ void CImportPass::Take(const unsigned char* data, std::size_t count) {
             done += static_cast<std::size_t>(n);
         }
     }
+    if (s.taken == 0) s.firstTaken = le::Load<std::int32_t>(data);
+    s.lastTaken = le::Load<std::int32_t>(data + (count - 1) * BarRecord::kSize);
     s.taken += count;
     if (!s.joining) {
         ToPeriods(data, count);

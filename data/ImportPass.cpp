@@ -318,6 +318,10 @@ ImportResult CImportPass::Finish(const M1Outcome& m1) {
         return RejectedImport(result, s.sourcePath, fault);
     }
 
+    std::string spreadPath;
+    if (const int error = WriteSpreads(spreadPath))
+        return Failure(result, Tr("CImportPass", "写入文件出错"), spreadPath, error);
+
     // The true-time files take the names of the new M1 file's set (a
     // rename keeps what its stamp is made of). Before the marker: a kill
     // on the way leaves temporaries that recovery removes.

@@ -6,9 +6,11 @@
 #include <memory>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "data/HistoryHeader.h"
 #include "data/ImportResult.h"
+#include "data/MinuteSpread.h"
 #include "data/SourceCheck.h"
 
 // One import's single pass over the 44-byte records of a pair: the history
@@ -46,6 +48,14 @@ public:
     // records of the source file).
     void SetChoices(const ImportChoices& choices);
     void SetRecordPlaces(RecordPlaceFn places);
+
+    // Before Finish: the spreads the source gave for its minutes
+    // (data/MinuteSpread.h). The pair's spread file, installed with the
+    // period files, takes them for the minutes from the source's first to
+    // its last; a source that gives none (no call) leaves that stretch
+    // without spreads. Those of other minutes stay, unless the source
+    // replaces the whole history.
+    void SetSpreads(std::vector<SpreadRun> runs);
 
     // Creates the folders and the nine temporaries for a source whose header
     // and first record passed `check`, which then goes on checking the rest.
@@ -107,5 +117,8 @@ private:
     void HistoryBefore(std::int32_t time);
     // The history's records after the file's last; false on a fault.
     bool FinishJoin();
+    // The pair's spread file with this source's stretch, written as a
+    // temporary of the generation; the error (0 for none) and the file.
+    int WriteSpreads(std::string& path);
     std::unique_ptr<State> m_p;
 };

@@ -143,6 +143,12 @@ struct CImportPass::State {
     bool joinedWriteOk = true;
     int joinedWriteError = 0;
 
+    // The times of the first and the last record taken, and the spreads the
+    // source gave for them.
+    std::int32_t firstTaken = 0;
+    std::int32_t lastTaken = 0;
+    std::vector<SpreadRun> spreads;
+
     // The file the source's records are in, as the driver puts them.
     int SourceStore() const { return joining ? sourceCopy.get() : out[period::M1].get(); }
 };

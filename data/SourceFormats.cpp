@@ -15,6 +15,7 @@
 #include "data/ImportNotes.h"
 #include "data/ImportPass.h"
 #include "data/MinuteLookup.h"
+#include "data/MinuteSpread.h"
 #include "data/NativeImport.h"
 #include "data/SourceCheck.h"
 #include "data/TextFields.h"
@@ -258,11 +259,20 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
         return m1.ok;
     };
     write(header.bytes.data(), HistoryHeader::kSize);
+    // The spreads, by the records' times: those the files get.
+    CSpreadRunsBuilder spreads;
+    bool hasSpreads = false;
+    int spreadDecimals = -1;
     for (;;) {
         const CRecordBuffer& records = block->records;
         if (!records.empty() && write(records.data(), records.size()))
             pass.Feed(records.data(), records.size());
         if (pass.Stopped() || !m1.ok) break;
+        if (!block->spreads.empty()) {
+            hasSpreads = true;
+            spreadDecimals = std::max(spreadDecimals, block->spreadDecimals);
+            for (const SpreadRun& run : block->spreads) spreads.Add(run.time, run.spread);
+        }
         if (progress) progress(ConversionProgress(block->sourceDone, opened.size));
         const bool last = block->last;
         conversion.Release(block);
@@ -270,6 +280,10 @@ ImportResult ImportHistorySource(const std::string& sourcePath, const std::strin
         block = conversion.Next();
         if (!block) return Cancelled();
         if (!block->failure.empty()) return BadSource(block->failure);
+    }
+    if (hasSpreads) {
+        if (spreadDecimals >= 0) spreads.ScalePoints(spreadDecimals);
+        pass.SetSpreads(spreads.TakeRuns());
     }
     result = pass.Finish(m1);
     if (result.status == ImportResult::Status::kOk) {

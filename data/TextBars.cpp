@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "data/BarRecord.h"
 #include "data/BarTime.h"
@@ -72,8 +73,28 @@ bool CTextBars::Line(std::string_view line, std::uint64_t number) {
     }
     if (t == m_nLastTime) return Repeat(number, o, l, h, c, v);
     // The record keeps the low before the high.
-    Append(static_cast<std::int32_t>(t), o, l, h, c, v);
+    Append(static_cast<std::int32_t>(t), o, l, h, c, v, HasSpreads() ? LineSpread(count, c) : 0.0);
     return true;
+}
+
+double CTextBars::LineSpread(int count, double close) {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    if (m_cols.askClose >= 0) {
+        double ask;
+        if (m_cols.askClose >= count ||
+            !ParseNumber(m_field[m_cols.askClose], ask, m_bDecimalComma) || !PriceInRange(ask))
+            return kNone;
+        const int decimals = std::max(DecimalsOf(m_field[m_cols.askClose], m_bDecimalComma),
+                                      DecimalsOf(m_field[m_cols.close], m_bDecimalComma));
+        return SpreadOfPrices(ask, close, decimals);
+    }
+    for (const int k : {m_cols.open, m_cols.high, m_cols.low, m_cols.close})
+        m_nDecimals = std::max(m_nDecimals, DecimalsOf(m_field[k], m_bDecimalComma));
+    double spread;
+    if (m_cols.spread >= count || m_field[m_cols.spread].empty() ||
+        !ParseNumber(m_field[m_cols.spread], spread, m_bDecimalComma))
+        return kNone;
+    return spread;
 }
 
 bool CTextBars::Repeat(std::uint64_t number, double open, double low, double high, double close,
@@ -113,6 +134,7 @@ void CTextBars::Restart() {
     m_nFirstBarLine = 0;
     m_nLastBarLine = 0;
     m_nSkipped = 0;
+    m_nDecimals = 0;
     m_nBadLine = 0;
     m_nOtherLine = 0;
     m_strWhat.clear();
@@ -150,7 +172,8 @@ const char* CTextBars::RestOfLine(const char* p, const char* e, int fields) cons
 }
 
 void CTextBars::Append(std::int32_t time, double open, double low, double high, double close,
-                       double volume) {
+                       double volume, double spread) {
+    if (m_pSpreads && HasSpreads()) AddSpread(*m_pSpreads, time, spread);
     m_pOut->Reserve(BarRecord::kSize);  // room is mostly reserved by Lines
     unsigned char* r = m_pOut->Append(BarRecord::kSize);
     le::Store<std::int32_t>(r, time);
@@ -227,7 +250,7 @@ bool CTextBars::Start(std::string_view line, std::uint64_t number) {
         m_cols.volume = first + 4;
     }
     m_nNeeded = m_cols.Needed();
-    m_nLast = std::max(m_nNeeded - 1, m_cols.volume);
+    m_nLast = std::max({m_nNeeded - 1, m_cols.volume, m_cols.spread, m_cols.askClose});
     m_field.assign(static_cast<std::size_t>(m_nLast) + 1, {});
     m_role.assign(static_cast<std::size_t>(m_nLast) + 1, kSkip);
     m_role[m_cols.date] = m_cols.time >= 0 ? kDate : kDateTime;
@@ -237,6 +260,8 @@ bool CTextBars::Start(std::string_view line, std::uint64_t number) {
     m_role[m_cols.low] = kLow;
     m_role[m_cols.close] = kClose;
     if (m_cols.volume >= 0) m_role[m_cols.volume] = kVolume;
+    if (m_cols.spread >= 0) m_role[m_cols.spread] = kSpread;
+    if (m_cols.askClose >= 0) m_role[m_cols.askClose] = kAskClose;
     static const Role kFixed[] = {kDate, kTime, kOpen, kHigh, kLow, kClose, kVolume};
     m_bFixed = std::equal(m_role.begin(), m_role.end(), std::begin(kFixed), std::end(kFixed)) &&
                m_nColumns >= 7;

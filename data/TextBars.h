@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/MinuteSpread.h"
 #include "data/RecordBuffer.h"
 #include "data/TextFields.h"
 #include "platform/Zone.h"
@@ -28,6 +29,19 @@ public:
     // one-pass reading agrees with it).
     void SetOnePass(bool on) { m_bOnePass = on; }
     void SetOutput(CRecordBuffer* out) { m_pOut = out; }
+    // Where the spreads of the records go, when the layout has a spread or
+    // an ask column: a run from each record whose spread differs from the
+    // one before (NaN where a line gives none); nullptr for nowhere.
+    void SetSpreadOutput(std::vector<SpreadRun>* spreads) { m_pSpreads = spreads; }
+    // Whether the layout gives spreads: from the ask's close where it has
+    // one, else from its spread column.
+    bool HasSpreads() const { return m_cols.spread >= 0 || m_cols.askClose >= 0; }
+    // The unit of the spreads: -1 when they are price differences (or there
+    // are none), else they count points of this many decimals, the most the
+    // prices of the bars since the start have had.
+    int SpreadDecimals() const {
+        return m_cols.askClose < 0 && m_cols.spread >= 0 ? m_nDecimals : -1;
+    }
     // The zone the lines' times are written in; the records take them in
     // UTC. Each copy converts with a clock of its own.
     void SetZone(const CZone& zone);
@@ -70,7 +84,19 @@ public:
 
 private:
     // What each column up to m_nLast holds.
-    enum Role : char { kSkip, kDate, kDateTime, kTime, kOpen, kHigh, kLow, kClose, kVolume };
+    enum Role : char {
+        kSkip,
+        kDate,
+        kDateTime,
+        kTime,
+        kOpen,
+        kHigh,
+        kLow,
+        kClose,
+        kVolume,
+        kSpread,
+        kAskClose
+    };
 
     bool Start(std::string_view line, std::uint64_t number);
     // The common line starting at `p`, in one pass up to its newline:
@@ -99,13 +125,17 @@ private:
     // nullptr when it has more columns than the layout or a NUL byte.
     const char* RestOfLine(const char* p, const char* e, int fields) const;
     void Append(std::int32_t time, double open, double low, double high, double close,
-                double volume);
+                double volume, double spread);
+    // The spread of the line read last, from its fields (general reading).
+    double LineSpread(int count, double close);
     // The line's bar when its minute is that of the bar before: true when
     // it repeats that bar exactly (skipped), else the failure.
     bool Repeat(std::uint64_t number, double open, double low, double high, double close,
                 double volume);
 
     CRecordBuffer* m_pOut;
+    std::vector<SpreadRun>* m_pSpreads = nullptr;
+    int m_nDecimals = 0;  // the most decimals of a price since the start
     char m_sep = 0;
     bool m_bDecimalComma = false;
     bool m_bHeader = false;

@@ -2,6 +2,7 @@
 // read straight from its bytes, for the layouts most exports share.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "data/BarRecord.h"
 #include "data/Endian.h"
@@ -157,6 +158,12 @@ struct CTextBars::QuickBar {
     double mant[4], scale[4];
     double volume = 0;
     int volumeFrac = 0;
+    // The most decimals of the prices, and those of the close.
+    int decimals = 0, closeDecimals = 0;
+    // The spread column (`spreadFrac` -1: empty or missing), the ask's close
+    // (`askFrac` -1: missing), as digits over powers of ten.
+    double spread = 0, ask = 0;
+    int spreadFrac = -1, askFrac = -1;
 };
 
 [[gnu::always_inline]] inline const char* CTextBars::EndLine(const char* p, const char* e,
@@ -174,8 +181,23 @@ struct CTextBars::QuickBar {
     if (!PriceInRange(openHigh[0]) || !PriceInRange(openHigh[1]) || !PriceInRange(lowClose[0]) ||
         !PriceInRange(lowClose[1]) || !VolumeInRange(bar.volume))
         return nullptr;
+    double spread = 0;
+    if (HasSpreads()) {
+        spread = std::numeric_limits<double>::quiet_NaN();
+        if (m_cols.askClose >= 0) {
+            if (bar.askFrac >= 0) {
+                const double ask = bar.ask / kPow10[bar.askFrac];
+                if (PriceInRange(ask))
+                    spread =
+                        SpreadOfPrices(ask, lowClose[1], std::max(bar.askFrac, bar.closeDecimals));
+            }
+        } else {
+            m_nDecimals = std::max(m_nDecimals, bar.decimals);
+            if (bar.spreadFrac >= 0) spread = bar.spread / kPow10[bar.spreadFrac];
+        }
+    }
     Append(static_cast<std::int32_t>(t), openHigh[0], lowClose[0], openHigh[1], lowClose[1],
-           bar.volume);
+           bar.volume, spread);
     return p < e ? p + 1 : e;
 }
 
@@ -207,11 +229,21 @@ const char* CTextBars::QuickLine(const char* p, const char* e) {
                     !QuickNumber(p, e, comma, bar.volume, bar.volumeFrac))
                     return nullptr;
                 break;
+            case kSpread:
+                if (p < e && *p != sep && *p != '\n' && *p != '\r' &&
+                    !QuickNumber(p, e, comma, bar.spread, bar.spreadFrac))
+                    return nullptr;
+                break;
+            case kAskClose:
+                if (!QuickNumber(p, e, comma, bar.ask, bar.askFrac)) return nullptr;
+                break;
             default: {  // a price
                 const int k = m_role[col] - kOpen;
                 int frac;
                 if (!QuickNumber(p, e, comma, bar.mant[k], frac)) return nullptr;
                 bar.scale[k] = kPow10[frac];
+                bar.decimals = std::max(bar.decimals, frac);
+                if (k == 3) bar.closeDecimals = frac;
                 break;
             }
         }

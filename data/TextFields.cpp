@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "data/BarTime.h"
@@ -107,7 +108,7 @@ std::int64_t ToTime(int y, int m, int d, int h, int mi, int se) {
 }
 
 const double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // A decimal number. Plain decimals of up to 15 digits are read as an exact
 // integer divided by an exact power of ten, which rounds correctly; anything
@@ -177,14 +178,18 @@ bool ColumnsFromHeader(const std::vector<std::string_view>& f, Columns& c) {
         } else if (n == "datetime" || n == "timestamp" || n == "gmttime" || n == "localtime" ||
                    n == "time(utc)" || n == "date/time") {
             c.date = i;
-        } else if (n == "open" || n == "o") {
+        } else if (n == "open" || n == "o" || n == "bidopen" || n == "openbid") {
             c.open = i;
-        } else if (n == "high" || n == "h") {
+        } else if (n == "high" || n == "h" || n == "bidhigh" || n == "highbid") {
             c.high = i;
-        } else if (n == "low" || n == "l") {
+        } else if (n == "low" || n == "l" || n == "bidlow" || n == "lowbid") {
             c.low = i;
-        } else if (n == "close" || n == "c") {
+        } else if (n == "close" || n == "c" || n == "bidclose" || n == "closebid") {
             c.close = i;
+        } else if (n == "askclose" || n == "closeask") {
+            c.askClose = i;
+        } else if (n == "spread") {
+            c.spread = i;
         } else if (c.volume < 0 && (n == "volume" || n == "vol" || n == "tickvol" ||
                                     n == "tickvolume" || n == "v")) {
             c.volume = i;
@@ -236,6 +241,22 @@ bool ParseMoment(std::string_view dateField, std::string_view timeField, bool se
     }
     t = ToTime(y, m, d, h, mi, se);
     return t >= 0;
+}
+
+int DecimalsOf(std::string_view s, bool decimalComma) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '.' || (decimalComma && s[i] == ',')) {
+            int n = 0;
+            while (i + 1 + n < s.size() && IsDigit(s[i + 1 + n])) ++n;
+            return n;
+        }
+    }
+    return 0;
+}
+
+double SpreadOfPrices(double ask, double bid, int decimals) {
+    const double unit = kPow10[std::clamp(decimals, 0, 22)];
+    return static_cast<double>(std::llround((ask - bid) * unit)) / unit;
 }
 
 // Whether a date field of a line without a header also holds the time.

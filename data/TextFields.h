@@ -18,10 +18,16 @@ std::string_view Trim(std::string_view s);
 struct Columns {
     int date = -1, time = -1;  // time -1: the date column holds the time too
     int open = -1, high = -1, low = -1, close = -1, volume = -1;
+    // Optional: the spread in points of the prices' last decimal
+    // (MetaTrader's <SPREAD>), the ask's close of a text of bid and ask
+    // bars (whose bid prices are the bars).
+    int spread = -1, askClose = -1;
     int Needed() const;
 };
 
 // The columns a header row names; false when it lacks a date or a price.
+// The bid's prices of a text of bid and ask bars ("BidOpen" ... "BidClose",
+// or "Open Bid" ...) are its bars.
 bool ColumnsFromHeader(const std::vector<std::string_view>& f, Columns& c);
 // Tab, semicolon or comma, whichever the line has most of; '\0' for none.
 char ChooseSeparator(std::string_view line);
@@ -41,6 +47,13 @@ std::int64_t ToTime(int y, int m, int d, int h, int mi, int se);
 constexpr int kExactDigits = 15;
 // 10^0 .. 10^22, exact.
 extern const double kPow10[23];
+// The digits after the decimal point of a number as written ('.', or ','
+// with `decimalComma`); 0 for none.
+int DecimalsOf(std::string_view s, bool decimalComma);
+// The spread of an ask over a bid that are written with up to `decimals`
+// places: their difference on whole units of the last place.
+double SpreadOfPrices(double ask, double bid, int decimals);
+
 // Whether a date field of a line without a header also holds the time.
 bool HoldsTime(std::string_view f);
 

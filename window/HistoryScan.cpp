@@ -2,6 +2,7 @@
 
 #include "data/HistoryFile.h"
 #include "data/ImportGeneration.h"
+#include "data/MinuteSpread.h"
 #include "data/PairPoint.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
@@ -22,10 +23,12 @@ void CHistoryScan::Scan(const std::string& folder, CHistoryTreeItem& parent) {
 
 void CHistoryScan::Scan(const std::string& folder, CHistoryTreeItem& parent, int depth) {
     for (const auto& entry : files::ListFolder(folder)) {
-        // Temporaries of an import, and the true-time period files and the
-        // point file beside the nine, are not entries of a pair.
+        // Temporaries of an import, and the true-time period files, the
+        // point file and the spread file beside the nine, are not entries
+        // of a pair.
         if (IsImportTemporary(entry.name) ||
-            (depth > 0 && (IsClockBarFileName(entry.name) || IsPointFileName(entry.name))))
+            (depth > 0 && (IsClockBarFileName(entry.name) || IsPointFileName(entry.name) ||
+                           IsSpreadFileName(entry.name))))
             continue;
         parent.m_arrChildren.push_back(
             CHistoryTreeItem{entry.isFolder ? entry.name : Title(entry.name), {}});

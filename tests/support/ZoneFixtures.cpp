@@ -53,11 +53,20 @@ std::string ZoneFixtureText(const std::vector<BarRecord>& bars, const CZone& zon
 
 void WriteHst401(const std::string& path, const std::string& symbol,
                  const std::vector<BarRecord>& bars) {
+    WriteHst401(path, symbol, bars, {}, 0);
+}
+
+void WriteHst401(const std::string& path, const std::string& symbol,
+                 const std::vector<BarRecord>& bars, const std::vector<std::int32_t>& spreads,
+                 std::int32_t digits) {
     std::string bytes(148, '\0');
     const std::int32_t version = 401;
     std::memcpy(&bytes[0], &version, 4);
     std::memcpy(&bytes[68], symbol.data(), std::min<std::size_t>(symbol.size(), 12));
-    for (const BarRecord& b : bars) {
+    std::memcpy(&bytes[84], &digits, 4);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const BarRecord& b = bars[i];
+        const std::int32_t spread = i < spreads.size() ? spreads[i] : 0;
         char r[60] = {};
         const std::int64_t time = b.time;
         const double prices[4] = {b.open, b.high, b.low, b.close};
@@ -65,6 +74,7 @@ void WriteHst401(const std::string& path, const std::string& symbol,
         std::memcpy(r, &time, 8);
         std::memcpy(r + 8, prices, 32);
         std::memcpy(r + 40, &volume, 8);
+        std::memcpy(r + 48, &spread, 4);
         bytes.append(r, sizeof r);
     }
     WriteFileBytes(path, bytes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,3 +24,8 @@ std::string ZoneFixtureText(const std::vector<BarRecord>& bars, const CZone& zon
 // A history of 60-byte records (version 401) holding the bars.
 void WriteHst401(const std::string& path, const std::string& symbol,
                  const std::vector<BarRecord>& bars);
+// The same with the spread of each bar (in points, 0 where none is given)
+// and the header's count of digits.
+void WriteHst401(const std::string& path, const std::string& symbol,
+                 const std::vector<BarRecord>& bars, const std::vector<std::int32_t>& spreads,
+                 std::int32_t digits);
