@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/MinuteSpread.h"
 #include "data/Period.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
@@ -13,6 +14,21 @@
 void CTrainingRun::SetAccountTerms(const AccountTerms& terms) {
     m_account.Book().Money().SetTerms(terms);
     Retrain();
+}
+
+std::optional<double> CTrainingRun::MinuteSpread(const std::string& symbol,
+                                                 std::int64_t time) const {
+    auto it = m_spreads.find(symbol);
+    if (it == m_spreads.end())
+        it = m_spreads.emplace(symbol, std::make_unique<CMinuteSpread>(m_strFolder, symbol)).first;
+    return it->second->At(time);
+}
+
+void CTrainingRun::ForgetQuotes() {
+    m_spreads.clear();
+    // The rates' pairs may have been imported anew.
+    m_account.Book().Money().SetHistoryFolder("");
+    m_account.Book().Money().SetHistoryFolder(m_strFolder);
 }
 
 double CTrainingRun::SpreadNow() const {

@@ -11,6 +11,11 @@
 CTrainingRun::CTrainingRun(std::string historyFolder) : m_strFolder(std::move(historyFolder)) {
     m_views.push_back(std::make_unique<CChartView>(m_strFolder));
     m_views.back()->Chart().SetBook(&m_account.Book());
+    m_account.Book().Money().SetHistoryFolder(m_strFolder);
+    // Fills and valuations take each minute's spread where the data has it.
+    m_account.Book().SetSpreadSource([this](const std::string& symbol, std::int64_t time) {
+        return MinuteSpread(symbol, time);
+    });
 }
 
 // --- the charts ---
@@ -67,6 +72,7 @@ void CTrainingRun::SetActiveChart(int k) {
 
 void CTrainingRun::SetHistoryFolder(std::string folder) {
     m_strFolder = std::move(folder);
+    ForgetQuotes();
     for (auto& view : m_views) view->SetPair(CPairHistory(m_strFolder, view->Symbol()), Clocked());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "chart/Kbar.h"
 #include "data/KBarIndex.h"
+#include "data/MinuteSpread.h"
 #include "data/PairHistory.h"
 #include "desk/Desk.h"
 #include "desk/Journal.h"
@@ -404,6 +406,10 @@ private:
     TradeOutcome SizeOrder(int direction, double price, double* lots) const;
 
     // --- broker money (run/RunMoney.cpp) ---
+    // The spread the data gives `symbol`'s minute at `time` (a price
+    // difference); the pairs' spread files read once, until they change.
+    std::optional<double> MinuteSpread(const std::string& symbol, std::int64_t time) const;
+    void ForgetQuotes();
     // When the current bar's price is quoted: its newest replayed minute.
     std::int64_t QuoteTime(const BarRecord& bar) const;
     // The order's margin set; kNoMoney when it cannot be counted or held.
@@ -441,4 +447,5 @@ private:
     int m_nTradeMinute = -1;
     bool m_bToldHeld = false;
     int m_nMinuteBlock = CMinuteMerge::kBlock;
+    mutable std::map<std::string, std::unique_ptr<CMinuteSpread>> m_spreads;
 };

@@ -11,6 +11,7 @@
 #include "run/TrainingRun.h"
 
 void CTrainingRun::FilesChanged() {
+    ForgetQuotes();
     for (auto& view : m_views) view->UpdatePoint();
     ReloadAll();
 }

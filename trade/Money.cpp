@@ -88,7 +88,8 @@ std::optional<double> CMoney::HistoryClose(const std::string& pair, std::int64_t
     if (m_strFolder.empty()) return std::nullopt;
     auto [it, added] = m_sources.try_emplace(pair);
     Source& s = it->second;
-    if (added) {
+    // A pair not there yet may be imported later.
+    if (added || s.nCount <= 0) {
         s.pair = CPairHistory(m_strFolder, pair);
         s.nCount = static_cast<int>(s.pair.Count(period::M1));
     }
