@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "cli/AccountCommands.h"
 #include "cli/Arguments.h"
 #include "cli/ChartTypeCommands.h"
 #include "cli/DeskCommands.h"
@@ -66,6 +67,8 @@ public:
             m_window.Desk().SetSpread(0, false);
             m_window.Desk().SetExactProfit(false, false);
         }
+        // Every script starts on the classic account.
+        if (m_window.Run().Terms().bBroker) m_window.Desk().NewRun(AccountTerms{}, false);
     }
 
     void Run(std::istream& in) {
@@ -199,6 +202,10 @@ private:
             return;
         }
         if (std::string error; RunTrainerCommand(m_window, a, m_out, &error)) {
+            if (!error.empty()) Error(error);
+            return;
+        }
+        if (std::string error; RunAccountCommand(m_window, a, m_out, &error)) {
             if (!error.empty()) Error(error);
             return;
         }

@@ -11,7 +11,8 @@
 #include "trade/Order.h"
 #include "trade/OrderTable.h"
 
-CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney, bool exact) {
+CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney, bool exact,
+                   bool broker) {
     Summary& s = m_summary;
     double grossWin = 0.0, grossLoss = 0.0;
     double balance = initialMoney, peak = initialMoney;
@@ -33,7 +34,10 @@ CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney, 
         // From the money rather than the prices, so that a trade closed
         // before exact profits were switched on shows the whole points it
         // was booked at.
-        if (order.fOrderSize > 0.0) e.fPoints = order.fprofit / (10.0 * order.fOrderSize);
+        if (broker)
+            e.fPoints = order.nDirection * (order.fClosePrice - order.fOpenPrice) / point;
+        else if (order.fOrderSize > 0.0)
+            e.fPoints = order.fprofit / (10.0 * order.fOrderSize);
         if (order.fRisk > 0.0) {
             e.fR = order.fprofit / order.fRisk;
             ++withStop;

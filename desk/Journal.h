@@ -53,9 +53,11 @@ public:
         double fSwap = 0.0;
     };
 
-    // `exact`: the run counts profits to the fraction of a point.
+    // `exact`: the run counts profits to the fraction of a point; `broker`:
+    // in a broker account's money, so that a trade's points come from its
+    // prices.
     explicit CJournal(const std::vector<OrderRecord>& closed, double initialMoney = 10000.0,
-                      bool exact = false);
+                      bool exact = false, bool broker = false);
 
     const std::vector<Entry>& Entries() const { return m_arrEntries; }
     const Summary& GetSummary() const { return m_summary; }

@@ -1,11 +1,13 @@
 #include "desk/RunCheck.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/HistoryFile.h"
 #include "desk/RunChecker.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
+#include "trade/MoneyText.h"
 #include "trainer/ReplayClock.h"
 
 namespace {
@@ -14,6 +16,52 @@ bool IsRowText(const std::string& row) {
     for (unsigned char c : row)
         if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
     return true;
+}
+
+// The money lines: the account's terms, the settings per pair, the margin
+// calls, the orders' swaps and margins.
+void CheckMoney(CRunChecker& c, const CRunState& run) {
+    c.NextLine();
+    const std::string terms = AccountTermsFault(run.terms);
+    c.Require(terms.empty(), Tr("RunCheck", "账户"),
+              run.terms.strCurrency + " " + CRunChecker::Num(run.terms.fDeposit) + " " +
+                  FormatString("%d", run.terms.nLeverage) + " " +
+                  CRunChecker::Num(run.terms.fStopOut),
+              terms);
+    const auto values = [&c](const std::map<std::string, double>& values, const std::string& field,
+                             double max) {
+        c.NextLine();
+        for (const auto& [pair, value] : values)
+            c.Require(IsPairName(pair) && value > 0.0 && value <= max, field,
+                      CRunChecker::Shown(pair) + " " + CRunChecker::Num(value),
+                      FormatString(Tr("RunCheck", "应为货币名和大于0、不超过%g的数").c_str(), max));
+    };
+    values(run.contracts, Tr("RunCheck", "合约大小"), kMaxContractSize);
+    values(run.rates, Tr("RunCheck", "固定汇率"), 1e9);
+    c.NextLine();
+    for (const auto& [pair, swap] : run.swaps)
+        c.Require(IsPairName(pair) && std::fabs(swap.fLong) <= kMaxSwapPoints &&
+                      std::fabs(swap.fShort) <= kMaxSwapPoints,
+                  Tr("RunCheck", "库存费"),
+                  CRunChecker::Shown(pair) + " " + CRunChecker::Num(swap.fLong) + " " +
+                      CRunChecker::Num(swap.fShort),
+                  FormatString(Tr("RunCheck", "应为货币名和-%g到%g之间的点数").c_str(),
+                               kMaxSwapPoints, kMaxSwapPoints));
+    c.NextLine();  // slippage, bounded as read
+    c.NextLine();
+    c.Money(Tr("RunCheck", "追加保证金时的保证金水平"), run.account.fMarginCallLevel);
+    c.NextLine();
+    for (const OrderRecord& o : run.account.arrOpenOrders) {
+        c.Money(Tr("RunCheck", "订单的库存费"), o.fSwap);
+        c.Money(Tr("RunCheck", "订单的保证金"), o.fMargin);
+        c.Require(o.fMargin >= 0.0, Tr("RunCheck", "订单的保证金"), CRunChecker::Num(o.fMargin),
+                  Tr("RunCheck", "应为不小于0的有限数"));
+    }
+    c.NextLine();
+    for (const OrderRecord& o : run.account.arrHstOrders) {
+        c.Money(Tr("RunCheck", "订单的库存费"), o.fSwap);
+        c.Money(Tr("RunCheck", "订单的保证金"), o.fMargin);
+    }
 }
 
 }  // namespace
@@ -151,7 +199,9 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
                       Tr("RunCheck", "部分平仓的跟踪止损点数"), FormatString("%d", o.nTrailPoints),
                       Tr("RunCheck", "应为0"));
         c.NextLine();  // the markers' switch, bounded as read
+        c.NextLine();  // the views, the same
     }
+    if (version >= 11) CheckMoney(c, run);
     return c.Fault();
 }
 

@@ -62,7 +62,7 @@ void PutOrder(Writer& w, const OrderRecord& o) {
     w.End();
 }
 
-bool GetOrders(Reader& r, const char* key, std::vector<OrderRecord>* orders) {
+bool GetOrders(Reader& r, const char* key, std::vector<OrderRecord>* orders, int lastReason) {
     long long n = 0;
     if (!r.Line(key) || !r.Int(&n, 0, kMaxCount) || !r.Done()) return false;
     for (long long i = 0; i < n; ++i) {
@@ -72,7 +72,7 @@ bool GetOrders(Reader& r, const char* key, std::vector<OrderRecord>* orders) {
             !r.Int(&o.nCloseTime, kMinInt, kMaxInt) || !r.Num(&o.fOpenPrice) ||
             !r.Num(&o.fClosePrice) || !r.Num(&o.fCurPrice) || !r.Num(&o.fOrderSize) ||
             !r.Num(&o.fprofit) || !r.Num(&o.fReserved1) || !r.Num(&o.fReserved2) ||
-            !r.Int(&o.nDirection, -1, 1) || !r.Int(&o.nCloseReason, 0, 3) || !r.Done())
+            !r.Int(&o.nDirection, -1, 1) || !r.Int(&o.nCloseReason, 0, lastReason) || !r.Done())
             return false;
         o.SetSymbol(symbol);
         orders->push_back(o);

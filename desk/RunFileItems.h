@@ -20,8 +20,10 @@ void PutBar(Writer& w, const BarRecord& b);
 bool GetBar(Reader& r, BarRecord* b);
 // An "order" line.
 void PutOrder(Writer& w, const OrderRecord& o);
-// A count line starting with `key`, then that many "order" lines.
-bool GetOrders(Reader& r, const char* key, std::vector<OrderRecord>* orders);
+// A count line starting with `key`, then that many "order" lines, closed
+// for reasons up to `lastReason`.
+bool GetOrders(Reader& r, const char* key, std::vector<OrderRecord>* orders,
+               int lastReason = OrderRecord::kByPartial);
 // A chart's indicators and drawing objects, each list after a count line.
 void PutObjects(Writer& w, const std::vector<CRunState::Indicator>& indicators,
                 const std::vector<CRunState::Drawing>& lines);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,14 @@ struct CRunState {
     bool bExact = false;       // profits to the fraction of a point
     bool bBlind = false;       // the history's dates hidden from the trainee
     bool bMarkers = true;      // the trades' arrows and lines on the charts
+    // The account the run trades on and how its money is counted: the
+    // contract sizes, fixed rates and swaps set per pair; slippage.
+    AccountTerms terms;
+    std::map<std::string, double> contracts;
+    std::map<std::string, double> rates;
+    std::map<std::string, SwapRates> swaps;
+    int nSlipPoints = 0;
+    std::uint64_t nSlipSeed = 0;
     // The chart's current bar, at whose close orders are opened and closed.
     bool bHasLastBar = false;
     BarRecord lastBar;

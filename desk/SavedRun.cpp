@@ -10,6 +10,7 @@
 #include "chart/types/ChartTypeTable.h"
 #include "desk/RunChecker.h"
 #include "desk/RunFileItems.h"
+#include "desk/RunFileMoney.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
 
@@ -29,6 +30,8 @@ std::uint64_t Fnv1a(const std::string& bytes) {
     }
     return h;
 }
+
+void PutMarks(Writer& w, const CRunState& run);
 
 RunFault RangeFaultOf(const run_file::RangeFault& range) {
     return RunFault{
@@ -85,7 +88,9 @@ std::string EncodeRun(const CRunState& run) {
     for (const OrderRecord& o : run.account.arrOpenOrders) marks = marks || o.bFromFill;
     for (const OrderRecord& o : run.account.arrHstOrders)
         marks = marks || o.bFromFill || o.nTrailPoints != 0;
-    const int version = marks           ? 10
+    const bool money = HasMoneyLines(run);
+    const int version = money           ? 11
+                        : marks         ? 10
                         : newTypes      ? 9
                         : tradeClock    ? 8
                         : run.bBlind    ? 7
@@ -162,6 +167,18 @@ std::string EncodeRun(const CRunState& run) {
     if (version >= 7) w.Word("blind").Int(run.bBlind).End();
     if (version >= 8) w.Word("trade").Int(run.nTradeMinute).End();
     if (version >= 10) {
+        PutMarks(w, run);
+    }
+    if (version >= 11) PutMoney(w, run);
+    const std::string body = w.Out();
+    return body + RunChecksumLine(body);
+}
+
+namespace {
+
+void PutMarks(Writer& w, const CRunState& run) {
+    const GrowingList<OrderRecord>& closed = run.account.arrHstOrders;
+    {
         // Each open order's and each closed order's fill flag, a closed
         // order's trailing distance, then the switch.
         w.Word("fills").Int(static_cast<long long>(run.account.arrOpenOrders.size()));
@@ -179,11 +196,7 @@ std::string EncodeRun(const CRunState& run) {
             w.Int(chart.nVisibleBars).Int(chart.nScroll).Num(chart.fStretch);
         w.End();
     }
-    const std::string body = w.Out();
-    return body + RunChecksumLine(body);
 }
-
-namespace {
 
 // A price stretch within its bounds.
 bool GetStretch(run_file::Reader& r, double* stretch) {
@@ -235,7 +248,10 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
          r.Done();
     AccountState& account = run.account;
     std::vector<OrderRecord> closed;
-    ok = ok && GetOrders(r, "open", &account.arrOpenOrders) && GetOrders(r, "closed", &closed);
+    // A stop-out came with version 11.
+    const int lastReason = fileVersion >= 11 ? OrderRecord::kByStopOut : OrderRecord::kByPartial;
+    ok = ok && GetOrders(r, "open", &account.arrOpenOrders, lastReason) &&
+         GetOrders(r, "closed", &closed, lastReason);
     COrder::Totals& t = account.totals;
     ok = ok && r.Line("totals") && r.Num(&t.fFloatprofit) && r.Num(&t.fHstProfit) &&
          r.Int(&t.nWinCount, 0, kMaxInt) && r.Int(&t.nLossCount, 0, kMaxInt) && r.Done();
@@ -287,7 +303,9 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
         ok = ok && r.Line("removed") && r.Int(&n, 0, kMaxCount) && r.Done();
         for (long long i = 0; ok && i < n; ++i) {
             RemovedPending gone;
-            ok = r.Line("gone") && r.Int(&gone.nReason, 1, 2) &&
+            ok = r.Line("gone") &&
+                 r.Int(&gone.nReason, 1,
+                       fileVersion >= 11 ? RemovedPending::kNoMargin : RemovedPending::kExpired) &&
                  r.Int(&gone.nTime, kMinInt, kMaxInt) && GetPending(r, &gone.order) && r.Done();
             account.arrRemoved.push_back(gone);
         }
@@ -333,6 +351,8 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
         for (auto& chart : run.arrMoreCharts)
             chart.nVisibleBars = chart_zoom::BarsOfLevel(chart.nZoomLevel);
     }
+    // Earlier versions were all on the classic account.
+    if (ok && fileVersion >= 11) ok = GetMoney(r, &run, &closed);
     // Nothing may follow but the checksum.
     ok = ok && r.AtEnd();
     if (!ok && r.Range()) {

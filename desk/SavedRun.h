@@ -22,7 +22,11 @@
 // and scroll, written only for a run that has one of them (a file of an
 // earlier version shows its trades without fill and trailing marks, and its
 // zoom level's bars up to the newest).
-constexpr int kRunFileVersion = 10;
+// Version 11 added the money: the account's terms (classic or a broker's),
+// the contract sizes, fixed rates and swaps, slippage, the margin calls and
+// each order's swap and margin, written only for a run that has one of them
+// (a file of an earlier version is on the classic account).
+constexpr int kRunFileVersion = 11;
 constexpr int kOneChartRunFileVersion = 3;
 // The most charts a run shows at once.
 constexpr int kMaxRunCharts = 4;

@@ -1908,6 +1908,42 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
         <source>训练文件 %s 第%d行的%s（%s）不合规：%s，训练没有改变。</source>
         <translation>Training file %s, line %d: %s (%s) is invalid; %s. The training is unchanged.</translation>
     </message>
+    <message>
+        <source>账户</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>应为货币名和大于0、不超过%g的数</source>
+        <translation>must be a pair's name and a number above 0 up to %g</translation>
+    </message>
+    <message>
+        <source>合约大小</source>
+        <translation>Contract size</translation>
+    </message>
+    <message>
+        <source>固定汇率</source>
+        <translation>Fixed rate</translation>
+    </message>
+    <message>
+        <source>库存费</source>
+        <translation>Swap</translation>
+    </message>
+    <message>
+        <source>应为货币名和-%g到%g之间的点数</source>
+        <translation>must be a pair's name and points from -%g to %g</translation>
+    </message>
+    <message>
+        <source>追加保证金时的保证金水平</source>
+        <translation>Margin level at the margin call</translation>
+    </message>
+    <message>
+        <source>订单的库存费</source>
+        <translation>Order's swap</translation>
+    </message>
+    <message>
+        <source>订单的保证金</source>
+        <translation>Order's margin</translation>
+    </message>
 </context>
 <context>
     <name>RunHistory</name>

@@ -87,6 +87,13 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
     s.bExact = m_account.Book().ExactSwitch();
     s.bBlind = IsBlind();
     s.bMarkers = TradeMarkersShown();
+    const CMoney& money = Money();
+    s.terms = money.Terms();
+    s.contracts = money.Contracts();
+    s.rates = money.FixedRates();
+    s.swaps = money.Swaps();
+    s.nSlipPoints = m_account.Book().SlipPoints();
+    s.nSlipSeed = m_account.Book().SlipSeed();
     TakeObjects(first.Chart(), &s.arrIndicators, &s.arrLines);
     for (int k = 1; k < ChartCount(); ++k) {
         const CChartView& view = View(k);
@@ -176,6 +183,11 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
         }
         SetSpread(s.nSpread);
         SetCommission(s.fCommission);
+        Money().SetTerms(s.terms);
+        Money().SetContracts(s.contracts);
+        Money().SetFixedRates(s.rates);
+        Money().SetSwaps(s.swaps);
+        SetSlippage(s.nSlipPoints, s.nSlipSeed);
         // Set, not switched: the account below comes valued as it was kept.
         m_account.Book().SetExact(s.bExact);
         m_account.Book().SetMarketSymbol(Symbol());

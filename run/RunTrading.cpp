@@ -335,7 +335,8 @@ void CTrainingRun::MarkPairs() {
 }
 
 CJournal CTrainingRun::Journal() const {
-    return CJournal(m_account.Book().HstOrders().ToVector(), m_account.Book().Deposit(), IsExact());
+    return CJournal(m_account.Book().HstOrders().ToVector(), m_account.Book().Deposit(), IsExact(),
+                    Terms().bBroker);
 }
 
 // --- indicators ---

@@ -72,3 +72,8 @@ void CDeskControl::SetFixedRate(const std::string& pair, double value, bool reme
     m_run.Revalue();
     m_port.StateChanged(CWindowPort::kDesk | CWindowPort::kOrderList | CWindowPort::kStatistics);
 }
+
+void CDeskControl::SetSlippage(int points, std::uint64_t seed) {
+    m_run.SetSlippage(points, seed);
+    m_port.StateChanged(CWindowPort::kDesk);
+}

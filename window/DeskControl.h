@@ -82,6 +82,9 @@ public:
     void SetContractSize(const std::string& symbol, double size, bool remember);
     void SetSwap(const std::string& symbol, SwapRates rates, bool remember);
     void SetFixedRate(const std::string& pair, double value, bool remember);
+    // Stops and stop entries fill up to `points` worse, drawn from `seed`;
+    // kept with the run.
+    void SetSlippage(int points, std::uint64_t seed);
 
     // The run's closed orders as the journal shows them.
     CJournal GetJournal() const { return m_run.Journal(); }
