@@ -122,6 +122,12 @@ void CTrainingRun::SetDayStart(int id) {
 
 // --- the clock ---
 
+int CTrainingRun::WithinMinutes(int minute) const {
+    // The last bar of a period counts the minutes it could hold; trading
+    // stands at the pair's last.
+    return std::min(minute, static_cast<int>(Pair().Count(period::M1)) - 1);
+}
+
 int CTrainingRun::ReplayClock() const {
     if (IsHonest()) return Active().ClockMinute();
     return CReplayClock::LastRecordOf(Cursor().GetIndex(), Cursor().GetPeriod());
@@ -149,12 +155,15 @@ void CTrainingRun::ReloadAll() {
     const ChartClock clock = Clocked();
     for (std::size_t k = 0; k < m_views.size(); ++k) {
         CChartView& view = *m_views[k];
+        // A rebuild shows each chart as far back as it was scrolled.
+        const int scroll = view.Scroll();
         view.LocateClock(clock);
         if (clock.bTrueTime) {
             const int per = view.Cursor().GetPeriod();
             view.SetCursor(view.CursorOfClock(per, clock), per);
         }
         view.Reload(clock, static_cast<int>(k) == m_nActive ? Marking() : nullptr);
+        if (scroll > 0) view.ScrollTo(scroll, clock);
     }
     if (m_views.size() > 1) MarkPairs();
 }
@@ -162,7 +171,7 @@ void CTrainingRun::ReloadAll() {
 bool CTrainingRun::ChangePeriod(int per) {
     Active().ChangePeriod(per, Clocked(), Marking());
     // Before the first step trading stands where the replay is shown.
-    if (!IsHonest() && m_nTradeMinute < 0) m_nTradeMinute = ReplayClock();
+    if (!IsHonest() && m_nTradeMinute < 0) m_nTradeMinute = WithinMinutes(ReplayClock());
     if (!IsTradeHeld()) return false;
     // The open orders are worth what they are at the trading clock.
     m_account.MarkToMarket(TradeBar());
@@ -253,7 +262,7 @@ bool CTrainingRun::SettleFromTradeMinute(int firstMinute, int lastMinute) {
         m_account.RefreshFloat();
         return false;
     }
-    m_nTradeMinute = lastMinute;
+    m_nTradeMinute = WithinMinutes(lastMinute);
     return Settle(firstMinute, lastMinute, -1);
 }
 
@@ -265,6 +274,9 @@ bool CTrainingRun::Settle(int firstMinute, int lastMinute, std::int64_t from) {
     } else {
         closed = ApplyStops(firstMinute, lastMinute);
     }
+    // The nights the move passed, for the positions still held.
+    const std::int64_t now = m_views.size() > 1 ? m_clock.Time() : Active().MinuteTime(lastMinute);
+    if (now >= 0) m_account.Book().ChargeSwaps(now);
     if (!closed) m_account.RefreshFloat();
     return closed;
 }

@@ -396,6 +396,8 @@ private:
     // to `lastMinute` (`firstMinute` when there is none yet), which then
     // becomes the trading clock.
     bool SettleFromTradeMinute(int firstMinute, int lastMinute);
+    // A minute of the active pair no later than its last.
+    int WithinMinutes(int minute) const;
     StepOutcome StepInTrueTime();
     // Whether the levels fit an entry order: against the price it is valued
     // at once filled.

@@ -39,7 +39,7 @@ bool CTrainingRun::StartAt(std::int64_t time) {
         view.SetCursor(bar, per);
         Reload();
         // Trading starts at the end of the first bar shown.
-        m_nTradeMinute = ReplayClock();
+        m_nTradeMinute = WithinMinutes(ReplayClock());
     }
     m_account.RefreshFloat();
     m_steps.Clear();

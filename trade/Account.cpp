@@ -138,9 +138,10 @@ void CAccount::RefreshRows() {
 }
 
 MarginStats CAccount::Margin() const {
+    // The balance and floating profit as the statistics show them.
     MarginStats m;
-    m.fBalance = m_book.Deposit() + m_book.GetHstProfit();
-    m.fEquity = m.fBalance + m_book.GetFloatProfit();
+    m.fBalance = m_stats.fTotalMoney;
+    m.fEquity = m.fBalance + m_stats.fFloatProfit;
     m.fMargin = m_book.UsedMargin();
     m.fFree = m.fEquity - m.fMargin;
     if (m.fMargin > 0.0) m.fLevel = m.fEquity / m.fMargin * 100.0;

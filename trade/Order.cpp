@@ -95,6 +95,14 @@ int COrder::SlipOf(std::int64_t draw) const {
     return static_cast<int>(z % static_cast<std::uint64_t>(m_nSlipPoints + 1));
 }
 
+void COrder::ChargeSwaps(std::int64_t time) {
+    for (OrderRecord& order : m_OpenOrders) {
+        const double before = order.fprofit;
+        ChargeSwap(order, time);
+        m_fFloatprofit += order.fprofit - before;
+    }
+}
+
 double COrder::UsedMargin() const {
     double used = 0.0;
     for (const OrderRecord& order : m_OpenOrders) used += order.fMargin;
@@ -138,8 +146,6 @@ void COrder::MarkToMarket(const BarRecord& bar) {
             order.fprofit = ValueAt(order, price, bar.time) + order.fSwap;
             order.fCurPrice = price;
         }
-        // Nights pass for every pair.
-        ChargeSwap(order, bar.time);
         m_fFloatprofit += order.fprofit;
     }
 }

@@ -96,6 +96,9 @@ public:
     // Charges `order` the swap of the rollovers passed up to `time` (its
     // pair's swap at the price it was last valued at).
     void ChargeSwap(OrderRecord& order, std::int64_t time) const;
+    // Every open order charged up to `time`: the replay's clock after a
+    // move. An order closed is charged up to its close.
+    void ChargeSwaps(std::int64_t time);
     // The margin the open orders hold.
     double UsedMargin() const;
 
