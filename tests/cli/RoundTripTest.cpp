@@ -22,7 +22,10 @@ TEST(RoundTrip, EverySavedStateLoadsBackAndGoesOnTheSame) {
     // TARVELLO_ROUND_TRIP_SEEDS runs more sessions than the suite's forty.
     const char* more = std::getenv("TARVELLO_ROUND_TRIP_SEEDS");
     const std::uint64_t seeds = more ? std::strtoull(more, nullptr, 10) : 40;
-    for (std::uint64_t seed = 1; seed <= seeds && failures.size() < 3; ++seed) {
+    // TARVELLO_ROUND_TRIP_FIRST starts at a later seed, to replay one.
+    const char* first = std::getenv("TARVELLO_ROUND_TRIP_FIRST");
+    for (std::uint64_t seed = first ? std::strtoull(first, nullptr, 10) : 1;
+         seed <= seeds && failures.size() < 3; ++seed) {
         const RoundTripResult r = CheckRoundTrips(history, folder, seed, 45);
         sessions += r.nSessions;
         states += r.nStates;

@@ -30,10 +30,10 @@ constexpr PairShape kPairs[] = {
 
 // What a session prints of its state.
 const char* const kPrints[] = {
-    "print cursor",     "print clock",   "print charts",  "print bars",
-    "print orders",     "print pending", "print removed", "print stats",
-    "print journal",    "print report",  "print curve",   "print lines",
-    "print indicators", "print readout", "print markers", "print view",
+    "print cursor",  "print clock",   "print charts",     "print bars",    "print orders",
+    "print pending", "print removed", "print stats",      "print journal", "print report",
+    "print curve",   "print lines",   "print indicators", "print readout", "print markers",
+    "print view",    "print account", "print spread",
 };
 
 class Draw {
@@ -73,7 +73,7 @@ public:
 
     Unit Next() {
         Unit u;
-        const int what = m_draw.Int(0, 101);
+        const int what = m_draw.Int(0, 107);
         auto one = [&u](std::string line) { u.arrLines.push_back(std::move(line)); };
         if (what < 18) {
             const int n = m_draw.Chance(0.8) ? m_draw.Int(0, 6) : m_draw.Int(30, 600);
@@ -178,6 +178,8 @@ public:
             one(std::string("indicator add ") + m_draw.Pick(kinds));
         } else if (what < 100) {
             one("indicator delete 0");
+        } else if (what >= 102) {
+            Money(one);
         } else if (m_draw.Chance(0.5)) {
             // Blind or not, the prints of the read-out and the journal tell.
             one(m_draw.Chance(0.7) ? "blind on" : "blind off");
@@ -191,6 +193,40 @@ public:
     const Held& Holding() const { return m_held; }
 
 private:
+    // The account and how its money is counted: a new run on one, the
+    // pairs' swaps and contract sizes, fixed rates, slippage.
+    template <typename One>
+    void Money(One one) {
+        static const char* const currencies[] = {"USD", "EUR", "JPY", "GBP"};
+        static const char* const leverages[] = {"1:1", "30", "1:100", "500", "1:1000"};
+        const char* pair = kPairs[m_draw.Int(0, 2)].name;
+        switch (m_draw.Int(0, 5)) {
+            case 0:
+                one(m_draw.Chance(0.25)
+                        ? std::string("account classic")
+                        : FormatString("account %s %d %s stopout=%d", m_draw.Pick(currencies),
+                                       m_draw.Int(100, 20000), m_draw.Pick(leverages),
+                                       m_draw.Int(0, 100)));
+                break;
+            case 1:
+                one(FormatString("swap %s %g %g", pair, m_draw.Int(-40, 20) / 2.0,
+                                 m_draw.Int(-40, 20) / 2.0));
+                break;
+            case 2:
+                one(FormatString("contract %s %d", pair, m_draw.Chance(0.5) ? 100000 : 10000));
+                break;
+            case 3:
+                one(FormatString("rate %s %.4f", m_draw.Chance(0.5) ? "EURJPY" : "GBPUSD",
+                                 m_draw.Real(0.5, 150.0)));
+                break;
+            case 4:
+                one(FormatString("slippage %d %d", m_draw.Int(0, 5), m_draw.Int(0, 1000)));
+                break;
+            default:
+                one("print account");
+        }
+    }
+
     // Near the pair's level, either side.
     std::string Price() {
         const double level = kPairs[m_pair].price * (1.0 + m_draw.Real(-0.03, 0.03));
