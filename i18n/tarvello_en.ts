@@ -1219,6 +1219,18 @@ Loaded history will not be saved.</translation>
         <source>挂单过期</source>
         <translation>Expired</translation>
     </message>
+    <message>
+        <source>追加保证金通知</source>
+        <translation>Margin call</translation>
+    </message>
+    <message>
+        <source>强制平仓</source>
+        <translation>Stop-out</translation>
+    </message>
+    <message>
+        <source>保证金不足，挂单取消</source>
+        <translation>No margin: entry order cancelled</translation>
+    </message>
 </context>
 <context>
     <name>CTrainerBar</name>
