@@ -2493,4 +2493,47 @@ Drawings: double-click a line to select it; the right-click menu deletes it or s
         <translation>Fixed rate %1: cannot use "%2"</translation>
     </message>
 </context>
+<context>
+    <name>CAccountLine</name>
+    <message>
+        <source>净值</source>
+        <translation>Equity</translation>
+    </message>
+    <message>
+        <source>余额加上持仓的浮动盈亏</source>
+        <translation>The balance plus the open positions' profit</translation>
+    </message>
+    <message>
+        <source>已用保证金</source>
+        <translation>Margin</translation>
+    </message>
+    <message>
+        <source>持仓占用的保证金</source>
+        <translation>The margin the open positions hold</translation>
+    </message>
+    <message>
+        <source>可用保证金</source>
+        <translation>Free margin</translation>
+    </message>
+    <message>
+        <source>净值减去已用保证金：新订单可用的资金</source>
+        <translation>Equity less the margin used: what new orders may use</translation>
+    </message>
+    <message>
+        <source>保证金水平</source>
+        <translation>Margin level</translation>
+    </message>
+    <message>
+        <source>净值除以已用保证金；降到100%时追加保证金，降到强平水平时强制平仓</source>
+        <translation>Equity over the margin used; a margin call at 100%, a stop-out at the stop-out level</translation>
+    </message>
+    <message>
+        <source>账户 %1 1:%2</source>
+        <translation>Account %1 1:%2</translation>
+    </message>
+    <message>
+        <source>经典账户</source>
+        <translation>Classic account</translation>
+    </message>
+</context>
 </TS>

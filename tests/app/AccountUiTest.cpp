@@ -1,5 +1,6 @@
 // The account from the window: a new run on a chosen account, the pairs'
-// contract sizes, swaps and fixed rates.
+// contract sizes, swaps and fixed rates, and the broker account's margin at
+// the status line's end.
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,16 +10,19 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <memory>
 
 #include "OffscreenTestMain.h"
 #include "ProgramFolder.h"
+#include "app/AccountLine.h"
 #include "app/DeskBar.h"
 #include "app/InstrumentsDlg.h"
 #include "app/NewRunDlg.h"
 #include "app/QtText.h"
 #include "app/TarvelloDlg.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -99,6 +103,7 @@ private slots:
     void newRunDialogMakesTheTerms();
     void newRunDialogOffersTheLastTerms();
     void instrumentsDialogSetsTheRunsMoney();
+    void marginFiguresFollowTheRun();
 };
 
 void TestAccountUi::newRunDialogMakesTheTerms_data() {
@@ -297,6 +302,69 @@ void TestAccountUi::instrumentsDialogSetsTheRunsMoney() {
                                [](CInstrumentsDlg& d) { SetCell(d.Rates(), 0, 1, ""); });
     QVERIFY(money.FixedRates().empty());
     QCOMPARE(money.ContractSize("EURUSD"), 50000.0);
+}
+
+// On a broker account the status line ends with the account's currency and
+// leverage and the run's margin as Margin() has it, the level red from the
+// margin call down; on the classic account only its name.
+void TestAccountUi::marginFiguresFollowTheRun() {
+    ProgramFolder folder;
+    QVERIFY(folder.ImportSample(240 * 20));
+    auto dlg = Start(folder);
+    CTarvelloWindow& logic = dlg->Logic();
+    auto* line = dlg->findChild<CAccountLine*>(QStringLiteral("accountLine"));
+    QVERIFY(line);
+    QCOMPARE(line->Caption()->text(), QStringLiteral("经典账户"));
+    for (QLabel* figure : {line->Equity(), line->Margin(), line->Free(), line->Level()})
+        QVERIFY(figure->isHidden());
+
+    auto figuresAre = [&](const MarginStats& m) {
+        QCOMPARE(line->Equity()->text(), QString::number(m.fEquity, 'f', 2));
+        QCOMPARE(line->Margin()->text(), QString::number(m.fMargin, 'f', 2));
+        QCOMPARE(line->Free()->text(), QString::number(m.fFree, 'f', 2));
+        QCOMPARE(line->Level()->text(),
+                 m.fLevel ? QString::number(*m.fLevel, 'f', 2) + "%" : QStringLiteral("-"));
+        QCOMPARE(line->Level()->styleSheet().contains("color"), m.fLevel && *m.fLevel <= 100.0);
+    };
+    RunDialog<CNewRunDlg>(*dlg, "deskNewRun", [](CNewRunDlg& d) {
+        d.Broker()->setChecked(true);
+        d.Currency()->setCurrentText("USD");
+        d.Deposit()->setText("10000");
+        d.Leverage()->setEditText("1:100");
+    });
+    QCOMPARE(line->Caption()->text(), QStringLiteral("账户 USD 1:100"));
+    for (QLabel* figure : {line->Equity(), line->Margin(), line->Free(), line->Level()})
+        QVERIFY(!figure->isHidden());
+    QCOMPARE(line->Level()->text(), QStringLiteral("-"));
+    figuresAre(logic.Run().Margin());
+    for (int i = 0; i < 5; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
+    QTest::keyClick(dlg.get(), Qt::Key_B);
+    QCOMPARE(logic.Run().Account().Book().GetOpenOrderCount(), 1);
+    QVERIFY(logic.Run().Margin().fMargin > 0.0 && *logic.Run().Margin().fLevel > 100.0);
+    figuresAre(logic.Run().Margin());
+    for (int i = 0; i < 30; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
+    figuresAre(logic.Run().Margin());
+
+    // A position holding all the margin there is, bought at a spread that
+    // costs a quarter of the deposit: the level falls below 100% with the
+    // next minute.
+    logic.Desk().NewRun(AccountTerms{true, "USD", 100.0, 1000, 50.0}, false);
+    logic.Desk().SetExactProfit(true, false);
+    logic.Desk().SetSpread(3, false);
+    logic.Replay().OnPeriod(0);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
+    const double price = logic.Run().Chart().GetLastBar().close;
+    const double lots = std::floor(100.0 * 1000 / (100000.0 * price) * 100.0) / 100.0;
+    logic.LotsBox().SetEditText(FormatString("%.2f", lots));
+    QTest::keyClick(dlg.get(), Qt::Key_B);
+    QTest::keyClick(dlg.get(), Qt::Key_Space);
+    QCOMPARE(logic.Run().Account().Book().GetOpenOrderCount(), 1);
+    QVERIFY(*logic.Run().Margin().fLevel <= 100.0);
+    figuresAre(logic.Run().Margin());
+
+    logic.Desk().NewRun(AccountTerms{}, false);
+    QCOMPARE(line->Caption()->text(), QStringLiteral("经典账户"));
+    QVERIFY(line->Equity()->isHidden() && line->Level()->isHidden());
 }
 
 TARVELLO_OFFSCREEN_TEST_MAIN(TestAccountUi)
