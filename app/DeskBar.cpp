@@ -102,10 +102,13 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
     m_pRun->setPopupMode(QToolButton::InstantPopup);
     m_pRunMenu = new QMenu(m_pRun);
     m_pRunMenu->setToolTipsVisible(true);
+    m_execDialog = [](QDialog& dialog) { return dialog.exec(); };
+    m_pNewRunAction = m_pRunMenu->addAction(tr("新训练..."));
     QAction* save = m_pRunMenu->addAction(tr("保存训练..."));
     QAction* open = m_pRunMenu->addAction(tr("继续训练..."));
     QAction* last = m_pRunMenu->addAction(tr("继续上次训练"));
     m_pRunMenu->addSeparator();
+    AddAccountEntries();
     m_pSpreadAction = m_pRunMenu->addAction(tr("点差..."));
     m_pSpreadAction->setObjectName(QStringLiteral("deskSpread"));
     connect(m_pSpreadAction, &QAction::triggered, this, [this] {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,7 +22,8 @@ class QWidget;
 // panel and the chart: the stop-loss and take-profit of the next order (or,
 // with "改单", of the selected row), the entry orders, the spread, exact
 // profits, the commission and the risk, the journal and the saved runs
-// ("保存训练", "继续训练", "继续上次训练").
+// ("保存训练", "继续训练", "继续上次训练"), a new run on a chosen account and
+// the pairs' contract sizes and swaps.
 class CDeskBar : public QObject {
     Q_OBJECT
 
@@ -62,6 +64,11 @@ public:
     virtual std::optional<double> AskRiskPercent(double current);
     virtual std::optional<std::string> AskDayStart(const std::string& current);
     virtual std::optional<std::string> AskDisplayZone(const std::string& current);
+    // Runs the new-run and the instruments dialogs; exec() unless replaced
+    // (tests fill the dialog in and press its buttons).
+    std::function<int(QDialog&)> m_execDialog;
+    QAction* NewRunAction() const { return m_pNewRunAction; }
+    QAction* InstrumentsAction() const { return m_pInstrumentsAction; }
 
 private:
     void LevelsEdited();
@@ -71,6 +78,11 @@ private:
     void AddLayoutEntries();
     // The commission and the risk of an order.
     void AddCostEntries();
+    // A new run on a chosen account; the pairs' contract sizes, swaps and
+    // fixed rates (app/DeskBarAccount.cpp).
+    void AddAccountEntries();
+    void NewRun();
+    void EditInstruments();
 
     QDialog* m_pWindow;
     CTarvelloWindow& m_logic;
@@ -87,6 +99,8 @@ private:
     QAction* m_pExactAction = nullptr;
     QAction* m_pCommissionAction = nullptr;
     QAction* m_pRiskAction = nullptr;
+    QAction* m_pNewRunAction = nullptr;
+    QAction* m_pInstrumentsAction = nullptr;
     COrderEntry* m_pEntry = nullptr;
     std::map<int, QAction*> m_mapLayoutActions;
     QPushButton* m_pJournal;

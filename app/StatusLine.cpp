@@ -1,5 +1,8 @@
 #include "app/StatusLine.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 #include "app/QtText.h"
 #include "data/BarTime.h"
 #include "platform/Translate.h"
@@ -22,6 +25,12 @@ QString CStatusLine::KindText(MoveEvent::Kind kind) {
             return ToQString(Tr("CStatusLine", "移动止损"));
         case MoveEvent::kExpiry:
             return ToQString(Tr("CStatusLine", "挂单过期"));
+        case MoveEvent::kMarginCall:
+            return ToQString(Tr("CStatusLine", "追加保证金通知"));
+        case MoveEvent::kStopOut:
+            return ToQString(Tr("CStatusLine", "强制平仓"));
+        case MoveEvent::kNoMargin:
+            return ToQString(Tr("CStatusLine", "保证金不足，挂单取消"));
     }
     return {};
 }
@@ -31,10 +40,29 @@ void CStatusLine::Add(const std::vector<MoveEvent>& events, bool blind) {
         m_texts.prepend(ToQString(
             MoveEventText(e, KindText(e.kind).toStdString(), ShownBarTime(e.nTime, blind))));
     while (m_texts.size() > kShown) m_texts.removeLast();
-    setText(m_texts.join(QStringLiteral("    ")));
+    ShowFitting();
 }
 
 void CStatusLine::Clear() {
     m_texts.clear();
     setText({});
+}
+
+void CStatusLine::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    ShowFitting();
+}
+
+void CStatusLine::ShowFitting() {
+    const int room = std::max(0, contentsRect().width() - indent());
+    const QFontMetrics metrics = fontMetrics();
+    QString shown;
+    for (const QString& text : m_texts) {
+        const QString longer = shown.isEmpty() ? text : shown + QStringLiteral("    ") + text;
+        if (metrics.horizontalAdvance(longer) > room) break;
+        shown = longer;
+    }
+    if (shown.isEmpty() && !m_texts.isEmpty())
+        shown = metrics.elidedText(m_texts.front(), Qt::ElideRight, room);
+    setText(shown);
 }

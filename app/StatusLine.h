@@ -8,7 +8,7 @@
 
 // The line along the window's bottom that says what the market did to the
 // orders: the newest events first, a few of them, each with its time and
-// price.
+// price. A narrow line shows fewer of them.
 class CStatusLine : public QLabel {
     Q_OBJECT
 
@@ -22,6 +22,13 @@ public:
     // "Stop", "Target", …: the event's kind as the trainee reads it.
     static QString KindText(MoveEvent::Kind kind);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // As many of the newest events as the line's width holds, the newest
+    // one shortened when it alone is too long.
+    void ShowFitting();
+
     QStringList m_texts;  // newest first
 };

@@ -47,7 +47,8 @@ QString ShownStat(const CTarvelloWindow& logic, int id) {
         case W::IDC_FLOAT_PROFIT:
             return QString::number(stats.fFloatProfit, 'f', 2);
         case W::IDC_PROFIT_RATE: {
-            const double percent = stats.fTotalProfit / logic.Run().Account().Book().Deposit() * 100.0;
+            const double percent =
+                stats.fTotalProfit / logic.Run().Account().Book().Deposit() * 100.0;
             // No "-0.00%" for a loss too small to show.
             const QString text = QString::number(percent, 'f', 2);
             if (text == QStringLiteral("-0.00") || text == QStringLiteral("0.00"))
@@ -294,6 +295,8 @@ void CTarvelloDlg::StateChanged(unsigned changes) {
     if (changes & kLots) MirrorCombo(m_pComboLots, m_logic.LotsBox());
     if (changes & kStatistics)
         for (const auto& [id, box] : m_mapStatBoxes) box->setText(ShownStat(m_logic, id));
+    // The margin changes with the positions too.
+    if (changes & (kStatistics | kOrderList)) UpdateAccountLine();
     if (changes & kCaption) setWindowTitle(ToQString(m_logic.Caption()));
     if (changes & kLayout) PlaceLists();
     if ((changes & kLayout) && m_pTrainerBar && m_pDeskBar) {

@@ -14,6 +14,7 @@
 // it has the focus, also the keys the window binds to the replay.
 inline constexpr char kKeepsTypedKeys[] = "tarvelloKeepsTypedKeys";
 
+class CAccountLine;
 class CBalanceCurvDlg;
 class CDeskBar;
 class COrderListMenu;
@@ -137,6 +138,8 @@ private:
     void MirrorCombo(QComboBox* combo, const CComboModel& model);
     void ConnectCombo(QComboBox* combo, CComboModel& model);
     void PlaceLists();
+    // The account's figures mirrored, and the status line beside them.
+    void UpdateAccountLine();
     void CreateToolBar();
     void UpdateToolBar();
     void MirrorOrderList();
@@ -159,6 +162,7 @@ private:
     COrderListMenu* m_pOrderListMenu = nullptr;
     QListWidget* m_pListAdvertisement = nullptr;
     CStatusLine* m_pStatusLine = nullptr;
+    CAccountLine* m_pAccountLine = nullptr;
     QAction* m_pActionAbout = nullptr;
     QToolBar* m_pToolBar = nullptr;
     CBalanceCurvDlg* m_pBalanceCurvDlg = nullptr;

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "app/AccountLine.h"
 #include "app/DialogUnits.h"
 #include "app/ListAdvertisementView.h"
 #include "app/OrderListMenu.h"
@@ -234,6 +235,7 @@ void CTarvelloDlg::CreateControls() {
     m_pListAdvertisement = new CListAdvertisementView(m_logic.Online().AdList(), this);
     m_pListAdvertisement->setObjectName(IdName(W::IDC_AD_LIST));
     m_pStatusLine = new CStatusLine(this);
+    m_pAccountLine = new CAccountLine(this, m_logic);
 
     m_pActionAbout = new QAction(WindowText(W::kAboutMenuText), this);
     m_pActionAbout->setObjectName(QStringLiteral("actionAbout"));
@@ -346,7 +348,19 @@ void CTarvelloDlg::PlaceLists() {
     place(m_pListAdvertisement, m_logic.Layout().rcAdList);
     // Folded away while it holds no item: the chart has its width.
     m_pListAdvertisement->setVisible(m_logic.Layout().bAdList);
-    place(m_pStatusLine, m_logic.Layout().rcStatus);
+    // The account's figures at the status line's right end; the events
+    // have the rest.
+    const Rect& row = m_logic.Layout().rcStatus;
+    const int account = m_pAccountLine->Place(
+        QRect(row.left, row.top, std::max(0, row.Width()), std::max(0, row.Height())));
+    place(m_pStatusLine, Rect{row.left, row.top, std::max(row.left, account - 4), row.bottom});
+}
+
+void CTarvelloDlg::UpdateAccountLine() {
+    const int width = m_pAccountLine->width();
+    m_pAccountLine->Update();
+    // Wider or narrower figures move the line's start.
+    if (m_pAccountLine->sizeHint().width() != width) PlaceLists();
 }
 
 void CTarvelloDlg::EventsHappened(const std::vector<MoveEvent>& events, bool blind) {

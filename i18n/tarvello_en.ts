@@ -235,6 +235,22 @@
         <source>继续训练</source>
         <translation>Resume training</translation>
     </message>
+    <message>
+        <source>新训练...</source>
+        <translation>New run...</translation>
+    </message>
+    <message>
+        <source>在经典账户或经纪商账户上开始新的训练；当前训练会自动保存</source>
+        <translation>Start a new run on the classic or a broker account; the current run is saved</translation>
+    </message>
+    <message>
+        <source>品种设置...</source>
+        <translation>Contract sizes and swaps...</translation>
+    </message>
+    <message>
+        <source>各品种的合约大小、隔夜利息和固定汇率</source>
+        <translation>The pairs' contract sizes, swaps and fixed rates</translation>
+    </message>
 </context>
 <context>
     <name>CDistanceDlg</name>
@@ -1218,6 +1234,18 @@ Loaded history will not be saved.</translation>
     <message>
         <source>挂单过期</source>
         <translation>Expired</translation>
+    </message>
+    <message>
+        <source>追加保证金通知</source>
+        <translation>Margin call</translation>
+    </message>
+    <message>
+        <source>强制平仓</source>
+        <translation>Stop-out</translation>
+    </message>
+    <message>
+        <source>保证金不足，挂单取消</source>
+        <translation>No margin: entry order cancelled</translation>
     </message>
 </context>
 <context>
@@ -2389,6 +2417,159 @@ Drawings: double-click a line to select it; the right-click menu deletes it or s
     <message>
         <source>强平水平应在0%到100%之间</source>
         <translation>The stop-out level must be between 0% and 100%</translation>
+    </message>
+</context>
+<context>
+    <name>CNewRunDlg</name>
+    <message>
+        <source>新训练</source>
+        <translation>New run</translation>
+    </message>
+    <message>
+        <source>经典账户：每点每手10，起始10000，无保证金</source>
+        <translation>Classic account: 10 a point a lot, 10,000 to start, no margin</translation>
+    </message>
+    <message>
+        <source>经纪商账户：按合约大小和汇率计盈亏，持仓占用保证金</source>
+        <translation>Broker account: profits by contract size and rates, positions hold margin</translation>
+    </message>
+    <message>
+        <source>账户货币</source>
+        <translation>Account currency</translation>
+    </message>
+    <message>
+        <source>入金</source>
+        <translation>Deposit</translation>
+    </message>
+    <message>
+        <source>杠杆</source>
+        <translation>Leverage</translation>
+    </message>
+    <message>
+        <source>保证金水平(净值/已用保证金)降到这个百分比时，亏损最大的订单被强制平仓</source>
+        <translation>When the margin level (equity / used margin) falls to this per cent, the order losing most is closed</translation>
+    </message>
+    <message>
+        <source>强平水平 (%)</source>
+        <translation>Stop-out level (%)</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>入金应是一个数，如 10000</source>
+        <translation>The deposit must be a number, such as 10000</translation>
+    </message>
+    <message>
+        <source>杠杆应写成 1:100 或 100</source>
+        <translation>Write the leverage as 1:100 or 100</translation>
+    </message>
+    <message>
+        <source>强平水平应是一个百分数，如 50</source>
+        <translation>The stop-out level must be a per cent, such as 50</translation>
+    </message>
+</context>
+<context>
+    <name>CInstrumentsDlg</name>
+    <message>
+        <source>品种设置</source>
+        <translation>Contract sizes and swaps</translation>
+    </message>
+    <message>
+        <source>经纪商账户按合约大小计盈亏；隔夜利息按点每手每晚计，负数为支付，正数为收取</source>
+        <translation>A broker account counts profits by the contract size; swaps are points per lot a night, negative paid, positive earned</translation>
+    </message>
+    <message>
+        <source>品种</source>
+        <translation>Pair</translation>
+    </message>
+    <message>
+        <source>合约大小</source>
+        <translation>Contract size</translation>
+    </message>
+    <message>
+        <source>多头隔夜利息</source>
+        <translation>Long swap</translation>
+    </message>
+    <message>
+        <source>空头隔夜利息</source>
+        <translation>Short swap</translation>
+    </message>
+    <message>
+        <source>固定汇率：没有导入的品种能换算账户货币时使用；汇率填0或留空即删除</source>
+        <translation>Fixed rates: used where no imported pair converts into the account currency; 0 or empty removes a rate</translation>
+    </message>
+    <message>
+        <source>汇率</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 的“%2”不可用：“%3”</source>
+        <translation>%1, %2: cannot use "%3"</translation>
+    </message>
+    <message>
+        <source>固定汇率第%1行：“%2”不是品种名</source>
+        <translation>Fixed rates, row %1: "%2" is not a pair</translation>
+    </message>
+    <message>
+        <source>固定汇率 %1 不可用：“%2”</source>
+        <translation>Fixed rate %1: cannot use "%2"</translation>
+    </message>
+</context>
+<context>
+    <name>CAccountLine</name>
+    <message>
+        <source>净值</source>
+        <translation>Equity</translation>
+    </message>
+    <message>
+        <source>余额加上持仓的浮动盈亏</source>
+        <translation>The balance plus the open positions' profit</translation>
+    </message>
+    <message>
+        <source>已用保证金</source>
+        <translation>Margin</translation>
+    </message>
+    <message>
+        <source>持仓占用的保证金</source>
+        <translation>The margin the open positions hold</translation>
+    </message>
+    <message>
+        <source>可用保证金</source>
+        <translation>Free margin</translation>
+    </message>
+    <message>
+        <source>净值减去已用保证金：新订单可用的资金</source>
+        <translation>Equity less the margin used: what new orders may use</translation>
+    </message>
+    <message>
+        <source>保证金水平</source>
+        <translation>Margin level</translation>
+    </message>
+    <message>
+        <source>净值除以已用保证金；降到100%时追加保证金，降到强平水平时强制平仓</source>
+        <translation>Equity over the margin used; a margin call at 100%, a stop-out at the stop-out level</translation>
+    </message>
+    <message>
+        <source>账户 %1 1:%2</source>
+        <translation>Account %1 1:%2</translation>
+    </message>
+    <message>
+        <source>经典账户</source>
+        <translation>Classic account</translation>
     </message>
 </context>
 </TS>

@@ -333,8 +333,16 @@ void TestTarvelloDlg::layoutFollowsClientSize() {
         QCOMPARE(list->geometry(), adList);
     }
     QCOMPARE(Child<QTableWidget>(*dlg, "id1014")->geometry(), orderList);
-    QCOMPARE(Child<QLabel>(*dlg, "statusLine")->geometry(),
-             QRect(10, client.height() - 20, client.width() - 20, 18));
+    // The status line's row: the events, and the account at its right end.
+    const QRect status = Child<QLabel>(*dlg, "statusLine")->geometry();
+    const QRect account = Child<QWidget>(*dlg, "accountLine")->geometry();
+    QCOMPARE(status.topLeft(), QPoint(10, client.height() - 20));
+    QCOMPARE(status.height(), 18);
+    QCOMPARE(account.top(), status.top());
+    QCOMPARE(account.height(), 18);
+    QCOMPARE(account.right(), client.width() - 11);
+    QVERIFY(status.right() < account.left());
+    QVERIFY(status.width() > client.width() / 2);
     const Rect chart = dlg->Logic().Layout().rcChart;
     QCOMPARE(QRect(chart.left, chart.top, chart.Width(), chart.Height()),
              QRect(10, 100, orderList.width(), (client.height() - 110) * 3 / 4));
@@ -399,6 +407,8 @@ void TestTarvelloDlg::everyControlInsideAndApart() {
     dlg->resize(client);
     QTRY_COMPARE(dlg->size(), client);
     CTarvelloWindow& logic = dlg->Logic();
+    // A broker account: the status line ends with all the account's figures.
+    logic.Desk().NewRun(AccountTerms{true, "USD", 10000.0, 100, 50.0}, false);
     logic.Replay().SetHonestReplay(true, false);
     logic.Replay().OnPeriod(0);
     for (int i = 0; i < 30; ++i) logic.Replay().OnNextBar();
@@ -474,6 +484,9 @@ void TestTarvelloDlg::everyControlInsideAndApart() {
         }
     }
     QVERIFY(!dlg->findChild<QLabel*>(QStringLiteral("statusLine"))->text().isEmpty());
+    // The account's figures were among the texts checked.
+    QVERIFY(Child<QLabel>(*dlg, "accountLevel")->isVisible());
+    QVERIFY(Child<QLabel>(*dlg, "accountLevel")->text().endsWith("%"));
     // The order list's columns, and the journal's as it opens over this window.
     const QString orders = CutInTable(Child<QTableWidget>(*dlg, "id1014"));
     QVERIFY2(orders.isEmpty(), qPrintable(orders));
