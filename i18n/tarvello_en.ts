@@ -2407,8 +2407,8 @@ Drawings: double-click a line to select it; the right-click menu deletes it or s
         <translation>The account currency must be USD, EUR, GBP, JPY, CHF, AUD or CAD</translation>
     </message>
     <message>
-        <source>入金应在%g到%g之间</source>
-        <translation>The deposit must be between %g and %g</translation>
+        <source>入金应在%.0f到%.0f之间</source>
+        <translation>The deposit must be between %.0f and %.0f</translation>
     </message>
     <message>
         <source>杠杆应在1:%d到1:%d之间</source>

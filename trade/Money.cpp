@@ -25,7 +25,7 @@ std::string AccountTermsFault(const AccountTerms& t) {
     if (!IsAccountCurrency(t.strCurrency))
         return Tr("CMoney", "账户货币应是USD、EUR、GBP、JPY、CHF、AUD或CAD");
     if (!(t.fDeposit >= kMinDeposit && t.fDeposit <= kMaxDeposit))
-        return FormatString(Tr("CMoney", "入金应在%g到%g之间").c_str(), kMinDeposit, kMaxDeposit);
+        return FormatString(Tr("CMoney", "入金应在%.0f到%.0f之间").c_str(), kMinDeposit, kMaxDeposit);
     if (t.nLeverage < kMinLeverage || t.nLeverage > kMaxLeverage)
         return FormatString(Tr("CMoney", "杠杆应在1:%d到1:%d之间").c_str(), kMinLeverage,
                             kMaxLeverage);
