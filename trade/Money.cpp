@@ -143,24 +143,19 @@ std::optional<double> CMoney::QuoteToAccount(const std::string& symbol, double p
 
 std::optional<double> CMoney::BaseToAccount(const std::string& symbol, double price,
                                             std::int64_t time) const {
-    const std::optional<Instrument> i = InstrumentOf(symbol);
-    if (!i) return std::nullopt;
-    if (i->strBase.empty()) {
-        const std::optional<double> quote = QuoteToAccount(symbol, price, time);
-        if (!quote) return std::nullopt;
-        return price * *quote;
-    }
-    return Rate(i->strBase, m_terms.strCurrency, time, symbol, price);
+    // What a lot holds is worth the pair's price in its quote currency, so
+    // that a base no pair links to the account (gold, a cross) is counted
+    // through the quote.
+    const std::optional<double> quote = QuoteToAccount(symbol, price, time);
+    if (!quote) return std::nullopt;
+    return price * *quote;
 }
 
 std::string CMoney::MissingPair(const std::string& symbol, double price, std::int64_t time) const {
     const std::optional<Instrument> i = InstrumentOf(symbol);
     if (!i) return "?";
-    const std::string& account = m_terms.strCurrency;
-    if (!Rate(i->strQuote, account, time, symbol, price))
-        return MarketPairName(i->strQuote, account);
-    if (!i->strBase.empty() && !Rate(i->strBase, account, time, symbol, price))
-        return MarketPairName(i->strBase, account);
+    if (!Rate(i->strQuote, m_terms.strCurrency, time, symbol, price))
+        return MarketPairName(i->strQuote, m_terms.strCurrency);
     return "";
 }
 

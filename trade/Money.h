@@ -88,8 +88,9 @@ public:
                                bool* fixed = nullptr) const;
 
     // One unit of `symbol`'s quote currency, and one unit of what a lot of
-    // it holds (its base currency; an index or commodity at `price`), in
-    // the account's currency at `time` with the pair at `price`.
+    // it holds (its base currency, an index or a commodity: `price` in the
+    // quote currency), in the account's currency at `time` with the pair at
+    // `price`.
     std::optional<double> QuoteToAccount(const std::string& symbol, double price,
                                          std::int64_t time) const;
     std::optional<double> BaseToAccount(const std::string& symbol, double price,
