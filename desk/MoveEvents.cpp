@@ -88,13 +88,7 @@ std::vector<MoveEvent> EventsSince(const CAccount& account, const AccountMarks& 
             r.nReason == RemovedPending::kExpired ? MoveEvent::kExpiry : MoveEvent::kNoMargin,
             shape, r.order.fPrice, r.nTime));
     }
-    if (account.MarginCalls() > before.nMarginCalls) {
-        MoveEvent call;
-        call.kind = MoveEvent::kMarginCall;
-        call.fPrice = account.MarginCallLevel();
-        call.nTime = account.MarginCallTime();
-        events.push_back(call);
-    }
+
     for (const PendingOrder& p : gone) {
         // Its order: the first opened one of its pair, side and size.
         auto it = std::find_if(opened.begin(), opened.end(), [&](const OrderRecord& o) {
@@ -104,6 +98,13 @@ std::vector<MoveEvent> EventsSince(const CAccount& account, const AccountMarks& 
         if (it == opened.end()) continue;
         events.push_back(EventOf(MoveEvent::kFill, *it, it->fOpenPrice, it->nOpenTime));
         opened.erase(it);
+    }
+    if (account.MarginCalls() > before.nMarginCalls) {
+        MoveEvent call;
+        call.kind = MoveEvent::kMarginCall;
+        call.fPrice = account.MarginCallLevel();
+        call.nTime = account.MarginCallTime();
+        events.push_back(call);
     }
     std::stable_sort(events.begin(), events.end(), [](const MoveEvent& a, const MoveEvent& b) {
         if (a.nTime != b.nTime) return a.nTime < b.nTime;

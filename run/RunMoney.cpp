@@ -147,10 +147,8 @@ bool CTrainingRun::MarginReached(const MinuteRange& range, const BarRecord& minu
     const std::optional<double> level = WorstLevel(range, minute, spread);
     if (!level) return false;
     const double stopOut = m_account.Book().Money().Terms().fStopOut;
-    // A call is due below the call level until made; a made call clears
-    // once the level is back above it.
-    if (*level < kMarginCallLevel) return !m_account.MarginCalled() || *level <= stopOut;
-    return m_account.MarginCalled();
+    // A call is due below the call level unless one stands.
+    return *level <= stopOut || (*level < kMarginCallLevel && !m_account.MarginCalled());
 }
 
 bool CTrainingRun::StopOutIn(const MinuteRange& range, const BarRecord& minute, double spread) {
@@ -159,7 +157,7 @@ bool CTrainingRun::StopOutIn(const MinuteRange& range, const BarRecord& minute, 
     bool closed = false;
     for (;;) {
         const std::optional<double> level = WorstLevel(range, minute, spread);
-        m_account.NoteMarginLevel(level, minute.time);
+        m_account.CallMargin(level, minute.time);
         if (!level || *level > stopOut) break;
         // The position with the largest loss goes first.
         const COrder& book = m_account.Book();

@@ -278,6 +278,7 @@ bool CTrainingRun::Settle(int firstMinute, int lastMinute, std::int64_t from) {
     const std::int64_t now = m_views.size() > 1 ? m_clock.Time() : Active().MinuteTime(lastMinute);
     if (now >= 0) m_account.Book().ChargeSwaps(now);
     if (!closed) m_account.RefreshFloat();
+    m_account.ClearMarginCall();
     return closed;
 }
 

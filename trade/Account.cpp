@@ -154,17 +154,17 @@ std::optional<double> CAccount::LevelWith(double floating) const {
     return (m_book.Deposit() + m_book.GetHstProfit() + floating) / used * 100.0;
 }
 
-bool CAccount::NoteMarginLevel(std::optional<double> level, std::int32_t time) {
-    if (!level || *level >= kMarginCallLevel) {
-        m_bMarginCalled = false;
-        return false;
-    }
-    if (m_bMarginCalled) return false;
+bool CAccount::CallMargin(std::optional<double> level, std::int32_t time) {
+    if (!level || *level >= kMarginCallLevel || m_bMarginCalled) return false;
     m_bMarginCalled = true;
     ++m_nMarginCalls;
     m_nMarginCallTime = time;
     m_fMarginCallLevel = *level;
     return true;
+}
+
+void CAccount::ClearMarginCall() {
+    if (!(m_book.UsedMargin() > 0.0)) m_bMarginCalled = false;
 }
 
 AccountState CAccount::Take() const {

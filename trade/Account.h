@@ -40,8 +40,8 @@ struct MarginStats {
     std::optional<double> fLevel;
 };
 
-// The margin level at which a broker account is warned, once until it
-// recovers.
+// The margin level at which a broker account is warned, once while it
+// holds margin.
 constexpr double kMarginCallLevel = 100.0;
 
 // What a saved state of the account holds: the book, the statistics, the
@@ -135,9 +135,11 @@ public:
     // (the floating profit each would have); none without margin held.
     std::optional<double> LevelWith(double floating) const;
     // A margin call at `time` when the level is below kMarginCallLevel and
-    // none was made since it last was above; the level back above it
-    // clears the call. True when a call was made.
-    bool NoteMarginLevel(std::optional<double> level, std::int32_t time);
+    // no call stands; true when one was made. A call stands while margin is
+    // held: it warns once, not at every dip of a falling market
+    // (ClearMarginCall, at the end of a move, clears it when none is).
+    bool CallMargin(std::optional<double> level, std::int32_t time);
+    void ClearMarginCall();
     int MarginCalls() const { return m_nMarginCalls; }
     std::int32_t MarginCallTime() const { return m_nMarginCallTime; }
     double MarginCallLevel() const { return m_fMarginCallLevel; }

@@ -105,6 +105,7 @@ void CDeskControl::ReportTrade(const CTrainingRun::TradeOutcome& outcome) {
             break;
         case CTrainingRun::TradeStatus::kBadPrice:
         case CTrainingRun::TradeStatus::kBadLots:
+        case CTrainingRun::TradeStatus::kNoMoney:
             m_port.MessageBox(outcome.strFault);
             break;
         default:

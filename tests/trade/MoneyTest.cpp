@@ -1,12 +1,11 @@
 // Money as a broker books it: profits converted into the account's
 // currency, margins, swaps at the New York rollover.
-#include "trade/Money.h"
-
 #include <gtest/gtest.h>
 
 #include "data/NativeImport.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
+#include "trade/Money.h"
 #include "trade/Order.h"
 #include "trade/Rollover.h"
 
@@ -96,8 +95,8 @@ TEST_F(MoneyTest, ProfitsConvertIntoTheAccountsCurrency) {
         EXPECT_EQ(money.MissingPair(c.symbol, c.close, kStart + 600), "");
         EXPECT_DOUBLE_EQ(*money.Profit(c.symbol, 1, 1.0, c.open, c.close, kStart + 600), c.profit);
         // A Sell of half a lot loses half as much.
-        EXPECT_NEAR(*money.Profit(c.symbol, -1, 0.5, c.open, c.close, kStart + 600),
-                    -c.profit / 2, 0.0051);
+        EXPECT_NEAR(*money.Profit(c.symbol, -1, 0.5, c.open, c.close, kStart + 600), -c.profit / 2,
+                    0.0051);
     }
 }
 
@@ -168,7 +167,7 @@ TEST(Swap, ChargedOverAWednesdayRollover) {
     sell.fOrderSize = 0.5;
     book.AddOpenOrder(buy);
     book.AddOpenOrder(sell);
-    book.ChargeSwaps(1105012800);  // Thu 12:00
+    book.ChargeSwaps(1105012800);                          // Thu 12:00
     EXPECT_DOUBLE_EQ(book.GetOpenOrder(0).fSwap, -200.0);  // -5 x 4 x 10
     EXPECT_DOUBLE_EQ(book.GetOpenOrder(1).fSwap, 40.0);    // 2 x 4 x 10 x 0.5
     EXPECT_DOUBLE_EQ(book.GetFloatProfit(), -160.0);
