@@ -168,6 +168,7 @@ void CDeskBar::Update() {
     m_pSpreadAction->setText(tr("点差: %1 点...").arg(m_logic.Run().Account().Book().GetSpread()));
     m_pBlindAction->setChecked(m_logic.Replay().IsBlind());
     m_pMarkersAction->setChecked(m_logic.Replay().IsTradeMarkers());
+    m_pAskAction->setChecked(m_logic.Run().AskLineShown());
     m_pAutoPauseAction->setChecked(m_logic.Replay().IsAutoPause());
     m_pDayStartAction->setText(
         tr("日线起点: %1...").arg(ToQString(DayStartOfId(m_logic.Run().DayStart()).Named())));
@@ -225,6 +226,12 @@ void CDeskBar::AddStartEntries() {
     m_pMarkersAction->setToolTip(tr("在图表上用箭头标出开仓和平仓，虚线连接同一订单"));
     connect(m_pMarkersAction, &QAction::triggered, this,
             [this](bool on) { m_logic.Replay().SetTradeMarkers(on); });
+    m_pAskAction = m_pRunMenu->addAction(tr("卖价线"));
+    m_pAskAction->setObjectName(QStringLiteral("deskAskLine"));
+    m_pAskAction->setCheckable(true);
+    m_pAskAction->setToolTip(tr("在买价线上方画出卖价线（买入成交、卖出计价的价格）"));
+    connect(m_pAskAction, &QAction::triggered, this,
+            [this](bool on) { m_logic.Replay().SetAskLine(on); });
     m_pDayStartAction = m_pRunMenu->addAction(QString());
     m_pDayStartAction->setObjectName(QStringLiteral("deskDayStart"));
     connect(m_pDayStartAction, &QAction::triggered, this, [this] {

@@ -93,6 +93,7 @@ private:
     QAction* m_pSpreadAction = nullptr;
     QAction* m_pBlindAction = nullptr;
     QAction* m_pMarkersAction = nullptr;
+    QAction* m_pAskAction = nullptr;
     QAction* m_pAutoPauseAction = nullptr;
     QAction* m_pDayStartAction = nullptr;
     QAction* m_pDisplayZoneAction = nullptr;

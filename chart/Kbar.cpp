@@ -170,6 +170,9 @@ void CKbar::RecalcLayout() {
             m_fMinPrice = std::min(m_fMinPrice, close);
             m_fMaxPrice = std::max(m_fMaxPrice, close);
         }
+        // The ask line stays on the chart while the current price is.
+        if (m_bAskLine && m_askSpread && close >= m_fMinPrice && close <= m_fMaxPrice)
+            m_fMaxPrice = std::max(m_fMaxPrice, close + m_askSpread());
     }
     m_fViewMin = m_fMinPrice;
     m_fViewMax = m_fMaxPrice;

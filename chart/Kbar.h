@@ -165,6 +165,11 @@ public:
 
     // The order book whose open orders the chart draws; none draws none.
     void SetBook(const COrder* book) { m_pBook = book; }
+    // The ask line above the bid's: shown or not, and where the spread of
+    // the chart's current minute comes from (a price difference).
+    void SetAskLine(bool on) { m_bAskLine = on; }
+    bool AskLineShown() const { return m_bAskLine; }
+    void SetAskSource(std::function<double()> spread) { m_askSpread = std::move(spread); }
     const COrder* Book() const { return m_pBook; }
     // The pair the chart shows: of the book's open orders it draws only
     // those of this pair ("": every order).
@@ -221,6 +226,8 @@ private:
     int m_nBoxPoints = CChartType::kDefaultBox;
     int m_nNewestBarIndex = -1;
     const COrder* m_pBook = nullptr;
+    bool m_bAskLine = false;
+    std::function<double()> m_askSpread;
     std::function<double(const CLine&)> m_positionLots;
     std::string m_strEmptyNote;
     ChartAxisState m_axisState;

@@ -13,7 +13,9 @@
 
 namespace {
 
-int Trunc(double v) { return TruncToInt(v); }
+int Trunc(double v) {
+    return TruncToInt(v);
+}
 
 }  // namespace
 
@@ -103,6 +105,17 @@ void CKbar::DrawLastPrice(Canvas& dc) {
     dc.SetTextColor(RGB(255, 255, 0));
     dc.SetBkOpaque(false);
     dc.TextOut(m_nWidth - m_nRightMargin - 60, y - 13, PriceLabel(close));
+    // The ask: where a Buy fills and a Sell is valued.
+    const double spread = m_bAskLine && m_askSpread ? m_askSpread() : 0.0;
+    if (!(spread > 0.0)) return;
+    const int ask = PriceToY(close + spread);
+    dc.SetPen(kPenDot, 1, RGB(255, 96, 96));
+    dc.MoveTo(0, ask);
+    dc.LineTo(m_nWidth, ask);
+    dc.SetTextColor(RGB(255, 96, 96));
+    // At the top of the range its label goes under the line.
+    dc.TextOut(m_nWidth - m_nRightMargin - 130, ask < 14 ? ask + 2 : ask - 13,
+               "Ask " + PriceLabel(close + spread));
 }
 
 void CKbar::DrawOrders(Canvas& dc) {

@@ -67,6 +67,14 @@ bool RunAccountCommand(CTarvelloWindow& window, const std::vector<std::string>& 
             << (m.fLevel ? FormatString("%.2f", *m.fLevel) : "-") << "\n";
         return true;
     }
+    if (cmd == "ask") {
+        if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) {
+            *error = "ask takes on or off";
+            return true;
+        }
+        window.Replay().SetAskLine(a[1] == "on");
+        return true;
+    }
     if (cmd == "print" && a.size() == 2 && a[1] == "spread") {
         out << "spread " << FormatString("%.1f", window.Run().SpreadNow()) << "\n";
         return true;

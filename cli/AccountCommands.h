@@ -24,6 +24,7 @@ class CTarvelloWindow;
 //   slippage POINTS SEED      stops and stop entries fill up to POINTS worse
 //                             (0: off), drawn from SEED
 //   print spread              "spread <points>" of the current minute
+//   ask on|off                the ask line above the bid's on every chart
 // A session starts on the classic account and changes none of the user's
 // settings. Returns false when `args` is none of them; otherwise runs it
 // and sets `error` when it is malformed.

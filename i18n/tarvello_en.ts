@@ -251,6 +251,14 @@
         <source>各品种的合约大小、隔夜利息和固定汇率</source>
         <translation>The pairs' contract sizes, swaps and fixed rates</translation>
     </message>
+    <message>
+        <source>卖价线</source>
+        <translation>Ask line</translation>
+    </message>
+    <message>
+        <source>在买价线上方画出卖价线（买入成交、卖出计价的价格）</source>
+        <translation>Draw the ask above the bid: the price a Buy fills at and a Sell is valued at</translation>
+    </message>
 </context>
 <context>
     <name>CDistanceDlg</name>

@@ -31,6 +31,26 @@ void CTrainingRun::ForgetQuotes() {
     m_account.Book().Money().SetHistoryFolder(m_strFolder);
 }
 
+void CTrainingRun::Attach(CChartView& view) {
+    view.Chart().SetBook(&m_account.Book());
+    view.Chart().SetAskSource([this, &view] { return AskSpreadOf(view); });
+    view.Chart().SetAskLine(m_bAskLine);
+}
+
+void CTrainingRun::SetAskLine(bool on) {
+    m_bAskLine = on;
+    for (auto& view : m_views) view->Chart().SetAskLine(on);
+}
+
+double CTrainingRun::AskSpreadOf(const CChartView& view) const {
+    if (!view.Chart().HasLastBar()) return 0.0;
+    const BarRecord bar = view.Chart().GetLastBar();
+    const std::int64_t time = IsHonest()           ? m_clock.Time()
+                              : &view == &Active() ? QuoteTime(TradeBar())
+                                                   : bar.time;
+    return m_account.Book().SpreadAt(view.Symbol(), time, view.PricePoint()) * view.PricePoint();
+}
+
 double CTrainingRun::SpreadNow() const {
     if (!Chart().HasLastBar()) return m_account.Book().GetSpread();
     return m_account.Book().SpreadAt(Symbol(), QuoteTime(TradeBar()), PricePoint());

@@ -143,7 +143,7 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
         while (m_views.size() > charts) m_views.pop_back();
         while (m_views.size() < charts) {
             m_views.push_back(std::make_unique<CChartView>(m_strFolder));
-            m_views.back()->Chart().SetBook(&m_account.Book());
+            Attach(*m_views.back());
         }
         m_nActive = std::clamp(s.nActiveChart, 0, static_cast<int>(charts) - 1);
         m_clock.SetHonest(s.bHonest);

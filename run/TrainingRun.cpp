@@ -10,7 +10,7 @@
 
 CTrainingRun::CTrainingRun(std::string historyFolder) : m_strFolder(std::move(historyFolder)) {
     m_views.push_back(std::make_unique<CChartView>(m_strFolder));
-    m_views.back()->Chart().SetBook(&m_account.Book());
+    Attach(*m_views.back());
     m_account.Book().Money().SetHistoryFolder(m_strFolder);
     // Fills and valuations take each minute's spread where the data has it.
     m_account.Book().SetSpreadSource([this](const std::string& symbol, std::int64_t time) {
@@ -36,7 +36,7 @@ void CTrainingRun::SetLayout(int charts) {
         const CChartView& from = Active();
         const int before = m_views.back()->Cursor().GetPeriod();
         auto view = std::make_unique<CChartView>(m_strFolder, from.Symbol());
-        view->Chart().SetBook(&m_account.Book());
+        Attach(*view);
         view->Chart().TradeMarkers().SetShown(TradeMarkersShown());
         view->SetZoom(from.ZoomLevel());
         view->Chart().SetBoxPoints(from.Chart().BoxPoints());

@@ -306,6 +306,9 @@ public:
     // spread where it has none.
     double SpreadNow() const;
     MarginStats Margin() const { return m_account.Margin(); }
+    // Every chart's ask line, at the spread of its current minute.
+    void SetAskLine(bool on);
+    bool AskLineShown() const { return m_bAskLine; }
 
     // --- indicators ---
     enum class IndicatorStatus { kDone, kNoPair, kPaneLimit, kGone };
@@ -408,6 +411,9 @@ private:
     TradeOutcome SizeOrder(int direction, double price, double* lots) const;
 
     // --- broker money (run/RunMoney.cpp) ---
+    // A chart of the run valued by its book and shown with its ask.
+    void Attach(CChartView& view);
+    double AskSpreadOf(const CChartView& view) const;
     // The spread the data gives `symbol`'s minute at `time` (a price
     // difference); the pairs' spread files read once, until they change.
     std::optional<double> MinuteSpread(const std::string& symbol, std::int64_t time) const;
@@ -450,4 +456,5 @@ private:
     bool m_bToldHeld = false;
     int m_nMinuteBlock = CMinuteMerge::kBlock;
     mutable std::map<std::string, std::unique_ptr<CMinuteSpread>> m_spreads;
+    bool m_bAskLine = false;
 };

@@ -87,6 +87,8 @@ public:
     // The trades' arrows and lines on the charts (window/TradeHover.cpp).
     void SetTradeMarkers(bool on);
     bool IsTradeMarkers() const { return m_run.TradeMarkersShown(); }
+    // The ask line beside the bid's on every chart.
+    void SetAskLine(bool on);
 
 private:
     enum class StepResult { kStepped, kNoSymbol, kAtEnd };

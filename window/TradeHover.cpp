@@ -30,6 +30,12 @@ bool Leave(CTrainingRun& run) {
 
 }  // namespace trade_hover
 
+void CReplayControl::SetAskLine(bool on) {
+    m_run.SetAskLine(on);
+    m_port.StateChanged(CWindowPort::kDesk);
+    m_core.RedrawChart();
+}
+
 void CReplayControl::SetTradeMarkers(bool on) {
     m_run.SetTradeMarkers(on);
     trade_hover::Leave(m_run);
