@@ -2348,7 +2348,12 @@ Add the new file&apos;s data to the history by time, or replace the whole histor
      改单	- 把止损止盈设到订单列表中选中的订单上
         (也可以用指针工具拖动图表上的止损止盈线)
      日志	- &apos;J&apos; (交易日志和统计,可导出CSV)
-     训练	- 保存训练、继续训练、继续上次训练、点差
+     训练	- 新训练、保存训练、继续训练、继续上次训练、点差
+新训练可选经典账户(每点每手10,10000起)或经纪商账户:
+    货币、入金、杠杆和强平水平;盈亏按合约大小换算成账户货币,
+    持仓占用保证金,保证金水平低于100%时提醒一次,到强平水平时
+    亏损最大的订单先被平仓。&apos;品种设置&apos;可改合约大小、库存费和固定汇率;
+    &apos;卖价线&apos;在买价线上方画出卖价。
 每次关闭程序和重新训练前都会自动保存训练,保留最近10次;
     &apos;继续上次训练&apos;列出它们,选一个继续。
 手数框、止损止盈框和挂单价格框中按回车只确认输入,不会关闭程序。
@@ -2376,7 +2381,12 @@ The bar above the chart on the right:
      Modify	- sets the stop loss and take profit on the order selected in the order list
         (or drag the stop loss and take profit lines on the chart with the pointer tool)
      Journal	- &apos;J&apos; (trade journal and statistics, can be exported as CSV)
-     Training	- Save training, Resume training, Resume last training, Spread
+     Training	- New run, Save training, Resume training, Resume last training, Spread
+A new run is on the classic account (10 a point and a lot, from 10,000) or a broker account:
+    currency, deposit, leverage and stop-out level; profits are counted by contract size in the account&apos;s currency,
+    positions hold margin, a margin level below 100% warns once, and at the stop-out level
+    the order with the largest loss is closed first. &apos;Contract sizes and swaps&apos; sets contract sizes, swaps and fixed rates;
+    &apos;Ask line&apos; draws the ask above the bid.
 The training is saved automatically before the program closes and before each restart; the last 10 are kept.
     &apos;Resume last training&apos; lists them; choose one to go on with.
 Enter in the lots box, the stop loss and take profit boxes or an entry order&apos;s price only confirms it; it does not close the program.
