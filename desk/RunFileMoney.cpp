@@ -38,7 +38,8 @@ bool HasMoneyLines(const CRunState& run) {
     for (const OrderRecord& o : run.account.arrOpenOrders)
         if (o.fSwap != 0.0 || o.nSwapTime != 0 || o.fMargin != 0.0) return true;
     for (const OrderRecord& o : run.account.arrHstOrders)
-        if (o.fSwap != 0.0 || o.fMargin != 0.0 || o.nCloseReason == OrderRecord::kByStopOut)
+        if (o.fSwap != 0.0 || o.nSwapTime != 0 || o.fMargin != 0.0 ||
+            o.nCloseReason == OrderRecord::kByStopOut)
             return true;
     for (const RemovedPending& r : run.account.arrRemoved)
         if (r.nReason == RemovedPending::kNoMargin) return true;
@@ -61,13 +62,12 @@ void PutMoney(Writer& w, const CRunState& run) {
     w.Int(a.nSlipDraws).End();
     w.Word("margincalls").Int(a.nMarginCalls).Int(a.nMarginCallTime).Int(a.bMarginCalled);
     w.Num(a.fMarginCallLevel).End();
-    // Each open order's swap, up to when, and margin; each closed one's
-    // swap and margin.
+    // Each open and each closed order's swap, up to when, and margin.
     w.Word("holds").Int(static_cast<long long>(a.arrOpenOrders.size()));
     for (const OrderRecord& o : a.arrOpenOrders) w.Num(o.fSwap).Int(o.nSwapTime).Num(o.fMargin);
     w.End();
     w.Word("held").Int(static_cast<long long>(a.arrHstOrders.size()));
-    for (const OrderRecord& o : a.arrHstOrders) w.Num(o.fSwap).Num(o.fMargin);
+    for (const OrderRecord& o : a.arrHstOrders) w.Num(o.fSwap).Int(o.nSwapTime).Num(o.fMargin);
     w.End();
 }
 
@@ -104,7 +104,8 @@ bool GetMoney(Reader& r, CRunState* run, std::vector<OrderRecord>* closed) {
         ok = ok && r.Num(&o.fSwap) && r.Int(&o.nSwapTime, kMinInt, kMaxInt) && r.Num(&o.fMargin);
     const auto count = static_cast<long long>(closed->size());
     ok = ok && r.Done() && r.Line("held") && r.Int(&n, count, count);
-    for (OrderRecord& o : *closed) ok = ok && r.Num(&o.fSwap) && r.Num(&o.fMargin);
+    for (OrderRecord& o : *closed)
+        ok = ok && r.Num(&o.fSwap) && r.Int(&o.nSwapTime, kMinInt, kMaxInt) && r.Num(&o.fMargin);
     return ok && r.Done();
 }
 

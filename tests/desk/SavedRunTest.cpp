@@ -94,7 +94,8 @@ TEST_F(SavedRunTest, SaveThenLoadGivesTheSameRun) {
                                 "sl 1.0\n";
         const std::string before = RunScript(History(), run + kPrints + "save " + file + "\n");
         EXPECT_EQ(before.find("error"), std::string::npos) << before;
-        EXPECT_NE(before.find(" Close 0.00 0.00\n"), std::string::npos);  // the journal has the close
+        EXPECT_NE(before.find(" Close 0.00 0.00\n"),
+                  std::string::npos);  // the journal has the close
         EXPECT_NE(before.find(" pen 0,128,255/3/4\n"), std::string::npos) << before;
         EXPECT_NE(before.find(" pen 255,255,0/0/1\n"), std::string::npos) << before;
         EXPECT_EQ(before.find(" 0.05 EURUSD ") != std::string::npos, *m.lots != '\0');
@@ -495,6 +496,25 @@ TEST_F(SavedRunTest, RunsWithValuesTheProgramNeverMakesAreRefusedNamingFieldAndL
              p.strSymbol = "GBPUSD";
              r.account.arrPending.push_back(p);
          }},
+        // The money of version 11: the account's terms, the pairs' settings,
+        // an order's margin.
+        {"第33行的账户（XYZ 10000 100 50）",
+         [](CRunState& r) {
+             r.terms.bBroker = true;
+             r.terms.strCurrency = "XYZ";
+         }},
+        {"第33行的账户（USD 50 100 50）",
+         [](CRunState& r) {
+             r.terms.bBroker = true;
+             r.terms.fDeposit = 50;
+         }},
+        {"第34行的合约大小（EURUSD 0）", [](CRunState& r) { r.contracts["EURUSD"] = 0.0; }},
+        {"第36行的库存费（EURUSD 1e+06 0）",
+         [](CRunState& r) {
+             r.swaps["EURUSD"] = SwapRates{1e6, 0.0};
+         }},
+        {"第39行的订单的保证金（-5）",
+         [](CRunState& r) { r.account.arrOpenOrders[0].fMargin = -5.0; }},
     };
     const std::string start = "symbol EURUSD\nnext 5\nsell\n";
     const std::string untouched = RunScript(History(), start + kPrints);
@@ -612,6 +632,92 @@ TEST(SavedRunMarkers, FillsTrailingExitsAndTheSwitchInVersion10) {
     std::string squeezed = body;
     squeezed.replace(squeezed.find(" 40 2.5"), 7, " 40 0.01");
     EXPECT_NE(DecodeRun(rewritten(squeezed), &back, &version), RunFileError::kNone);
+}
+
+}  // namespace
+
+namespace {
+
+// The account's terms, the pairs' settings, slippage with its draws, the
+// margin call and the orders' swaps and margins come back from version 11;
+// a file of version 10 is on the classic account.
+TEST(SavedRunMoney, TheAccountAndItsMoneyInVersion11) {
+    CRunState run;
+    run.strSymbol = "USDJPY";
+    run.terms.bBroker = true;
+    run.terms.strCurrency = "JPY";
+    run.terms.fDeposit = 1500000.0;
+    run.terms.nLeverage = 30;
+    run.terms.fStopOut = 20.0;
+    run.contracts = {{"XAUUSD", 10.0}};
+    run.rates = {{"EURJPY", 121.5}};
+    run.swaps = {{"USDJPY", SwapRates{3.5, -9.25}}};
+    run.nSlipPoints = 3;
+    run.nSlipSeed = 18446744073709551557ull;
+    run.account.nSlipDraws = 7;
+    run.account.nMarginCalls = 1;
+    run.account.nMarginCallTime = 1104541200;
+    run.account.bMarginCalled = true;
+    run.account.fMarginCallLevel = 87.25;
+    OrderRecord open;
+    open.SetSymbol("USDJPY");
+    open.nDirection = -1;
+    open.fOrderSize = 0.5;
+    open.nOpenTime = 1104537600;
+    open.fOpenPrice = open.fCurPrice = 102.5;
+    open.fSwap = -462.5;
+    open.nSwapTime = 1104541200;
+    open.fMargin = 170833.33;
+    OrderRecord out = open;
+    out.nCloseTime = 1104541200;
+    out.fClosePrice = out.fCurPrice = 103.0;
+    out.nCloseReason = OrderRecord::kByStopOut;
+    run.account.arrOpenOrders = {open};
+    run.account.arrHstOrders = GrowingList<OrderRecord>({out});
+
+    const std::string bytes = EncodeRun(run);
+    ASSERT_EQ(bytes.rfind("TARVELLO-RUN 11\n", 0), 0u);
+    CRunState back;
+    int version = 0;
+    ASSERT_EQ(DecodeRun(bytes, &back, &version), RunFileError::kNone);
+    EXPECT_EQ(back.terms, run.terms);
+    EXPECT_EQ(back.contracts, run.contracts);
+    EXPECT_EQ(back.rates, run.rates);
+    EXPECT_EQ(back.swaps, run.swaps);
+    EXPECT_EQ(back.nSlipPoints, 3);
+    EXPECT_EQ(back.nSlipSeed, run.nSlipSeed);
+    EXPECT_EQ(back.account.nSlipDraws, 7);
+    EXPECT_EQ(back.account.nMarginCalls, 1);
+    EXPECT_TRUE(back.account.bMarginCalled);
+    EXPECT_EQ(back.account.fMarginCallLevel, 87.25);
+    EXPECT_EQ(back.account.arrOpenOrders, run.account.arrOpenOrders);
+    EXPECT_EQ(back.account.arrHstOrders, run.account.arrHstOrders);
+
+    const std::string body = bytes.substr(0, bytes.rfind("end "));
+    const auto rewritten = [](std::string b) { return b + RunChecksumLine(b); };
+    for (const auto& [from, to] : {std::pair<const char*, const char*>{" 30 20\n", " 2000 20\n"},
+                                   {"slippage 3", "slippage -1"},
+                                   {"margincalls 1 1104541200 1", "margincalls 1 1104541200 2"}}) {
+        std::string edited = body;
+        ASSERT_NE(edited.find(from), std::string::npos) << body;
+        edited.replace(edited.find(from), std::string(from).size(), to);
+        EXPECT_EQ(DecodeRun(rewritten(edited), &back, &version), RunFileError::kOutOfRange) << to;
+    }
+    // Version 10 knew neither the money lines nor a stop-out; without
+    // them a run is on the classic account.
+    std::string older = body;
+    older.replace(0, older.find('\n'), "TARVELLO-RUN 10");
+    older.erase(older.find("account "));
+    EXPECT_EQ(DecodeRun(rewritten(older), &back, &version), RunFileError::kOutOfRange);
+    run.account.arrHstOrders = GrowingList<OrderRecord>({});
+    older = EncodeRun(run);
+    older = older.substr(0, older.rfind("end "));
+    older.replace(0, older.find('\n'), "TARVELLO-RUN 10");
+    older.erase(older.find("account "));
+    ASSERT_EQ(DecodeRun(rewritten(older), &back, &version), RunFileError::kNone);
+    EXPECT_FALSE(back.terms.bBroker);
+    EXPECT_TRUE(back.swaps.empty());
+    EXPECT_EQ(back.account.arrOpenOrders[0].fMargin, 0.0);
 }
 
 }  // namespace
