@@ -45,6 +45,14 @@ void CAccountLine::Update() {
                : tr("经典账户"));
     for (QLabel* part : m_brokerParts) part->setVisible(broker);
     if (!broker) return;
+    // Money counted by a rate the trainee typed is shown as such.
+    const std::vector<std::string> fixed = m_logic.Run().FixedRatesInUse();
+    if (!fixed.empty()) {
+        QStringList rates;
+        for (const std::string& rate : fixed) rates << ToQString(rate);
+        m_pCaption->setText(m_pCaption->text() +
+                            tr(" (固定汇率 %1)").arg(rates.join(QStringLiteral(", "))));
+    }
     const MarginStats margin = m_logic.Run().Margin();
     m_pEquity->setText(QString::number(margin.fEquity, 'f', 2));
     m_pMargin->setText(QString::number(margin.fMargin, 'f', 2));

@@ -60,6 +60,7 @@ public:
     virtual QString AskSaveFile();
     virtual QString AskOpenFile();
     virtual std::optional<int> AskSpread(int current);
+    virtual std::optional<int> AskSlippage(int current);
     virtual std::optional<double> AskCommission(double current);
     virtual std::optional<double> AskRiskPercent(double current);
     virtual std::optional<std::string> AskDayStart(const std::string& current);
@@ -69,6 +70,7 @@ public:
     std::function<int(QDialog&)> m_execDialog;
     QAction* NewRunAction() const { return m_pNewRunAction; }
     QAction* InstrumentsAction() const { return m_pInstrumentsAction; }
+    QAction* SlippageAction() const { return m_pSlippageAction; }
 
 private:
     void LevelsEdited();
@@ -102,6 +104,7 @@ private:
     QAction* m_pRiskAction = nullptr;
     QAction* m_pNewRunAction = nullptr;
     QAction* m_pInstrumentsAction = nullptr;
+    QAction* m_pSlippageAction = nullptr;
     COrderEntry* m_pEntry = nullptr;
     std::map<int, QAction*> m_mapLayoutActions;
     QPushButton* m_pJournal;

@@ -259,6 +259,22 @@
         <source>在买价线上方画出卖价线（买入成交、卖出计价的价格）</source>
         <translation>Draw the ask above the bid: the price a Buy fills at and a Sell is valued at</translation>
     </message>
+    <message>
+        <source>滑点...</source>
+        <translation>Slippage...</translation>
+    </message>
+    <message>
+        <source>止损、突破挂单和强平最多差几点成交；随训练保存，重放时相同</source>
+        <translation>Stops, stop entries and stop-outs fill up to this many points worse; kept with the run, so that it replays the same</translation>
+    </message>
+    <message>
+        <source>滑点</source>
+        <translation>Slippage</translation>
+    </message>
+    <message>
+        <source>止损、突破挂单和强平最多差几点成交(点)；0 为不滑点</source>
+        <translation>Stops, stop entries and stop-outs fill up to this many points worse (points); 0 for none</translation>
+    </message>
 </context>
 <context>
     <name>CDistanceDlg</name>
@@ -2588,6 +2604,10 @@ Drawings: double-click a line to select it; the right-click menu deletes it or s
     <message>
         <source>经典账户</source>
         <translation>Classic account</translation>
+    </message>
+    <message>
+        <source> (固定汇率 %1)</source>
+        <translation> (fixed rate %1)</translation>
     </message>
 </context>
 </TS>

@@ -51,6 +51,23 @@ double CTrainingRun::AskSpreadOf(const CChartView& view) const {
     return m_account.Book().SpreadAt(view.Symbol(), time, view.PricePoint()) * view.PricePoint();
 }
 
+std::vector<std::string> CTrainingRun::FixedRatesInUse() const {
+    std::vector<std::string> used;
+    const COrder& book = m_account.Book();
+    if (!book.Money().IsBroker()) return used;
+    for (int i = 0; i < book.GetOpenOrderCount(); ++i) {
+        const OrderRecord order = book.GetOpenOrder(i);
+        const std::string pair =
+            book.Money().FixedPairOf(order.Symbol(), order.fCurPrice,
+                                     m_clock.Time() >= 0 ? m_clock.Time() : order.nOpenTime);
+        if (pair.empty()) continue;
+        const std::string text =
+            pair + " " + FormatString("%g", book.Money().FixedRates().at(pair));
+        if (std::find(used.begin(), used.end(), text) == used.end()) used.push_back(text);
+    }
+    return used;
+}
+
 double CTrainingRun::SpreadNow() const {
     if (!Chart().HasLastBar()) return m_account.Book().GetSpread();
     return m_account.Book().SpreadAt(Symbol(), QuoteTime(TradeBar()), PricePoint());

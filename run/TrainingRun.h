@@ -306,6 +306,9 @@ public:
     // spread where it has none.
     double SpreadNow() const;
     MarginStats Margin() const { return m_account.Margin(); }
+    // The fixed rates the open orders are counted by ("EURJPY 121.5"), each
+    // once: shown as such beside the account.
+    std::vector<std::string> FixedRatesInUse() const;
     // Every chart's ask line, at the spread of its current minute.
     void SetAskLine(bool on);
     bool AskLineShown() const { return m_bAskLine; }

@@ -25,7 +25,8 @@ std::string AccountTermsFault(const AccountTerms& t) {
     if (!IsAccountCurrency(t.strCurrency))
         return Tr("CMoney", "账户货币应是USD、EUR、GBP、JPY、CHF、AUD或CAD");
     if (!(t.fDeposit >= kMinDeposit && t.fDeposit <= kMaxDeposit))
-        return FormatString(Tr("CMoney", "入金应在%.0f到%.0f之间").c_str(), kMinDeposit, kMaxDeposit);
+        return FormatString(Tr("CMoney", "入金应在%.0f到%.0f之间").c_str(), kMinDeposit,
+                            kMaxDeposit);
     if (t.nLeverage < kMinLeverage || t.nLeverage > kMaxLeverage)
         return FormatString(Tr("CMoney", "杠杆应在1:%d到1:%d之间").c_str(), kMinLeverage,
                             kMaxLeverage);
@@ -117,8 +118,8 @@ std::optional<double> CMoney::HistoryClose(const std::string& pair, std::int64_t
 
 std::optional<double> CMoney::Rate(const std::string& from, const std::string& to,
                                    std::int64_t time, const std::string& own, double ownPrice,
-                                   bool* fixed) const {
-    if (fixed) *fixed = false;
+                                   std::string* fixedPair) const {
+    if (fixedPair) fixedPair->clear();
     if (from == to) return 1.0;
     if (!own.empty() && ownPrice > 0.0) {
         if (const std::optional<Instrument> i = InstrumentOf(own); i && !i->strBase.empty()) {
@@ -128,10 +129,22 @@ std::optional<double> CMoney::Rate(const std::string& from, const std::string& t
     }
     if (const std::optional<double> close = HistoryClose(from + to, time)) return *close;
     if (const std::optional<double> close = HistoryClose(to + from, time)) return 1.0 / *close;
-    if (fixed) *fixed = true;
-    if (auto it = m_rates.find(from + to); it != m_rates.end()) return it->second;
-    if (auto it = m_rates.find(to + from); it != m_rates.end()) return 1.0 / it->second;
+    if (auto it = m_rates.find(from + to); it != m_rates.end()) {
+        if (fixedPair) *fixedPair = it->first;
+        return it->second;
+    }
+    if (auto it = m_rates.find(to + from); it != m_rates.end()) {
+        if (fixedPair) *fixedPair = it->first;
+        return 1.0 / it->second;
+    }
     return std::nullopt;
+}
+
+std::string CMoney::FixedPairOf(const std::string& symbol, double price, std::int64_t time) const {
+    const std::optional<Instrument> i = InstrumentOf(symbol);
+    std::string pair;
+    if (i) Rate(i->strQuote, m_terms.strCurrency, time, symbol, price, &pair);
+    return pair;
 }
 
 std::optional<double> CMoney::QuoteToAccount(const std::string& symbol, double price,

@@ -82,10 +82,14 @@ public:
     // currency; the pair `own` itself at `ownPrice` where it quotes the two;
     // else the close of the minute at or before `time` of an imported pair
     // quoting them (either way round), else a fixed rate. nullopt without
-    // any. *fixed tells a fixed rate.
+    // any. *fixedPair names the fixed rate's pair when one was taken.
     std::optional<double> Rate(const std::string& from, const std::string& to, std::int64_t time,
                                const std::string& own = "", double ownPrice = 0.0,
-                               bool* fixed = nullptr) const;
+                               std::string* fixedPair = nullptr) const;
+    // The fixed rate's pair `symbol`'s profits are converted by ("" when
+    // they come from its own price or an imported pair), for showing it
+    // as such.
+    std::string FixedPairOf(const std::string& symbol, double price, std::int64_t time) const;
 
     // One unit of `symbol`'s quote currency, and one unit of what a lot of
     // it holds (its base currency, an index or a commodity: `price` in the

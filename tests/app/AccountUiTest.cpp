@@ -362,6 +362,14 @@ void TestAccountUi::marginFiguresFollowTheRun() {
     QVERIFY(*logic.Run().Margin().fLevel <= 100.0);
     figuresAre(logic.Run().Margin());
 
+    // Counted by a rate typed by the trainee: said beside the account.
+    logic.Desk().NewRun(AccountTerms{true, "JPY", 1000000.0, 100, 50.0}, false);
+    logic.Desk().SetFixedRate("USDJPY", 110.0, false);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
+    QTest::keyClick(dlg.get(), Qt::Key_B);
+    QCOMPARE(logic.Run().Account().Book().GetOpenOrderCount(), 1);
+    QCOMPARE(line->Caption()->text(), QStringLiteral("账户 JPY 1:100 (固定汇率 USDJPY 110)"));
+
     logic.Desk().NewRun(AccountTerms{}, false);
     QCOMPARE(line->Caption()->text(), QStringLiteral("经典账户"));
     QVERIFY(line->Equity()->isHidden() && line->Level()->isHidden());
