@@ -96,9 +96,26 @@ std::optional<double> CMoney::HistoryClose(const std::string& pair, std::int64_t
     }
     if (s.nCount <= 0) return std::nullopt;
     if (s.nIndex >= 0 && s.nTime == time) return s.fClose;
+    BarRecord bar;
+    // The replay asks for the minutes in order: a few records on from the
+    // last one found before a search of the whole file.
+    if (s.nIndex >= 0 && time > s.nTime) {
+        int at = s.nIndex;
+        for (int k = 0; k < 8 && at + 1 < s.nCount; ++k) {
+            if (!s.pair.Read(bar, at + 1, period::M1)) break;
+            if (bar.time > time) {
+                BarRecord found;
+                if (!s.pair.Read(found, at, period::M1) || !(found.close > 0.0)) break;
+                s.nIndex = at;
+                s.nTime = time;
+                s.fClose = found.close;
+                return found.close;
+            }
+            ++at;
+        }
+    }
     // The minute at or before `time`; the first minute before the history.
     int lo = 0, hi = s.nCount - 1, found = 0;
-    BarRecord bar;
     while (lo <= hi) {
         const int mid = lo + (hi - lo) / 2;
         if (!s.pair.Read(bar, mid, period::M1)) return std::nullopt;

@@ -13,8 +13,9 @@ namespace {
 
 constexpr int kStart = 1578268800;  // 2020-01-06 00:00 UTC, a Monday
 
-// A history of three flat pairs that link currencies: EURUSD 1.1000,
-// USDJPY 110.00, GBPUSD 1.2500, a day of minutes each.
+// A history of three pairs that link currencies, a day of minutes each:
+// EURUSD 1.1000 and GBPUSD 1.2500 flat, USDJPY from 110.00 up a point a
+// minute (110.10 at the tenth).
 class MoneyTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -26,7 +27,8 @@ protected:
             for (int i = 0; i < 1440; ++i) {
                 BarRecord b;
                 b.time = kStart + 60 * i;
-                b.open = b.high = b.low = b.close = price;
+                b.open = b.high = b.low = b.close =
+                    price + (std::string(symbol) == "USDJPY" ? 0.01 * i : 0.0);
                 b.volume = 1;
                 minutes.push_back(b);
             }
@@ -70,8 +72,8 @@ TEST_F(MoneyTest, ProfitsConvertIntoTheAccountsCurrency) {
     const Case cases[] = {
         // 100 USD: USD as is, to EUR at the pair's own close, to JPY by USDJPY.
         {"EURUSD", 1.10000, 1.10100, "USD", 100.00},
-        {"EURUSD", 1.10000, 1.10100, "EUR", 90.83},  // 100 / 1.101
-        {"EURUSD", 1.10000, 1.10100, "JPY", 11000.00},
+        {"EURUSD", 1.10000, 1.10100, "EUR", 90.83},     // 100 / 1.101
+        {"EURUSD", 1.10000, 1.10100, "JPY", 11010.00},  // at USDJPY 110.10
         // 10,000 JPY: to USD at the pair's own close, to EUR at a fixed rate.
         {"USDJPY", 110.000, 110.100, "USD", 90.83},  // 10000 / 110.1
         {"USDJPY", 110.000, 110.100, "EUR", 82.64},  // 10000 / 121
@@ -81,13 +83,13 @@ TEST_F(MoneyTest, ProfitsConvertIntoTheAccountsCurrency) {
         {"EURGBP", 0.85000, 0.85100, "EUR", 117.51},  // 100 / 0.851
         {"EURGBP", 0.85000, 0.85100, "JPY", 13750.00},
         // 10,000 JPY of a cross.
-        {"GBPJPY", 137.500, 137.600, "USD", 90.91},  // 10000 / 110
+        {"GBPJPY", 137.500, 137.600, "USD", 90.83},  // 10000 / 110.10
         {"GBPJPY", 137.500, 137.600, "EUR", 82.64},
         {"GBPJPY", 137.500, 137.600, "JPY", 10000.00},
         // Gold: 100 ounces a lot, 100 USD for a dollar.
         {"XAUUSD", 1800.00, 1801.00, "USD", 100.00},
         {"XAUUSD", 1800.00, 1801.00, "EUR", 90.91},  // 100 / 1.1
-        {"XAUUSD", 1800.00, 1801.00, "JPY", 11000.00},
+        {"XAUUSD", 1800.00, 1801.00, "JPY", 11010.00},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.symbol) + " in " + c.account);
@@ -100,11 +102,25 @@ TEST_F(MoneyTest, ProfitsConvertIntoTheAccountsCurrency) {
     }
 }
 
+// The rate of a linking pair is its minute at or before the time, asked in
+// the replay's order, back, or between minutes.
+TEST_F(MoneyTest, RatesFollowTheLinkingPairsMinutes) {
+    const CMoney money = Account("USD");
+    for (int i : {10, 11, 12, 20, 40, 39, 5, 1439, 0}) {
+        EXPECT_NEAR(*money.Rate("USD", "JPY", kStart + 60 * i), 110.0 + 0.01 * i, 1e-9) << i;
+        EXPECT_NEAR(*money.Rate("USD", "JPY", kStart + 60 * i + 59), 110.0 + 0.01 * i, 1e-9);
+    }
+    EXPECT_NEAR(*money.Rate("JPY", "USD", kStart + 600), 1.0 / 110.1, 1e-12);
+    // Before the history, its first minute; after it, its last.
+    EXPECT_NEAR(*money.Rate("USD", "JPY", kStart - 3600), 110.0, 1e-9);
+    EXPECT_NEAR(*money.Rate("USD", "JPY", kStart + 86400 * 3), 110.0 + 14.39, 1e-9);
+}
+
 TEST_F(MoneyTest, MarginsAndWhatIsMissing) {
     // A lot at 1:100: the base currency's value over the leverage.
     EXPECT_DOUBLE_EQ(*Account("USD").Margin("EURUSD", 1.0, 1.1, kStart), 1100.0);
     EXPECT_DOUBLE_EQ(*Account("EUR").Margin("EURUSD", 1.0, 1.1, kStart), 1000.0);
-    EXPECT_DOUBLE_EQ(*Account("JPY").Margin("EURUSD", 1.0, 1.1, kStart), 121000.0);
+    EXPECT_DOUBLE_EQ(*Account("JPY").Margin("EURUSD", 1.0, 1.1, kStart), 121000.0);  // 1.1 x 110
     EXPECT_DOUBLE_EQ(*Account("USD").Margin("USDJPY", 2.0, 110.0, kStart), 2000.0);
     EXPECT_DOUBLE_EQ(*Account("USD").Margin("XAUUSD", 1.0, 1800.0, kStart), 1800.0);
     CMoney money = Account("USD");
