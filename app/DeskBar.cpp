@@ -231,7 +231,7 @@ void CDeskBar::AddStartEntries() {
     m_pAskAction->setCheckable(true);
     m_pAskAction->setToolTip(tr("在买价线上方画出卖价线（买入成交、卖出计价的价格）"));
     connect(m_pAskAction, &QAction::triggered, this,
-            [this](bool on) { m_logic.Replay().SetAskLine(on); });
+            [this](bool on) { m_logic.Replay().SetAskLine(on, true); });
     m_pDayStartAction = m_pRunMenu->addAction(QString());
     m_pDayStartAction->setObjectName(QStringLiteral("deskDayStart"));
     connect(m_pDayStartAction, &QAction::triggered, this, [this] {

@@ -72,7 +72,8 @@ bool RunAccountCommand(CTarvelloWindow& window, const std::vector<std::string>& 
             *error = "ask takes on or off";
             return true;
         }
-        window.Replay().SetAskLine(a[1] == "on");
+        // A script does not change the user's setting.
+        window.Replay().SetAskLine(a[1] == "on", false);
         return true;
     }
     if (cmd == "print" && a.size() == 2 && a[1] == "spread") {

@@ -17,6 +17,8 @@ constexpr const char* kAccount = "Account";
 constexpr const char* kContracts = "Contracts";
 constexpr const char* kSwaps = "Swaps";
 constexpr const char* kRates = "Rates";
+// The ask line above the bid's on the charts.
+constexpr const char* kAskLine = "AskLine";
 }  // namespace desk_settings
 
 // What the desk adds to the trade panel of a run: the stop-loss and

@@ -33,6 +33,7 @@ void CDeskControl::Init() {
     m_run.Money().SetSwaps(ParseSwaps(m_core.m_pSettings->GetString(ds::kSection, ds::kSwaps, "")));
     m_run.Money().SetFixedRates(
         ParseValues(m_core.m_pSettings->GetString(ds::kSection, ds::kRates, ""), 1e9));
+    m_run.SetAskLine(m_core.m_pSettings->GetBool(ds::kSection, ds::kAskLine, false));
     if (const std::optional<AccountTerms> kept =
             ParseTerms(m_core.m_pSettings->GetString(ds::kSection, ds::kAccount, "")))
         m_run.SetAccountTerms(*kept);

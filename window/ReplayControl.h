@@ -87,8 +87,9 @@ public:
     // The trades' arrows and lines on the charts (window/TradeHover.cpp).
     void SetTradeMarkers(bool on);
     bool IsTradeMarkers() const { return m_run.TradeMarkersShown(); }
-    // The ask line beside the bid's on every chart.
-    void SetAskLine(bool on);
+    // The ask line beside the bid's on every chart; `remember` writes it to
+    // the settings, from which the next start takes it.
+    void SetAskLine(bool on, bool remember);
 
 private:
     enum class StepResult { kStepped, kNoSymbol, kAtEnd };

@@ -30,8 +30,13 @@ bool Leave(CTrainingRun& run) {
 
 }  // namespace trade_hover
 
-void CReplayControl::SetAskLine(bool on) {
+void CReplayControl::SetAskLine(bool on, bool remember) {
     m_run.SetAskLine(on);
+    if (remember) {
+        m_core.m_pSettings->SetBool(desk_settings::kSection, desk_settings::kAskLine, on);
+        std::string error;
+        m_core.m_pSettings->Save(&error);
+    }
     m_port.StateChanged(CWindowPort::kDesk);
     m_core.RedrawChart();
 }
