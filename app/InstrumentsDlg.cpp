@@ -9,6 +9,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/DialogParts.h"
 #include "app/QtCanvas.h"
 #include "app/QtText.h"
 #include "trade/MoneyText.h"
@@ -100,19 +101,8 @@ CInstrumentsDlg::CInstrumentsDlg(const std::vector<std::string>& pairs, const CM
                                4 * m_pRates->verticalHeader()->defaultSectionSize() + 4);
     layout->addWidget(m_pRates);
 
-    m_pFault = new QLabel(this);
-    m_pFault->setObjectName(QStringLiteral("instrumentsFault"));
-    m_pFault->setStyleSheet(QStringLiteral("color: #c00000"));
-    m_pFault->setWordWrap(true);
-    m_pFault->hide();
-    layout->addWidget(m_pFault);
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CInstrumentsDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    m_pFault = dialog_parts::AddFaultLine(this, layout, QStringLiteral("instrumentsFault"));
+    dialog_parts::AddOkCancel(this, layout, tr("确定"), tr("取消"));
     int width = 0;
     for (int c = 0; c < m_pPairs->columnCount(); ++c) width += m_pPairs->columnWidth(c);
     resize(std::max(width + 60, 480), 460);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/DialogParts.h"
 #include "app/QtCanvas.h"
 #include "app/QtText.h"
 
@@ -75,19 +76,8 @@ CNewRunDlg::CNewRunDlg(const AccountTerms& offered, QWidget* parent) : QDialog(p
     form->addRow(tr("强平水平 (%)"), m_pStopOut);
     layout->addLayout(form);
 
-    m_pFault = new QLabel(this);
-    m_pFault->setObjectName(QStringLiteral("newRunFault"));
-    m_pFault->setStyleSheet(QStringLiteral("color: #c00000"));
-    m_pFault->setWordWrap(true);
-    m_pFault->hide();
-    layout->addWidget(m_pFault);
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CNewRunDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    m_pFault = dialog_parts::AddFaultLine(this, layout, QStringLiteral("newRunFault"));
+    dialog_parts::AddOkCancel(this, layout, tr("确定"), tr("取消"));
 
     (offered.bBroker ? m_pBroker : m_pClassic)->setChecked(true);
     connect(m_pBroker, &QRadioButton::toggled, this, &CNewRunDlg::EnableBrokerFields);
