@@ -23,6 +23,7 @@
 #include "indicators/Indicate.h"
 #include "run/ChartView.h"
 #include "run/PlayedMinutes.h"
+#include "run/RunOutcomes.h"
 #include "trade/Account.h"
 #include "trainer/MinuteMerge.h"
 #include "trainer/ReplayClock.h"
@@ -138,11 +139,8 @@ public:
     // --- the replay ---
     // Nothing replayed yet, with the honest replay on or off.
     void StartReplay(bool honest);
-    enum class StepStatus { kStepped, kNoPair, kAtEnd };
-    struct StepOutcome {
-        StepStatus status = StepStatus::kStepped;
-        bool bStopsClosed = false;  // a stop or target closed orders on the way
-    };
+    using StepStatus = RunStepStatus;
+    using StepOutcome = RunStepOutcome;
     // One bar on, or the forming bar completed; the minutes passed are
     // watched for stops and targets.
     StepOutcome Step();
@@ -202,11 +200,8 @@ public:
     // time at the same place, the chart rebuilt and revalued (a custom
     // period going out gives way to the longest of the nine that nests in it).
     void SetHonest(bool on);
-    enum class JumpStatus { kJumped, kJumpedToEnd, kAlreadyPast, kAtEnd, kNoPair };
-    struct JumpOutcome {
-        JumpStatus status = JumpStatus::kJumped;
-        bool bStopsClosed = false;
-    };
+    using JumpStatus = RunJumpStatus;
+    using JumpOutcome = RunJumpOutcome;
     // Forward to the first bar at or after `time` (seconds since 1970,
     // UTC), or the last bar when the history ends before it.
     JumpOutcome Jump(std::int64_t time);
@@ -227,23 +222,8 @@ public:
     void Retrain();
 
     // --- trading ---
-    // kNoMoney: a broker account cannot count the order in its currency or
-    // has not the free margin for it (strFault says which).
-    enum class TradeStatus {
-        kDone,
-        kNoPair,
-        kNoBar,
-        kNoOrder,
-        kBadLevels,
-        kBadPrice,
-        kBadLots,
-        kNoMoney
-    };
-    struct TradeOutcome {
-        TradeStatus status = TradeStatus::kDone;
-        StopFault fault = StopFault::kNone;  // with kBadLevels
-        std::string strFault{};              // with kBadPrice, kBadLots: what is wrong
-    };
+    using TradeStatus = RunTradeStatus;
+    using TradeOutcome = RunTradeOutcome;
     // An order of `direction` and `lots` at the current bar's close, with
     // the next order's levels (which it uses up).
     TradeOutcome Open(int direction, double lots);
