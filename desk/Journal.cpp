@@ -12,7 +12,7 @@
 #include "trade/OrderTable.h"
 
 CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney, bool exact,
-                   bool broker) {
+                   bool broker, const CompleteFn& complete) {
     Summary& s = m_summary;
     double grossWin = 0.0, grossLoss = 0.0;
     double balance = initialMoney, peak = initialMoney;
@@ -45,6 +45,7 @@ CJournal::CJournal(const std::vector<OrderRecord>& closed, double initialMoney, 
             riskedProfit += order.fprofit;
             risked += order.fRisk;
         }
+        if (complete) complete(e);
         m_arrEntries.push_back(e);
 
         const double p = order.fprofit;

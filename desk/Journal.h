@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "trade/Excursion.h"
 #include "trade/OrderRecord.h"
 #include "trade/PendingOrder.h"
 
@@ -26,6 +28,11 @@ public:
         // The profit over the money at risk at entry, for a trade opened
         // with a stop.
         std::optional<double> fR;
+        // How far it ran for and against the trainee before it closed.
+        Excursion excursion;
+        // The trainee's note and tags of the trade (desk/TradeNotes.h).
+        std::string strNote;
+        std::vector<std::string> arrTags;
     };
     struct Summary {
         int nTrades = 0;
@@ -56,8 +63,11 @@ public:
     // `exact`: the run counts profits to the fraction of a point; `broker`:
     // in a broker account's money, so that a trade's points come from its
     // prices.
+    // `complete` adds to each entry what the records do not hold: its
+    // excursions in the run's money, its note and tags.
+    using CompleteFn = std::function<void(Entry&)>;
     explicit CJournal(const std::vector<OrderRecord>& closed, double initialMoney = 10000.0,
-                      bool exact = false, bool broker = false);
+                      bool exact = false, bool broker = false, const CompleteFn& complete = {});
 
     const std::vector<Entry>& Entries() const { return m_arrEntries; }
     const Summary& GetSummary() const { return m_summary; }

@@ -11,6 +11,7 @@
 #include "platform/Format.h"
 #include "platform/Translate.h"
 #include "run/TrainingRun.h"
+#include "trade/Excursion.h"
 #include "trade/LotSize.h"
 
 // --- orders ---
@@ -335,8 +336,14 @@ void CTrainingRun::MarkPairs() {
 }
 
 CJournal CTrainingRun::Journal() const {
-    return CJournal(m_account.Book().HstOrders().ToVector(), m_account.Book().Deposit(), IsExact(),
-                    Terms().bBroker);
+    const COrder& book = m_account.Book();
+    return CJournal(book.HstOrders().ToVector(), book.Deposit(), IsExact(), Terms().bBroker,
+                    [&](CJournal::Entry& e) {
+                        e.excursion = ExcursionOf(e.order, book);
+                        const TradeNote note = m_notes.Of(e.order.nTicket);
+                        e.strNote = note.strNote;
+                        e.arrTags = note.arrTags;
+                    });
 }
 
 // --- indicators ---

@@ -15,6 +15,7 @@
 #include "data/PairHistory.h"
 #include "desk/Desk.h"
 #include "desk/Journal.h"
+#include "desk/TradeNotes.h"
 #include "desk/PendingRules.h"
 #include "desk/RunState.h"
 #include "desk/SavedRun.h"
@@ -112,6 +113,9 @@ public:
     CKbar& Chart() { return Active().Chart(); }
     const CAccount& Account() const { return m_account; }
     CAccount& Account() { return m_account; }
+    // The trainee's notes and tags of the run's trades.
+    const CTradeNotes& Notes() const { return m_notes; }
+    CTradeNotes& Notes() { return m_notes; }
     const CReplayClock& Clock() const { return m_clock; }
     // The replay runs in true time: the honest switch is on, or there are
     // several charts.
@@ -432,6 +436,7 @@ private:
     CReplayClock m_clock;
     int m_nDayStart = 0;
     CAccount m_account;
+    CTradeNotes m_notes;
     CDesk m_desk;
     CStepHistory m_steps;
     bool m_bBlind = false;

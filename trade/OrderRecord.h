@@ -44,6 +44,16 @@ struct OrderRecord {
     // The margin the position holds on a broker account (0.0 on the
     // classic one), fixed at its open.
     double fMargin = 0.0;
+    // The order's number in its run, from 1, given when it opens (0: a record
+    // made before numbers were given). A part closed on its own keeps it, so
+    // the parts of one trade share its note, tags and entry screenshot.
+    std::int32_t nTicket = 0;
+    // The best and the worst price the order could have been closed at since
+    // it opened (its valuation side: the bid for a Buy, the ask for a Sell),
+    // over the minutes the replay passed; 0.0 before the first. Its
+    // excursions (trade/Excursion.h) are counted from them.
+    double fBestPrice = 0.0;
+    double fWorstPrice = 0.0;
 
     enum CloseReason : std::int32_t {
         kByClose = 0,
