@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/Format.h"
+#include "trade/Excursion.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ void CAccount::Reset() {
     m_bMarginCalled = false;
     m_fMarginCallLevel = 0.0;
     m_nSlipDraws = 0;
+    m_nNextTicket = 1;
+    m_arrEquity.clear();
     // The emptied book gives 10000, 0, 0, a rate of 1 and no wins or losses.
     RefreshStats();
     // No row may name an order of the finished run.
@@ -39,7 +42,10 @@ void CAccount::Reset() {
 }
 
 void CAccount::Open(const OrderRecord& order) {
-    m_book.AddOpenOrder(order);
+    OrderRecord opened = order;
+    opened.nTicket = m_nNextTicket++;
+    ExtendExcursion(opened, opened.fCurPrice > 0.0 ? opened.fCurPrice : opened.fOpenPrice);
+    m_book.AddOpenOrder(opened);
     RefreshRows();
     SelectRow(m_list.GetCount() - 1);
 }
@@ -104,6 +110,7 @@ void CAccount::Fill(int k, double price, std::int32_t time, double margin) {
     filled.fRisk = m_book.RiskAt(filled, order.fStopLoss);
     filled.bFromFill = true;
     filled.fMargin = margin;
+    filled.nTicket = m_nNextTicket++;
     m_book.AddOpenOrder(filled);
     m_arrPending.erase(m_arrPending.begin() + k);
 }
@@ -184,6 +191,8 @@ AccountState CAccount::Take() const {
     s.bMarginCalled = m_bMarginCalled;
     s.fMarginCallLevel = m_fMarginCallLevel;
     s.nSlipDraws = m_nSlipDraws;
+    s.nNextTicket = m_nNextTicket;
+    s.arrEquity = m_arrEquity;
     return s;
 }
 
@@ -204,4 +213,19 @@ void CAccount::Apply(const AccountState& s) {
     m_bMarginCalled = s.bMarginCalled;
     m_fMarginCallLevel = s.fMarginCallLevel;
     m_nSlipDraws = s.nSlipDraws;
+    m_nNextTicket = s.nNextTicket;
+    m_arrEquity = s.arrEquity;
+}
+
+void CAccount::AddEquity(const EquityPoint& point) {
+    if (!m_arrEquity.empty() && m_arrEquity.back().nTime >= point.nTime) {
+        // Not in time order: a point at or before the last replaces those
+        // from its time on (the list is built anew; it happens only when a
+        // move lands where points are already, which a step back prevents).
+        std::vector<EquityPoint> kept;
+        for (std::size_t i = 0; i < m_arrEquity.size() && m_arrEquity[i].nTime < point.nTime; ++i)
+            kept.push_back(m_arrEquity[i]);
+        m_arrEquity = GrowingList<EquityPoint>(kept);
+    }
+    m_arrEquity.push_back(point);
 }

@@ -7,6 +7,7 @@
 
 #include "data/BarRecord.h"
 #include "trade/BalanceCurve.h"
+#include "trade/EquityPoint.h"
 #include "trade/GrowingList.h"
 #include "trade/ListBoxOrder.h"
 #include "trade/Order.h"
@@ -71,6 +72,9 @@ struct AccountState {
     bool bMarginCalled = false;
     double fMarginCallLevel = 0.0;
     std::int64_t nSlipDraws = 0;
+    // The ticket the next order opened gets, and the equity after each move.
+    std::int32_t nNextTicket = 1;
+    GrowingList<EquityPoint> arrEquity;
 
     // The whole state, element by element.
     bool operator==(const AccountState&) const = default;
@@ -149,6 +153,13 @@ public:
     std::int64_t SlipDraws() const { return m_nSlipDraws; }
     std::int64_t NextSlipDraw() { return m_nSlipDraws++; }
 
+    // The ticket the next order opened (or filled) gets, from 1.
+    std::int32_t NextTicket() const { return m_nNextTicket; }
+    // The equity after each move that changed the time: appended by the
+    // run, a point at a time already there replacing it.
+    const GrowingList<EquityPoint>& Equity() const { return m_arrEquity; }
+    void AddEquity(const EquityPoint& point);
+
     // The floating profit from the book; every statistic from the book.
     void RefreshFloat();
     void RefreshStats();
@@ -176,4 +187,6 @@ private:
     bool m_bMarginCalled = false;
     double m_fMarginCallLevel = 0.0;
     std::int64_t m_nSlipDraws = 0;
+    std::int32_t m_nNextTicket = 1;
+    GrowingList<EquityPoint> m_arrEquity;
 };

@@ -12,6 +12,7 @@
 #include "window/FileControl.h"
 #include "window/Menus.h"
 #include "window/ReplayControl.h"
+#include "window/ReviewControl.h"
 #include "window/WindowCore.h"
 #include "window/WindowTemplate.h"
 
@@ -76,6 +77,8 @@ public:
     const CChartControl& Charts() const { return m_charts; }
     CFileControl& Files() { return m_files; }
     const CFileControl& Files() const { return m_files; }
+    CReviewControl& Review() { return m_review; }
+    const CReviewControl& Review() const { return m_review; }
     COnlineJobs& Online() { return m_core.m_online; }
     CSettings& Settings() { return *m_core.m_pSettings; }
     CWindowPort& Port() { return m_core.m_port; }
@@ -116,4 +119,5 @@ private:
     CDeskControl m_desk{*this, m_core};
     CChartControl m_charts{*this, m_core};
     CFileControl m_files{*this, m_core};
+    CReviewControl m_review{*this, m_core};
 };

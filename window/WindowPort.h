@@ -132,6 +132,9 @@ public:
     }
     // The journal window, shown (a script has none).
     virtual void ShowJournal() {}
+    // A trade's note or tags changed: the order list and the journal show
+    // them anew.
+    virtual void TradesAnnotated() {}
     // Paints what changed at once, while the window's thread is busy (a
     // long build's progress line).
     virtual void RepaintNow() {}
