@@ -37,6 +37,12 @@ public:
     // message) on failure.
     bool ExportReport(const std::string& path);
 
+    // --- screenshots (window/TradeShots.cpp) ---
+    // The screenshot of trade `ticket`'s entry (closeTime 0) or of its exit
+    // at `closeTime` (a part closed on its own has its own), whole or as a
+    // thumbnail; "" when there is none.
+    std::string ShotFile(std::int32_t ticket, std::int32_t closeTime, bool thumb) const;
+
 private:
     // Tells the port the notes changed (the order list and journal show
     // them) and remembers new tags in the settings.
