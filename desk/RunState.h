@@ -8,6 +8,7 @@
 #include "chart/Line.h"
 #include "chart/types/CandleChart.h"
 #include "data/BarRecord.h"
+#include "desk/TradeNotes.h"
 #include "indicators/BarPoint.h"
 #include "indicators/Indicate.h"
 #include "platform/Canvas.h"
@@ -67,6 +68,9 @@ struct CRunState {
     BarRecord lastBar;
 
     AccountState account;
+    // The trainee's notes and tags of the trades (kept whole only; a step
+    // leaves them).
+    CTradeNotes notes;
 
     struct Indicator {
         int nType = 0;

@@ -11,6 +11,7 @@
 #include "desk/RunChecker.h"
 #include "desk/RunFileItems.h"
 #include "desk/RunFileMoney.h"
+#include "desk/RunFileReview.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
 
@@ -89,7 +90,9 @@ std::string EncodeRun(const CRunState& run) {
     for (const OrderRecord& o : run.account.arrHstOrders)
         marks = marks || o.bFromFill || o.nTrailPoints != 0;
     const bool money = HasMoneyLines(run);
-    const int version = money           ? 11
+    const bool review = HasReviewLines(run);
+    const int version = review          ? 12
+                        : money         ? 11
                         : marks         ? 10
                         : newTypes      ? 9
                         : tradeClock    ? 8
@@ -170,6 +173,7 @@ std::string EncodeRun(const CRunState& run) {
         PutMarks(w, run);
     }
     if (version >= 11) PutMoney(w, run);
+    if (version >= 12) PutReview(w, run);
     const std::string body = w.Out();
     return body + RunChecksumLine(body);
 }
@@ -353,6 +357,15 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
     }
     // Earlier versions were all on the classic account.
     if (ok && fileVersion >= 11) ok = GetMoney(r, &run, &closed);
+    if (ok && fileVersion >= 12) {
+        ok = GetReview(r, &run, &closed);
+    } else if (ok) {
+        // Earlier versions had no tickets: in the order the orders were
+        // opened, the closed ones (a part closed on its own sharing its
+        // order's, which is still open or closed later at the same open)
+        // and then the open ones.
+        GiveTickets(&run.account, &closed);
+    }
     // Nothing may follow but the checksum.
     ok = ok && r.AtEnd();
     if (!ok && r.Range()) {

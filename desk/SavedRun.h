@@ -26,7 +26,11 @@
 // the contract sizes, fixed rates and swaps, slippage, the margin calls and
 // each order's swap and margin, written only for a run that has one of them
 // (a file of an earlier version is on the classic account).
-constexpr int kRunFileVersion = 11;
+// Version 12 added the review of the trades: the orders' tickets and best
+// and worst prices, the equity after each move, the notes and tags (a file
+// of an earlier version gives its orders tickets in the order they were
+// opened, and has no excursions, equity or notes).
+constexpr int kRunFileVersion = 12;
 constexpr int kOneChartRunFileVersion = 3;
 // The most charts a run shows at once.
 constexpr int kMaxRunCharts = 4;

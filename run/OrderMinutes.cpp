@@ -28,12 +28,33 @@ bool CTrainingRun::Watches(const MinuteRange& range, const OrderRecord& order) c
 bool CTrainingRun::HasWork(const MinuteRange& range) const {
     for (const PendingOrder& order : m_account.Pending())
         if (order.strSymbol == range.strSymbol) return true;
-    const COrder& book = m_account.Book();
-    for (int i = 0; i < book.GetOpenOrderCount(); ++i) {
-        const OrderRecord order = book.GetOpenOrder(i);
-        if (Watches(range, order) && (HasStops(order) || order.nTrailPoints > 0)) return true;
-    }
+    // Every open order follows the minutes for its excursions.
+    for (const OrderRecord& order : m_account.Book().OpenOrders())
+        if (Watches(range, order)) return true;
     return WatchesMargin(range);
+}
+
+void CTrainingRun::TrackMinute(const MinuteRange& range, const BarRecord& minute) {
+    COrder& book = m_account.Book();
+    const std::vector<OrderRecord>& open = book.OpenOrders();
+    double spread = -1.0;
+    for (int i = 0; i < static_cast<int>(open.size()); ++i) {
+        const OrderRecord& order = open[static_cast<std::size_t>(i)];
+        // An order opened or filled on this minute saw only a part of it.
+        if (order.nOpenTime >= minute.time || !Watches(range, order)) continue;
+        double low = minute.low, high = minute.high;
+        if (order.nDirection < 0) {
+            if (spread < 0.0) spread = book.SpreadAt(range.strSymbol, minute.time, range.fPoint);
+            low = AddPoints(low, spread, range.fPoint);
+            high = AddPoints(high, spread, range.fPoint);
+        }
+        book.ExtendOpenExcursion(i, low, high);
+        const double worst = order.nDirection > 0 ? low : high;
+        const auto [it, fresh] = m_moveWorst.emplace(order.nTicket, worst);
+        if (!fresh)
+            it->second =
+                order.nDirection > 0 ? std::min(it->second, worst) : std::max(it->second, worst);
+    }
 }
 
 CTrainingRun::Played CTrainingRun::PlayMinute(const MinuteRange& range, const BarRecord& minute) {
@@ -176,8 +197,14 @@ CTrainingRun::Played CTrainingRun::PlayMinutes(const std::vector<MinuteRange>& r
     // order).
     while (const BarRecord* minute = merge.Next(&k)) {
         const MinuteRange& range = *sources[static_cast<std::size_t>(k)];
-        if (!watches[static_cast<std::size_t>(k)].Moves(*minute)) continue;
+        if (!watches[static_cast<std::size_t>(k)].Moves(*minute)) {
+            TrackMinute(range, *minute);
+            continue;
+        }
         const Played one = PlayMinute(range, *minute);
+        // The orders still open after it (those closed on it took their
+        // close price).
+        TrackMinute(range, *minute);
         played.bClosed = played.bClosed || one.bClosed;
         played.bEntries = played.bEntries || one.bEntries;
         // A pair with nothing left to watch is not read further.

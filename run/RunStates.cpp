@@ -112,6 +112,7 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
     s.nActiveChart = m_nActive;
     s.fNextStopLoss = m_desk.m_fNextStopLoss;
     s.fNextTakeProfit = m_desk.m_fNextTakeProfit;
+    s.notes = m_notes;
     return s;
 }
 
@@ -203,10 +204,14 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
     }
     // The account as kept, after the rebuild has valued the present one. A
     // saved run does not keep the points: its orders get their pairs'.
-    if (scope == RunScope::kWhole)
+    if (scope == RunScope::kWhole) {
         m_account.Apply(WithPoints(s.account));
-    else
+        m_notes = s.notes;
+    } else {
         m_account.Apply(s.account);
+        // The notes stay, but for the trades the step took away.
+        m_notes.DropFrom(s.account.nNextTicket);
+    }
     // With several charts the rebuilt ones hold their bars at the clock: the
     // step's current bar may be another chart's, active then.
     if (scope == RunScope::kWhole || m_views.size() == 1)

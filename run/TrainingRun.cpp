@@ -268,6 +268,7 @@ bool CTrainingRun::SettleFromTradeMinute(int firstMinute, int lastMinute) {
 
 bool CTrainingRun::Settle(int firstMinute, int lastMinute, std::int64_t from) {
     bool closed = false;
+    m_moveWorst.clear();
     if (m_views.size() > 1) {
         MarkPairs();
         closed = ApplyStopsSince(from);
@@ -279,7 +280,26 @@ bool CTrainingRun::Settle(int firstMinute, int lastMinute, std::int64_t from) {
     if (now >= 0) m_account.Book().ChargeSwaps(now);
     if (!closed) m_account.RefreshFloat();
     m_account.ClearMarginCall();
+    if (now >= 0) RecordEquity(now);
     return closed;
+}
+
+void CTrainingRun::RecordEquity(std::int64_t time) {
+    const COrder& book = m_account.Book();
+    EquityPoint point;
+    point.nTime = static_cast<std::int32_t>(time);
+    point.fBalance = book.Deposit() + book.GetHstProfit();
+    point.fEquity = point.fBalance + book.GetFloatProfit();
+    double low = point.fBalance;
+    for (const OrderRecord& order : book.OpenOrders()) {
+        const auto it = m_moveWorst.find(order.nTicket);
+        const double worst = it == m_moveWorst.end()
+                                 ? order.fprofit
+                                 : book.ValueAt(order, it->second, time) + order.fSwap;
+        low += std::min(worst, order.fprofit);
+    }
+    point.fLow = std::min(low, point.fEquity);
+    m_account.AddEquity(point);
 }
 
 CTrainingRun::StepOutcome CTrainingRun::Step() {
@@ -369,6 +389,7 @@ bool CTrainingRun::StepBack() {
 void CTrainingRun::Retrain() {
     for (auto& view : m_views) view->Clear();
     m_account.Reset();
+    m_notes.Clear();
     m_clock.Reset();
     m_nTradeMinute = -1;
     m_bToldHeld = false;

@@ -15,12 +15,12 @@
 #include "data/PairHistory.h"
 #include "desk/Desk.h"
 #include "desk/Journal.h"
-#include "desk/TradeNotes.h"
 #include "desk/PendingRules.h"
 #include "desk/RunState.h"
 #include "desk/SavedRun.h"
 #include "desk/StepHistory.h"
 #include "desk/StopRules.h"
+#include "desk/TradeNotes.h"
 #include "indicators/Indicate.h"
 #include "run/ChartView.h"
 #include "run/PlayedMinutes.h"
@@ -360,6 +360,13 @@ private:
     // a time (SetMinuteBlock).
     Played PlayMinutes(const std::vector<MinuteRange>& ranges);
     Played PlayMinute(const MinuteRange& range, const BarRecord& minute);
+    // The open orders of the range that were open throughout `minute` take
+    // its low and high into their excursions and into the worst prices of
+    // the move (m_moveWorst).
+    void TrackMinute(const MinuteRange& range, const BarRecord& minute);
+    // The account's equity point at `time`, the end of a move: its low the
+    // open orders at their worst prices of the move.
+    void RecordEquity(std::int64_t time);
     // The orders a minute of the range's pair can move, as they stand; a
     // minute that moves none of them is passed over.
     struct MinuteWatch;
@@ -441,6 +448,9 @@ private:
     CStepHistory m_steps;
     bool m_bBlind = false;
     int m_nTradeMinute = -1;
+    // The worst price each open order (by ticket) met in the move being
+    // settled, on its valuation side.
+    std::map<std::int32_t, double> m_moveWorst;
     bool m_bToldHeld = false;
     int m_nMinuteBlock = CMinuteMerge::kBlock;
     mutable std::map<std::string, std::unique_ptr<CMinuteSpread>> m_spreads;

@@ -8,6 +8,7 @@
 
 #include "platform/DebugLog.h"
 #include "platform/Format.h"
+#include "trade/Excursion.h"
 #include "trade/Rollover.h"
 
 int PriceToPoints(double price) {
@@ -207,6 +208,7 @@ double COrder::Settle(int index, std::int32_t time, double price, int reason, do
     orderhst.fClosePrice = price;
     orderhst.fCurPrice = price;
     orderhst.fprofit = profit;
+    ExtendExcursion(orderhst, price);
     orderhst.nCloseReason = reason;
     AddHstOrder(orderhst);
     m_fHstProfit += profit;
@@ -247,6 +249,7 @@ bool COrder::ClosePart(int index, double lots, const BarRecord& bar) {
     part.nCloseTime = bar.time;
     part.fClosePrice = part.fCurPrice = price;
     part.fprofit = profit;
+    ExtendExcursion(part, price);
     part.nCloseReason = OrderRecord::kByPartial;
     part.nTrailPoints = 0;
     AddHstOrder(part);
@@ -275,4 +278,9 @@ bool COrder::SetOrderStops(int index, double stopLoss, double takeProfit) {
     m_OpenOrders[index].fReserved1 = stopLoss;
     m_OpenOrders[index].fReserved2 = takeProfit;
     return true;
+}
+
+void COrder::ExtendOpenExcursion(int index, double low, double high) {
+    if (index >= 0 && index < GetOpenOrderCount())
+        ExtendExcursion(m_OpenOrders[static_cast<std::size_t>(index)], low, high);
 }

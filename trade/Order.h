@@ -41,6 +41,10 @@ public:
     virtual OrderRecord GetOpenOrder(int index) const { return m_OpenOrders.at(index); }
     virtual int GetHstOrderCount() const { return static_cast<int>(m_HstOrders.size()); }
     virtual int GetOpenOrderCount() const { return static_cast<int>(m_OpenOrders.size()); }
+    const std::vector<OrderRecord>& OpenOrders() const { return m_OpenOrders; }
+    // Widens open order `index`'s excursion by a minute it was open
+    // throughout (low and high on its valuation side).
+    void ExtendOpenExcursion(int index, double low, double high);
     // Values every open order of the market's pair at the bar's close; the
     // orders of other pairs keep their last valuation.
     virtual void MarkToMarket(const BarRecord& bar);

@@ -125,7 +125,7 @@ TEST_F(ChartTypeSession, SavedRunsKeepTheTypeAndTheBox) {
     };
     const std::string shown =
         prints("period M5\nnext 20\ncharttype 20 7\nsave " + file + "\nprint bars\nprint charts\n");
-    EXPECT_EQ(ReadFileBytes(file).rfind("TARVELLO-RUN 9\n", 0), 0u);
+    EXPECT_EQ(WithoutReview(ReadFileBytes(file)).rfind("TARVELLO-RUN 9\n", 0), 0u);
     EXPECT_NE(ReadFileBytes(file).find("\nview 1 3 20 7\n"), std::string::npos);
     EXPECT_NE(shown.find(" 20 "), std::string::npos);
     EXPECT_EQ(prints("load " + file + "\nprint bars\nprint charts\n"), shown);

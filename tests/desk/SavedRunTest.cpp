@@ -112,7 +112,7 @@ TEST_F(SavedRunTest, SaveThenLoadGivesTheSameRun) {
 TEST_F(SavedRunTest, BadFilesAreRefusedAndChangeNothing) {
     const std::string file = m_dir / "run.tvrun";
     RunScript(History(), "symbol EURUSD\nnext 12\nbuy\nnext 2\nsave " + file + "\n");
-    const std::string whole = ReadFileBytes(file);
+    const std::string whole = WithoutReview(ReadFileBytes(file));
     ASSERT_FALSE(whole.empty());
     CRunState run;
     int version = 0;
@@ -183,7 +183,7 @@ TEST_F(SavedRunTest, LinesOfAFileFromBeforeTheirPenAreDrawnAsThen) {
         "tool fibonacci\nmouse down 100 300\nmouse up 200 250\n"
         "line property 0 color=0,0,255 width=2\nline property 1 style=1\n";
     RunScript(History(), draw + "save " + file + "\n");
-    const std::string whole = ReadFileBytes(file);
+    const std::string whole = WithoutReview(ReadFileBytes(file));
     ASSERT_EQ(whole.rfind("TARVELLO-RUN 3\n", 0), 0u);
     // A line's pen closes its line: version 1 wrote none (nor the exact switch).
     const auto without = [](const std::string& from) {
@@ -232,7 +232,7 @@ TEST_F(SavedRunTest, FilesOfEarlierVersionsLoadWithExactProfitsOff) {
     const std::string script = "symbol EURUSD\nnext 12\nbuy\nnext 2\nclose\nbuy\nnext 2\n";
     const std::string check = kPrints + std::string("next 3\nprint orders\nprint stats\n");
     RunScript(History(), script + "save " + file + "\n");
-    const std::string whole = ReadFileBytes(file);
+    const std::string whole = WithoutReview(ReadFileBytes(file));
     ASSERT_NE(whole.find("\nspread 0\nexact 0\nlastbar "), std::string::npos);
     const auto version2 = [](std::string& body) {
         body.replace(0, body.find('\n'), "TARVELLO-RUN 2");
@@ -258,7 +258,8 @@ TEST_F(SavedRunTest, FilesOfEarlierVersionsLoadWithExactProfitsOff) {
         {"version 2", Rewritten(whole, version2), "", true},
         {"version 3 with the switch off", whole, "", true},
         {"version 3 holding 0.25 lots", quarterLot, ""},
-        {"version 3 with a 0.05 order left from the switch", ReadFileBytes(leftover), ""},
+        {"version 3 with a 0.05 order left from the switch", WithoutReview(ReadFileBytes(leftover)),
+         ""},
         {"version 2 holding 0.25 lots", Rewritten(quarterLot, version2),
          "第8行的订单的手数（0.25）不合规：应在0.1到90之间，最多一位小数"},
         {"version 3 holding 0.005 lots",
@@ -298,10 +299,10 @@ TEST_F(SavedRunTest, ABlindRunLoadsBlindAndEarlierFilesShowTheirDates) {
     const std::string script = "symbol EURUSD\nnext 12\nbuy\nnext 2\nclose\nbuy\nnext 2\n";
     const std::string check = "print readout\nprint journal\nnext 3\nprint readout\n";
     RunScript(History(), script + "save " + file + "\n");
-    const std::string plain = ReadFileBytes(file);
+    const std::string plain = WithoutReview(ReadFileBytes(file));
     ASSERT_EQ(plain.rfind("TARVELLO-RUN 3\n", 0), 0u);
     RunScript(History(), "blind on\n" + script + "save " + file + "\n");
-    const std::string blind = ReadFileBytes(file);
+    const std::string blind = WithoutReview(ReadFileBytes(file));
     ASSERT_EQ(blind.rfind("TARVELLO-RUN 7\n", 0), 0u);
     const std::size_t at = blind.find("\nblind 1\nend ");
     ASSERT_NE(at, std::string::npos);

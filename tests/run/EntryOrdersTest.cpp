@@ -168,7 +168,8 @@ TEST_F(EntryOrdersTest, TrailingStopAndBreakEven) {
 // version 5; a run without them is written as before.
 TEST_F(EntryOrdersTest, SavedWithTheRun) {
     Import();
-    EXPECT_EQ(EncodeRun(m_run.TakeState(RunScope::kWhole)).substr(0, 14), "TARVELLO-RUN 3");
+    EXPECT_EQ(WithoutReview(EncodeRun(m_run.TakeState(RunScope::kWhole))).substr(0, 14),
+              "TARVELLO-RUN 3");
     m_run.SetNextStops(1.1950, 0.0);
     ASSERT_EQ(m_run.Place(PendingType::kBuyLimit, 0.3, 1.2000, kStart + 7200).status,
               CTrainingRun::TradeStatus::kDone);
@@ -179,7 +180,7 @@ TEST_F(EntryOrdersTest, SavedWithTheRun) {
     m_run.Open(1, 1.0);
     m_run.SetTrail(0, 15);
     const std::string file = EncodeRun(m_run.TakeState(RunScope::kWhole));
-    EXPECT_EQ(file.substr(0, 14), "TARVELLO-RUN 5");
+    EXPECT_EQ(WithoutReview(file).substr(0, 14), "TARVELLO-RUN 5");
     CRunState decoded;
     int version = 0;
     ASSERT_EQ(DecodeRun(file, &decoded, &version), RunFileError::kNone);
@@ -217,7 +218,8 @@ TEST_F(EntryOrdersTest, APartialCloseThenTheStopOnTheRestWithCommission) {
     // 10 points at 0.5 lots were at risk: 20 of it the part's.
     EXPECT_NEAR(LastClosed().fRisk, 20.0, 1e-9);
     EXPECT_NEAR(rest.fRisk, 30.0, 1e-9);
-    EXPECT_EQ(EncodeRun(m_run.TakeState(RunScope::kWhole)).substr(0, 14), "TARVELLO-RUN 5");
+    EXPECT_EQ(WithoutReview(EncodeRun(m_run.TakeState(RunScope::kWhole))).substr(0, 14),
+              "TARVELLO-RUN 5");
     ASSERT_TRUE(m_run.Step().bStopsClosed);
     EXPECT_EQ(LastClosed().nCloseReason, OrderRecord::kByStopLoss);
     EXPECT_NEAR(LastClosed().fprofit, -30.6, 1e-9);

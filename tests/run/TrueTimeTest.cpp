@@ -367,7 +367,7 @@ TEST_F(TrueTimeTest, SavedRunsOfFourChartsAndOfOne) {
     run.StartReplay(false);
     const CRunState one = run.TakeState(RunScope::kWhole);
     const std::string oneFile = EncodeRun(one);
-    EXPECT_EQ(oneFile.substr(0, oneFile.find('\n')), "TARVELLO-RUN 3");
+    EXPECT_EQ(WithoutReview(oneFile).substr(0, 14), "TARVELLO-RUN 3");
 
     ASSERT_TRUE(run.StartAt(At("2020-06-16", "09:00")));
     run.SetLayout(4);
@@ -390,7 +390,7 @@ TEST_F(TrueTimeTest, SavedRunsOfFourChartsAndOfOne) {
     run.SetActiveChart(2);
 
     const std::string file = EncodeRun(run.TakeState(RunScope::kWhole));
-    EXPECT_EQ(file.substr(0, file.find('\n')), "TARVELLO-RUN 4");
+    EXPECT_EQ(WithoutReview(file).substr(0, 14), "TARVELLO-RUN 4");
     CRunState decoded;
     int version = 0;
     ASSERT_EQ(DecodeRun(file, &decoded, &version), RunFileError::kNone);

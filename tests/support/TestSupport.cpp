@@ -11,6 +11,7 @@
 
 #include "cli/Session.h"
 #include "data/ClockBars.h"
+#include "desk/SavedRun.h"
 #include "platform/Files.h"
 
 TempDir::TempDir() {
@@ -137,4 +138,19 @@ std::map<std::int64_t, BarRecord> TrueTimeBarsOf(const std::vector<BarRecord>& m
         }
     }
     return bars;
+}
+
+std::string WithoutReview(const std::string& runFile) {
+    CRunState run;
+    int version = 0;
+    if (DecodeRun(runFile, &run, &version) != RunFileError::kNone) return runFile;
+    AccountState& a = run.account;
+    a.nNextTicket = 1;
+    a.arrEquity.clear();
+    for (OrderRecord& o : a.arrOpenOrders) o.nTicket = 0, o.fBestPrice = o.fWorstPrice = 0.0;
+    std::vector<OrderRecord> closed = a.arrHstOrders.ToVector();
+    for (OrderRecord& o : closed) o.nTicket = 0, o.fBestPrice = o.fWorstPrice = 0.0;
+    a.arrHstOrders = GrowingList<OrderRecord>(closed);
+    run.notes.Clear();
+    return EncodeRun(run);
 }

@@ -111,3 +111,9 @@ std::string RunScript(const std::string& history, const std::string& script);
 std::map<std::int64_t, BarRecord> TrueTimeBarsOf(const std::vector<BarRecord>& minutes,
                                                  std::int64_t clock, int period, int dayStart,
                                                  const BarRecord** last = nullptr);
+
+// A saved run as a program from before the review of the trades wrote it:
+// read back without the orders' tickets and excursions, the equity points
+// and the notes, and written again (in the oldest version that holds the
+// rest).
+std::string WithoutReview(const std::string& runFile);
