@@ -98,10 +98,12 @@ public:
     // directions "buy" then "sell" where they have trades.
     std::vector<AnalyticsGroup> Groups(Breakdown kind) const;
 
-    // The series the plots draw. Balance: the deposit, then one point a
-    // kept trade at its close. Equity: the points (time, equity, low) the
-    // figures count; drawdown: the equity's fall below its running peak at
-    // each point (0 or negative, money).
+    // The series the plots draw. Balance: the deposit (at the first equity
+    // point's time, else the first kept trade's open), then one point a
+    // kept trade at its close. Equity: the points' (time, equity) the
+    // figures count, with a filter the balance series; drawdown: at each of
+    // those points the fall of its low (its value without a filter's low)
+    // below the running peak before it (0 or negative, money).
     struct SeriesPoint {
         std::int64_t nTime = 0;
         double fValue = 0.0;
@@ -132,10 +134,15 @@ public:
     std::vector<std::pair<std::string, std::string>> Table() const;
 
     // The two-sided 95 % quantile of Student's t with `dof` degrees of
-    // freedom (12.706 at 1, 2.571 at 5, 1.960 in the limit).
+    // freedom (12.706 at 1, 2.571 at 5, 1.960 in the limit); NaN below 1.
     static double T95(int dof);
 
 private:
+    // The equity at the end of each display-zone day that has points, in
+    // day order (days since 1970 of the local date); with a filter the
+    // deposit and the kept trades' profits closed up to that day.
+    std::vector<std::pair<std::int64_t, double>> DailyEquity() const;
+
     std::vector<CJournal::Entry> m_arrTrades;
     std::vector<EquityPoint> m_arrEquity;
     double m_fDeposit = 0.0;

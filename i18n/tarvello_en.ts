@@ -17,6 +17,105 @@
     </message>
 </context>
 <context>
+    <name>CAnalytics</name>
+    <message>
+        <source>%lld天 </source>
+        <translation>%lldd </translation>
+    </message>
+    <message>
+        <source>交易笔数</source>
+        <translation>Trades</translation>
+    </message>
+    <message>
+        <source>盈利笔数</source>
+        <translation>Wins</translation>
+    </message>
+    <message>
+        <source>亏损笔数</source>
+        <translation>Losses</translation>
+    </message>
+    <message>
+        <source>保本笔数</source>
+        <translation>Break-even trades</translation>
+    </message>
+    <message>
+        <source>胜率</source>
+        <translation>Win rate</translation>
+    </message>
+    <message>
+        <source>净利润</source>
+        <translation>Net profit</translation>
+    </message>
+    <message>
+        <source>盈利因子</source>
+        <translation>Profit factor</translation>
+    </message>
+    <message>
+        <source>每笔期望</source>
+        <translation>Expectancy per trade</translation>
+    </message>
+    <message>
+        <source>平均R</source>
+        <translation>Mean R</translation>
+    </message>
+    <message>
+        <source>平均R的95%区间</source>
+        <translation>Mean R, 95% CI</translation>
+    </message>
+    <message>
+        <source>最大盈利</source>
+        <translation>Largest win</translation>
+    </message>
+    <message>
+        <source>最大亏损</source>
+        <translation>Largest loss</translation>
+    </message>
+    <message>
+        <source>最长连胜(笔)</source>
+        <translation>Longest winning streak (trades)</translation>
+    </message>
+    <message>
+        <source>最长连亏(笔)</source>
+        <translation>Longest losing streak (trades)</translation>
+    </message>
+    <message>
+        <source>连胜最多盈利</source>
+        <translation>Most money won in a streak</translation>
+    </message>
+    <message>
+        <source>连亏最多亏损</source>
+        <translation>Most money lost in a streak</translation>
+    </message>
+    <message>
+        <source>余额最大回撤</source>
+        <translation>Balance max drawdown</translation>
+    </message>
+    <message>
+        <source>净值最大回撤</source>
+        <translation>Equity max drawdown</translation>
+    </message>
+    <message>
+        <source>恢复因子</source>
+        <translation>Recovery factor</translation>
+    </message>
+    <message>
+        <source>夏普比率</source>
+        <translation>Sharpe ratio</translation>
+    </message>
+    <message>
+        <source>索提诺比率</source>
+        <translation>Sortino ratio</translation>
+    </message>
+    <message>
+        <source>系统质量数(SQN)</source>
+        <translation>System quality number (SQN)</translation>
+    </message>
+    <message>
+        <source>平均持仓时间</source>
+        <translation>Average holding time</translation>
+    </message>
+</context>
+<context>
     <name>CBalanceCurvDlg</name>
     <message>
         <source>资金曲线</source>
