@@ -1,9 +1,11 @@
 #include "app/JournalDlg.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -12,6 +14,7 @@
 #include <algorithm>
 
 #include "app/QtText.h"
+#include "app/TradeNoteDlg.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
@@ -25,6 +28,9 @@ QString TwoLineHeader(const std::string& column) {
     if (at <= 0) return text;
     return text.left(at).trimmed() + QLatin1Char('\n') + text.mid(at).trimmed();
 }
+
+// The width the thumbnails are shown at (half the width they are saved at).
+constexpr int kThumbShown = 120;
 
 // Every column as wide as its widest value and its header's longest line,
 // with room to spare.
@@ -53,8 +59,15 @@ CJournalDlg::CJournalDlg(CTarvelloWindow& logic, QWidget* parent)
     m_pTable->verticalHeader()->hide();
     QStringList headers;
     for (const std::string& column : CJournal::Columns()) headers << TwoLineHeader(column);
+    headers << tr("标签") << tr("备注") << tr("开仓图") << tr("平仓图");
     m_pTable->setColumnCount(static_cast<int>(headers.size()));
     m_pTable->setHorizontalHeaderLabels(headers);
+    m_pTable->setIconSize(QSize(kThumbShown, kThumbShown));
+    m_pTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pTable, &QTableWidget::cellDoubleClicked, this, &CJournalDlg::ActivateCell);
+    connect(m_pTable, &QWidget::customContextMenuRequested, this, &CJournalDlg::ShowMenu);
+    m_editNote = [this](std::int32_t ticket) { EditTradeNote(m_logic, ticket, this); };
+    m_editTags = [this](std::int32_t ticket) { EditTradeTags(m_logic, ticket, this); };
     layout->addWidget(m_pTable, 1);
     m_pSummary = new QLabel(this);
     m_pSummary->setObjectName(QStringLiteral("journalSummary"));
@@ -99,6 +112,7 @@ void CJournalDlg::Refill() {
     const CJournal journal = m_logic.Desk().GetJournal();
     const auto& entries = journal.Entries();
     m_pTable->setRowCount(static_cast<int>(entries.size()));
+    m_arrRows.clear();
     for (int r = 0; r < static_cast<int>(entries.size()); ++r) {
         const std::vector<std::string> cells =
             CJournal::Cells(entries[r], m_logic.Replay().IsBlind());
@@ -110,6 +124,7 @@ void CJournalDlg::Refill() {
             }
             m_pTable->setItem(r, c, item);
         }
+        FillReview(r, entries[r].order.nTicket, entries[r].order.nCloseTime);
     }
     FitColumns(m_pTable);
     if (!entries.empty()) m_pTable->scrollToBottom();
@@ -143,4 +158,93 @@ void CJournalDlg::FitWidth() {
     int most = screen() ? screen()->availableGeometry().width() : columns + chrome;
     if (parentWidget()) most = std::max(most, parentWidget()->window()->width());
     resize(std::min(columns + chrome + 2, most), height());
+}
+
+int CJournalDlg::TagsColumn() const {
+    return static_cast<int>(CJournal::Columns().size());
+}
+
+void CJournalDlg::FillReview(int row, std::int32_t ticket, std::int32_t closeTime) {
+    m_arrRows.emplace_back(ticket, closeTime);
+    const TradeNote note = m_logic.Review().NoteOf(ticket);
+    QStringList tags;
+    for (const std::string& tag : note.arrTags) tags << ToQString(tag);
+    m_pTable->setItem(row, TagsColumn(), new QTableWidgetItem(tags.join(QStringLiteral(", "))));
+    // The note's first line, the whole of it in the tip.
+    const QString text = ToQString(note.strNote);
+    auto* noteItem = new QTableWidgetItem(text.section(QLatin1Char('\n'), 0, 0));
+    noteItem->setToolTip(text);
+    m_pTable->setItem(row, NoteColumn(), noteItem);
+    int height = 0;
+    for (const auto& [column, time] :
+         {std::pair{EntryShotColumn(), 0}, {ExitShotColumn(), closeTime}}) {
+        auto* item = new QTableWidgetItem;
+        const QString thumb = ToQString(m_logic.Review().ShotFile(ticket, time, true));
+        const QPixmap picture = Thumbnail(thumb);
+        if (!picture.isNull()) {
+            item->setData(Qt::DecorationRole, picture);
+            item->setData(Qt::UserRole, ToQString(m_logic.Review().ShotFile(ticket, time, false)));
+            item->setToolTip(tr("双击查看截图"));
+            height = std::max(height, picture.height());
+        }
+        m_pTable->setItem(row, column, item);
+    }
+    if (height > 0) m_pTable->setRowHeight(row, height + 4);
+}
+
+QPixmap CJournalDlg::Thumbnail(const QString& path) {
+    if (path.isEmpty()) return {};
+    const QDateTime written = QFileInfo(path).lastModified();
+    const auto it = m_thumbnails.constFind(path);
+    if (it != m_thumbnails.constEnd() && it->first == written) return it->second;
+    QImage image(path);
+    QPixmap picture;
+    if (!image.isNull())
+        picture = QPixmap::fromImage(
+            image.width() > kThumbShown ? image.scaledToWidth(kThumbShown, Qt::SmoothTransformation)
+                                        : image);
+    m_thumbnails.insert(path, {written, picture});
+    return picture;
+}
+
+std::optional<std::int32_t> CJournalDlg::TicketOfRow(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_arrRows.size())) return std::nullopt;
+    return m_arrRows[static_cast<std::size_t>(row)].first;
+}
+
+void CJournalDlg::OpenShot(const QString& path) {
+    if (path.isEmpty()) return;
+    m_pViewer = new CShotViewer(path, this);
+    m_pViewer->show();
+}
+
+void CJournalDlg::ActivateCell(int row, int column) {
+    const std::optional<std::int32_t> ticket = TicketOfRow(row);
+    if (!ticket) return;
+    if (column == EntryShotColumn() || column == ExitShotColumn()) {
+        if (const QTableWidgetItem* item = m_pTable->item(row, column))
+            OpenShot(item->data(Qt::UserRole).toString());
+    } else if (column == NoteColumn()) {
+        m_editNote(*ticket);
+    } else if (column == TagsColumn()) {
+        m_editTags(*ticket);
+    }
+}
+
+void CJournalDlg::ShowMenu(const QPoint& pos) {
+    const int row = m_pTable->rowAt(pos.y());
+    const std::optional<std::int32_t> ticket = TicketOfRow(row);
+    if (!ticket) return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(tr("备注..."), this, [this, t = *ticket] { m_editNote(t); });
+    menu->addAction(tr("标签..."), this, [this, t = *ticket] { m_editTags(t); });
+    for (const auto& [column, text] :
+         {std::pair{EntryShotColumn(), tr("查看开仓图")}, {ExitShotColumn(), tr("查看平仓图")}}) {
+        const QTableWidgetItem* item = m_pTable->item(row, column);
+        const QString path = item ? item->data(Qt::UserRole).toString() : QString();
+        QAction* action = menu->addAction(text, this, [this, path] { OpenShot(path); });
+        action->setEnabled(!path.isEmpty());
+    }
+    menu->popup(m_pTable->viewport()->mapToGlobal(pos));
 }

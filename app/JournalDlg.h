@@ -1,6 +1,17 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/TradeNoteDlg.h"
 
 class CTarvelloWindow;
 class QLabel;
@@ -8,8 +19,11 @@ class QTableWidget;
 
 // The journal window: every closed order of the run under column headers,
 // the summary below, the entry orders cancelled or expired listed apart (not
-// counted), and the export to CSV. Modeless; Refill brings it up to
-// date with the run.
+// counted), and the export to CSV. Each trade's tags, note and the
+// thumbnails of its entry and exit screenshots follow its columns: a
+// double-click on a thumbnail shows the whole screenshot, on the tags or the
+// note edits them (as the context menu does). Modeless; Refill brings it up
+// to date with the run.
 class CJournalDlg : public QDialog {
     Q_OBJECT
 
@@ -20,6 +34,19 @@ public:
     QTableWidget* Table() const { return m_pTable; }
     QLabel* Summary() const { return m_pSummary; }
     QTableWidget* RemovedTable() const { return m_pRemoved; }
+    // The columns of the tags, the note and the entry and exit thumbnails.
+    int TagsColumn() const;
+    int NoteColumn() const { return TagsColumn() + 1; }
+    int EntryShotColumn() const { return TagsColumn() + 2; }
+    int ExitShotColumn() const { return TagsColumn() + 3; }
+    // What a double-click on the cell does.
+    void ActivateCell(int row, int column);
+    // The screenshot window opened last (null when none is open).
+    CShotViewer* Viewer() const { return m_pViewer; }
+
+    // The note and tags dialogs for the ticket, replaced by tests.
+    std::function<void(std::int32_t ticket)> m_editNote;
+    std::function<void(std::int32_t ticket)> m_editTags;
 
 protected:
     // The file to export to; "" when cancelled. Virtual so that tests can answer it.
@@ -27,6 +54,18 @@ protected:
 
 private:
     void FitWidth();
+    void FillReview(int row, std::int32_t ticket, std::int32_t closeTime);
+    // The thumbnail of `path` ("" none) as the table shows it, read once
+    // for each time the file is written.
+    QPixmap Thumbnail(const QString& path);
+    void OpenShot(const QString& path);
+    void ShowMenu(const QPoint& pos);
+    std::optional<std::int32_t> TicketOfRow(int row) const;
+
+    // Each row's ticket and close time.
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_arrRows;
+    QHash<QString, std::pair<QDateTime, QPixmap>> m_thumbnails;
+    QPointer<CShotViewer> m_pViewer;
 
     CTarvelloWindow& m_logic;
     QTableWidget* m_pTable;
