@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -59,16 +60,64 @@ CJournalDlg::CJournalDlg(CTarvelloWindow& logic, QWidget* parent)
     m_pTable->verticalHeader()->hide();
     QStringList headers;
     for (const std::string& column : CJournal::Columns()) headers << TwoLineHeader(column);
-    headers << tr("标签") << tr("备注") << tr("开仓图") << tr("平仓图");
     m_pTable->setColumnCount(static_cast<int>(headers.size()));
     m_pTable->setHorizontalHeaderLabels(headers);
-    m_pTable->setIconSize(QSize(kThumbShown, kThumbShown));
     m_pTable->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_pTable, &QTableWidget::cellDoubleClicked, this, &CJournalDlg::ActivateCell);
     connect(m_pTable, &QWidget::customContextMenuRequested, this, &CJournalDlg::ShowMenu);
     m_editNote = [this](std::int32_t ticket) { EditTradeNote(m_logic, ticket, this); };
     m_editTags = [this](std::int32_t ticket) { EditTradeTags(m_logic, ticket, this); };
     layout->addWidget(m_pTable, 1);
+    // The selected trade's review: its two screenshots, its tags and note.
+    auto* review = new QHBoxLayout;
+    for (bool exit : {false, true}) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(new QLabel(exit ? tr("平仓图") : tr("开仓图"), this));
+        auto* shot = new QPushButton(this);
+        shot->setObjectName(exit ? QStringLiteral("journalExitShot")
+                                 : QStringLiteral("journalEntryShot"));
+        shot->setFlat(true);
+        shot->setIconSize(QSize(kThumbShown, kThumbShown * 3 / 4));
+        shot->setFixedSize(kThumbShown + 8, kThumbShown * 3 / 4 + 8);
+        shot->setToolTip(tr("点击查看整张截图"));
+        connect(shot, &QPushButton::clicked, this, [this, exit] { OpenShot(exit); });
+        (exit ? m_pExitShot : m_pEntryShot) = shot;
+        column->addWidget(shot);
+        column->addStretch(1);
+        review->addLayout(column);
+    }
+    auto* words = new QVBoxLayout;
+    m_pTags = new QLabel(this);
+    m_pTags->setObjectName(QStringLiteral("journalTags"));
+    m_pNote = new QLabel(this);
+    m_pNote->setObjectName(QStringLiteral("journalNote"));
+    m_pNote->setWordWrap(true);
+    m_pNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* edit = new QHBoxLayout;
+    auto* editTags = new QPushButton(tr("标签..."), this);
+    editTags->setObjectName(QStringLiteral("journalEditTags"));
+    auto* editNote = new QPushButton(tr("备注..."), this);
+    editNote->setObjectName(QStringLiteral("journalEditNote"));
+    edit->addWidget(editTags);
+    edit->addWidget(editNote);
+    edit->addStretch(1);
+    words->addWidget(m_pTags);
+    words->addWidget(m_pNote, 1);
+    words->addLayout(edit);
+    review->addLayout(words, 1);
+    layout->addLayout(review);
+    const auto ticket = [this] { return TicketOfRow(m_pTable->currentRow()); };
+    connect(editTags, &QPushButton::clicked, this, [this, ticket] {
+        if (const auto t = ticket()) m_editTags(*t);
+    });
+    connect(editNote, &QPushButton::clicked, this, [this, ticket] {
+        if (const auto t = ticket()) m_editNote(*t);
+    });
+    // A double-click on a trade edits its note.
+    connect(m_pTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (const auto t = TicketOfRow(row)) m_editNote(*t);
+    });
+    connect(m_pTable, &QTableWidget::currentCellChanged, this, &CJournalDlg::ShowReview);
     m_pSummary = new QLabel(this);
     m_pSummary->setObjectName(QStringLiteral("journalSummary"));
     m_pSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -124,10 +173,14 @@ void CJournalDlg::Refill() {
             }
             m_pTable->setItem(r, c, item);
         }
-        FillReview(r, entries[r].order.nTicket, entries[r].order.nCloseTime);
+        m_arrRows.emplace_back(entries[r].order.nTicket, entries[r].order.nCloseTime);
     }
     FitColumns(m_pTable);
     if (!entries.empty()) m_pTable->scrollToBottom();
+    // The trade reviewed stays selected; the last one at first.
+    if (m_pTable->currentRow() < 0 && !entries.empty())
+        m_pTable->setCurrentCell(static_cast<int>(entries.size()) - 1, 0);
+    ShowReview();
     QStringList lines;
     for (const std::string& line : journal.ReportText()) lines << ToQString(line);
     m_pSummary->setText(lines.join(QLatin1Char('\n')));
@@ -160,36 +213,26 @@ void CJournalDlg::FitWidth() {
     resize(std::min(columns + chrome + 2, most), height());
 }
 
-int CJournalDlg::TagsColumn() const {
-    return static_cast<int>(CJournal::Columns().size());
+QString CJournalDlg::ShotOf(int row, bool exit, bool thumb) const {
+    if (row < 0 || row >= static_cast<int>(m_arrRows.size())) return {};
+    const auto [ticket, closeTime] = m_arrRows[static_cast<std::size_t>(row)];
+    return ToQString(m_logic.Review().ShotFile(ticket, exit ? closeTime : 0, thumb));
 }
 
-void CJournalDlg::FillReview(int row, std::int32_t ticket, std::int32_t closeTime) {
-    m_arrRows.emplace_back(ticket, closeTime);
-    const TradeNote note = m_logic.Review().NoteOf(ticket);
+void CJournalDlg::ShowReview() {
+    const int row = m_pTable->currentRow();
+    const std::optional<std::int32_t> ticket = TicketOfRow(row);
+    const TradeNote note = ticket ? m_logic.Review().NoteOf(*ticket) : TradeNote{};
     QStringList tags;
     for (const std::string& tag : note.arrTags) tags << ToQString(tag);
-    m_pTable->setItem(row, TagsColumn(), new QTableWidgetItem(tags.join(QStringLiteral(", "))));
-    // The note's first line, the whole of it in the tip.
-    const QString text = ToQString(note.strNote);
-    auto* noteItem = new QTableWidgetItem(text.section(QLatin1Char('\n'), 0, 0));
-    noteItem->setToolTip(text);
-    m_pTable->setItem(row, NoteColumn(), noteItem);
-    int height = 0;
-    for (const auto& [column, time] :
-         {std::pair{EntryShotColumn(), 0}, {ExitShotColumn(), closeTime}}) {
-        auto* item = new QTableWidgetItem;
-        const QString thumb = ToQString(m_logic.Review().ShotFile(ticket, time, true));
-        const QPixmap picture = Thumbnail(thumb);
-        if (!picture.isNull()) {
-            item->setData(Qt::DecorationRole, picture);
-            item->setData(Qt::UserRole, ToQString(m_logic.Review().ShotFile(ticket, time, false)));
-            item->setToolTip(tr("双击查看截图"));
-            height = std::max(height, picture.height());
-        }
-        m_pTable->setItem(row, column, item);
+    m_pTags->setText(tr("标签") + QStringLiteral(": ") + tags.join(QStringLiteral(", ")));
+    m_pNote->setText(tr("备注") + QStringLiteral(": ") + ToQString(note.strNote));
+    for (bool exit : {false, true}) {
+        QPushButton* button = ShotButton(exit);
+        const QPixmap picture = Thumbnail(ShotOf(row, exit, true));
+        button->setIcon(QIcon(picture));
+        button->setEnabled(!picture.isNull());
     }
-    if (height > 0) m_pTable->setRowHeight(row, height + 4);
 }
 
 QPixmap CJournalDlg::Thumbnail(const QString& path) {
@@ -212,39 +255,26 @@ std::optional<std::int32_t> CJournalDlg::TicketOfRow(int row) const {
     return m_arrRows[static_cast<std::size_t>(row)].first;
 }
 
-void CJournalDlg::OpenShot(const QString& path) {
+void CJournalDlg::OpenShot(bool exit) {
+    const QString path = ShotOf(m_pTable->currentRow(), exit, false);
     if (path.isEmpty()) return;
     m_pViewer = new CShotViewer(path, this);
     m_pViewer->show();
-}
-
-void CJournalDlg::ActivateCell(int row, int column) {
-    const std::optional<std::int32_t> ticket = TicketOfRow(row);
-    if (!ticket) return;
-    if (column == EntryShotColumn() || column == ExitShotColumn()) {
-        if (const QTableWidgetItem* item = m_pTable->item(row, column))
-            OpenShot(item->data(Qt::UserRole).toString());
-    } else if (column == NoteColumn()) {
-        m_editNote(*ticket);
-    } else if (column == TagsColumn()) {
-        m_editTags(*ticket);
-    }
 }
 
 void CJournalDlg::ShowMenu(const QPoint& pos) {
     const int row = m_pTable->rowAt(pos.y());
     const std::optional<std::int32_t> ticket = TicketOfRow(row);
     if (!ticket) return;
+    m_pTable->setCurrentCell(row, 0);
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(tr("备注..."), this, [this, t = *ticket] { m_editNote(t); });
     menu->addAction(tr("标签..."), this, [this, t = *ticket] { m_editTags(t); });
-    for (const auto& [column, text] :
-         {std::pair{EntryShotColumn(), tr("查看开仓图")}, {ExitShotColumn(), tr("查看平仓图")}}) {
-        const QTableWidgetItem* item = m_pTable->item(row, column);
-        const QString path = item ? item->data(Qt::UserRole).toString() : QString();
-        QAction* action = menu->addAction(text, this, [this, path] { OpenShot(path); });
-        action->setEnabled(!path.isEmpty());
+    for (bool exit : {false, true}) {
+        QAction* action = menu->addAction(exit ? tr("查看平仓图") : tr("查看开仓图"), this,
+                                          [this, exit] { OpenShot(exit); });
+        action->setEnabled(!ShotOf(row, exit, false).isEmpty());
     }
     menu->popup(m_pTable->viewport()->mapToGlobal(pos));
 }

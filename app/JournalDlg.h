@@ -15,15 +15,17 @@
 
 class CTarvelloWindow;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 // The journal window: every closed order of the run under column headers,
 // the summary below, the entry orders cancelled or expired listed apart (not
-// counted), and the export to CSV. Each trade's tags, note and the
-// thumbnails of its entry and exit screenshots follow its columns: a
-// double-click on a thumbnail shows the whole screenshot, on the tags or the
-// note edits them (as the context menu does). Modeless; Refill brings it up
-// to date with the run.
+// counted), and the export to CSV. Below the trades, the selected trade's
+// tags, note and the thumbnails of its entry and exit screenshots (the
+// trades' columns take the whole width the window has): a thumbnail opens
+// the whole screenshot; the buttons, the context menu or a double-click on
+// a trade edit the tags and the note. Modeless; Refill brings it up to date
+// with the run.
 class CJournalDlg : public QDialog {
     Q_OBJECT
 
@@ -34,13 +36,12 @@ public:
     QTableWidget* Table() const { return m_pTable; }
     QLabel* Summary() const { return m_pSummary; }
     QTableWidget* RemovedTable() const { return m_pRemoved; }
-    // The columns of the tags, the note and the entry and exit thumbnails.
-    int TagsColumn() const;
-    int NoteColumn() const { return TagsColumn() + 1; }
-    int EntryShotColumn() const { return TagsColumn() + 2; }
-    int ExitShotColumn() const { return TagsColumn() + 3; }
-    // What a double-click on the cell does.
-    void ActivateCell(int row, int column);
+    // The selected trade's tags, note and the entry and exit thumbnails.
+    QLabel* TagsLabel() const { return m_pTags; }
+    QLabel* NoteLabel() const { return m_pNote; }
+    QPushButton* ShotButton(bool exit) const { return exit ? m_pExitShot : m_pEntryShot; }
+    // Opens the selected trade's entry or exit screenshot.
+    void OpenShot(bool exit);
     // The screenshot window opened last (null when none is open).
     CShotViewer* Viewer() const { return m_pViewer; }
 
@@ -54,11 +55,11 @@ protected:
 
 private:
     void FitWidth();
-    void FillReview(int row, std::int32_t ticket, std::int32_t closeTime);
+    void ShowReview();
     // The thumbnail of `path` ("" none) as the table shows it, read once
     // for each time the file is written.
     QPixmap Thumbnail(const QString& path);
-    void OpenShot(const QString& path);
+    QString ShotOf(int row, bool exit, bool thumb) const;
     void ShowMenu(const QPoint& pos);
     std::optional<std::int32_t> TicketOfRow(int row) const;
 
@@ -66,6 +67,10 @@ private:
     std::vector<std::pair<std::int32_t, std::int32_t>> m_arrRows;
     QHash<QString, std::pair<QDateTime, QPixmap>> m_thumbnails;
     QPointer<CShotViewer> m_pViewer;
+    QLabel* m_pTags;
+    QLabel* m_pNote;
+    QPushButton* m_pEntryShot;
+    QPushButton* m_pExitShot;
 
     CTarvelloWindow& m_logic;
     QTableWidget* m_pTable;

@@ -622,8 +622,8 @@
         <translation>Exit</translation>
     </message>
     <message>
-        <source>双击查看截图</source>
-        <translation>Double-click to see the screenshot</translation>
+        <source>点击查看整张截图</source>
+        <translation>Click to see the whole screenshot</translation>
     </message>
     <message>
         <source>备注...</source>
@@ -2717,6 +2717,33 @@ Drawings: double-click a line to select it; the right-click menu deletes it or s
     <message>
         <source>无法读取截图 %1</source>
         <translation>Cannot read the screenshot %1</translation>
+    </message>
+</context>
+<context>
+    <name>CTradeNotes</name>
+    <message>
+        <source>备注最长 %d 字节</source>
+        <translation>A note holds at most %d bytes</translation>
+    </message>
+    <message>
+        <source>备注含有无效的字符</source>
+        <translation>The note holds characters that are not valid</translation>
+    </message>
+    <message>
+        <source>标签不能为空</source>
+        <translation>A tag cannot be empty</translation>
+    </message>
+    <message>
+        <source>标签最长 %d 字节</source>
+        <translation>A tag holds at most %d bytes</translation>
+    </message>
+    <message>
+        <source>标签不能含有逗号、分号或控制字符</source>
+        <translation>A tag cannot hold commas, semicolons or control characters</translation>
+    </message>
+    <message>
+        <source>一笔交易最多 %d 个标签</source>
+        <translation>A trade has at most %d tags</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <memory>
@@ -79,31 +80,30 @@ void TestTradeReview::journalShowsTagsNoteAndScreenshots() {
     dlg->ShowJournal();
     CJournalDlg* journal = dlg->DeskBar()->Journal();
     QVERIFY(journal && journal->isVisible());
-    QTableWidget* table = journal->Table();
-    QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(table->horizontalHeaderItem(journal->TagsColumn())->text(), QStringLiteral("标签"));
-    QCOMPARE(table->item(0, journal->TagsColumn())->text(), QStringLiteral("breakout"));
-    QCOMPARE(table->item(0, journal->NoteColumn())->text(),
-             QStringLiteral("waited for the retest"));
-    QCOMPARE(table->item(0, journal->NoteColumn())->toolTip(),
-             QStringLiteral("waited for the retest\nthen bought"));
-    for (int column : {journal->EntryShotColumn(), journal->ExitShotColumn()}) {
-        const QPixmap picture = table->item(0, column)->data(Qt::DecorationRole).value<QPixmap>();
-        QVERIFY(!picture.isNull());
-        QCOMPARE(picture.width(), 120);
+    QCOMPARE(journal->Table()->rowCount(), 1);
+    QCOMPARE(journal->Table()->currentRow(), 0);
+    QCOMPARE(journal->TagsLabel()->text(), QStringLiteral("标签: breakout"));
+    QCOMPARE(journal->NoteLabel()->text(),
+             QStringLiteral("备注: waited for the retest\nthen bought"));
+    for (bool exit : {false, true}) {
+        QPushButton* shot = journal->ShotButton(exit);
+        QVERIFY(shot->isEnabled());
+        QVERIFY(!shot->icon().isNull());
+        QCOMPARE(shot->icon().availableSizes().value(0).width(), 120);
     }
 
     // A tag added anywhere shows at once.
     QVERIFY(logic.Review().AddTag(ticket, "late"));
-    QCOMPARE(table->item(0, journal->TagsColumn())->text(), QStringLiteral("breakout, late"));
+    QCOMPARE(journal->TagsLabel()->text(), QStringLiteral("标签: breakout, late"));
 
-    // A double-click on the note edits it, on a thumbnail shows the screenshot.
+    // A double-click on the trade edits its note, a thumbnail shows the
+    // whole screenshot in a window of its own.
     std::int32_t edited = 0;
     journal->m_editNote = [&](std::int32_t t) { edited = t; };
-    journal->ActivateCell(0, journal->NoteColumn());
+    emit journal->Table()->cellDoubleClicked(0, 2);
     QCOMPARE(edited, ticket);
     QVERIFY(!journal->Viewer());
-    journal->ActivateCell(0, journal->ExitShotColumn());
+    journal->ShotButton(true)->click();
     QVERIFY(journal->Viewer() && journal->Viewer()->isVisible());
     QVERIFY(journal->Viewer()->HasImage());
     QVERIFY(!journal->Viewer()->Picture()->pixmap().isNull());
