@@ -1,9 +1,12 @@
 #include "app/JournalDlg.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -12,6 +15,7 @@
 #include <algorithm>
 
 #include "app/QtText.h"
+#include "app/TradeNoteDlg.h"
 #include "window/TarvelloWindow.h"
 
 namespace {
@@ -25,6 +29,9 @@ QString TwoLineHeader(const std::string& column) {
     if (at <= 0) return text;
     return text.left(at).trimmed() + QLatin1Char('\n') + text.mid(at).trimmed();
 }
+
+// The width the thumbnails are shown at (half the width they are saved at).
+constexpr int kThumbShown = 120;
 
 // Every column as wide as its widest value and its header's longest line,
 // with room to spare.
@@ -55,7 +62,62 @@ CJournalDlg::CJournalDlg(CTarvelloWindow& logic, QWidget* parent)
     for (const std::string& column : CJournal::Columns()) headers << TwoLineHeader(column);
     m_pTable->setColumnCount(static_cast<int>(headers.size()));
     m_pTable->setHorizontalHeaderLabels(headers);
+    m_pTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pTable, &QWidget::customContextMenuRequested, this, &CJournalDlg::ShowMenu);
+    m_editNote = [this](std::int32_t ticket) { EditTradeNote(m_logic, ticket, this); };
+    m_editTags = [this](std::int32_t ticket) { EditTradeTags(m_logic, ticket, this); };
     layout->addWidget(m_pTable, 1);
+    // The selected trade's review: its two screenshots, its tags and note.
+    auto* review = new QHBoxLayout;
+    for (bool exit : {false, true}) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(new QLabel(exit ? tr("平仓图") : tr("开仓图"), this));
+        auto* shot = new QPushButton(this);
+        shot->setObjectName(exit ? QStringLiteral("journalExitShot")
+                                 : QStringLiteral("journalEntryShot"));
+        shot->setFlat(true);
+        shot->setIconSize(QSize(kThumbShown, kThumbShown * 3 / 4));
+        shot->setFixedSize(kThumbShown + 8, kThumbShown * 3 / 4 + 8);
+        shot->setToolTip(tr("点击查看整张截图"));
+        connect(shot, &QPushButton::clicked, this, [this, exit] { OpenShot(exit); });
+        (exit ? m_pExitShot : m_pEntryShot) = shot;
+        column->addWidget(shot);
+        column->addStretch(1);
+        review->addLayout(column);
+    }
+    auto* words = new QVBoxLayout;
+    m_pTags = new QLabel(this);
+    m_pTags->setObjectName(QStringLiteral("journalTags"));
+    m_pNote = new QLabel(this);
+    m_pNote->setObjectName(QStringLiteral("journalNote"));
+    m_pNote->setWordWrap(true);
+    m_pNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* edit = new QHBoxLayout;
+    auto* editTags = new QPushButton(tr("标签..."), this);
+    editTags->setObjectName(QStringLiteral("journalEditTags"));
+    auto* editNote = new QPushButton(tr("备注..."), this);
+    editNote->setObjectName(QStringLiteral("journalEditNote"));
+    edit->addWidget(editTags);
+    edit->addWidget(editNote);
+    edit->addStretch(1);
+    words->addWidget(m_pTags);
+    words->addWidget(m_pNote, 1);
+    words->addLayout(edit);
+    review->addLayout(words, 1);
+    layout->addLayout(review);
+    const auto ticket = [this] { return TicketOfRow(m_pTable->currentRow()); };
+    connect(editTags, &QPushButton::clicked, this, [this, ticket] {
+        if (const auto t = ticket()) m_editTags(*t);
+    });
+    connect(editNote, &QPushButton::clicked, this, [this, ticket] {
+        if (const auto t = ticket()) m_editNote(*t);
+    });
+    // A double-click on a trade edits its note.
+    connect(m_pTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (const auto t = TicketOfRow(row)) m_editNote(*t);
+    });
+    connect(m_pTable, &QTableWidget::currentCellChanged, this, &CJournalDlg::ShowReview);
     m_pSummary = new QLabel(this);
     m_pSummary->setObjectName(QStringLiteral("journalSummary"));
     m_pSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -99,6 +161,7 @@ void CJournalDlg::Refill() {
     const CJournal journal = m_logic.Desk().GetJournal();
     const auto& entries = journal.Entries();
     m_pTable->setRowCount(static_cast<int>(entries.size()));
+    m_arrRows.clear();
     for (int r = 0; r < static_cast<int>(entries.size()); ++r) {
         const std::vector<std::string> cells =
             CJournal::Cells(entries[r], m_logic.Replay().IsBlind());
@@ -110,9 +173,14 @@ void CJournalDlg::Refill() {
             }
             m_pTable->setItem(r, c, item);
         }
+        m_arrRows.emplace_back(entries[r].order.nTicket, entries[r].order.nCloseTime);
     }
     FitColumns(m_pTable);
     if (!entries.empty()) m_pTable->scrollToBottom();
+    // The trade reviewed stays selected; the last one at first.
+    if (m_pTable->currentRow() < 0 && !entries.empty())
+        m_pTable->setCurrentCell(static_cast<int>(entries.size()) - 1, 0);
+    ShowReview();
     QStringList lines;
     for (const std::string& line : journal.ReportText()) lines << ToQString(line);
     m_pSummary->setText(lines.join(QLatin1Char('\n')));
@@ -143,4 +211,70 @@ void CJournalDlg::FitWidth() {
     int most = screen() ? screen()->availableGeometry().width() : columns + chrome;
     if (parentWidget()) most = std::max(most, parentWidget()->window()->width());
     resize(std::min(columns + chrome + 2, most), height());
+}
+
+QString CJournalDlg::ShotOf(int row, bool exit, bool thumb) const {
+    if (row < 0 || row >= static_cast<int>(m_arrRows.size())) return {};
+    const auto [ticket, closeTime] = m_arrRows[static_cast<std::size_t>(row)];
+    return ToQString(m_logic.Review().ShotFile(ticket, exit ? closeTime : 0, thumb));
+}
+
+void CJournalDlg::ShowReview() {
+    const int row = m_pTable->currentRow();
+    const std::optional<std::int32_t> ticket = TicketOfRow(row);
+    const TradeNote note = ticket ? m_logic.Review().NoteOf(*ticket) : TradeNote{};
+    QStringList tags;
+    for (const std::string& tag : note.arrTags) tags << ToQString(tag);
+    m_pTags->setText(tr("标签") + QStringLiteral(": ") + tags.join(QStringLiteral(", ")));
+    m_pNote->setText(tr("备注") + QStringLiteral(": ") + ToQString(note.strNote));
+    for (bool exit : {false, true}) {
+        QPushButton* button = ShotButton(exit);
+        const QPixmap picture = Thumbnail(ShotOf(row, exit, true));
+        button->setIcon(QIcon(picture));
+        button->setEnabled(!picture.isNull());
+    }
+}
+
+QPixmap CJournalDlg::Thumbnail(const QString& path) {
+    if (path.isEmpty()) return {};
+    const QDateTime written = QFileInfo(path).lastModified();
+    const auto it = m_thumbnails.constFind(path);
+    if (it != m_thumbnails.constEnd() && it->first == written) return it->second;
+    QImage image(path);
+    QPixmap picture;
+    if (!image.isNull())
+        picture = QPixmap::fromImage(
+            image.width() > kThumbShown ? image.scaledToWidth(kThumbShown, Qt::SmoothTransformation)
+                                        : image);
+    m_thumbnails.insert(path, {written, picture});
+    return picture;
+}
+
+std::optional<std::int32_t> CJournalDlg::TicketOfRow(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_arrRows.size())) return std::nullopt;
+    return m_arrRows[static_cast<std::size_t>(row)].first;
+}
+
+void CJournalDlg::OpenShot(bool exit) {
+    const QString path = ShotOf(m_pTable->currentRow(), exit, false);
+    if (path.isEmpty()) return;
+    m_pViewer = new CShotViewer(path, this);
+    m_pViewer->show();
+}
+
+void CJournalDlg::ShowMenu(const QPoint& pos) {
+    const int row = m_pTable->rowAt(pos.y());
+    const std::optional<std::int32_t> ticket = TicketOfRow(row);
+    if (!ticket) return;
+    m_pTable->setCurrentCell(row, 0);
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(tr("备注..."), this, [this, t = *ticket] { m_editNote(t); });
+    menu->addAction(tr("标签..."), this, [this, t = *ticket] { m_editTags(t); });
+    for (bool exit : {false, true}) {
+        QAction* action = menu->addAction(exit ? tr("查看平仓图") : tr("查看开仓图"), this,
+                                          [this, exit] { OpenShot(exit); });
+        action->setEnabled(!ShotOf(row, exit, false).isEmpty());
+    }
+    menu->popup(m_pTable->viewport()->mapToGlobal(pos));
 }

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "app/QtText.h"
+#include "app/TradeNoteDlg.h"
 #include "trade/LotSize.h"
 #include "window/TarvelloWindow.h"
 
@@ -14,6 +15,8 @@ COrderListMenu::COrderListMenu(QTableWidget* list, CTarvelloWindow& logic)
     connect(m_pList, &QWidget::customContextMenuRequested, this, &COrderListMenu::Requested);
     m_askPartLots = [this](double held, bool exact) { return AskPartLots(held, exact); };
     m_askTrailPoints = [this](int current) { return AskTrailPoints(current); };
+    m_editNote = [this](std::int32_t ticket) { EditTradeNote(m_logic, ticket, m_pList->window()); };
+    m_editTags = [this](std::int32_t ticket) { EditTradeTags(m_logic, ticket, m_pList->window()); };
 }
 
 void COrderListMenu::Requested(const QPoint& pos) {
@@ -59,6 +62,13 @@ QMenu* COrderListMenu::MenuFor(int row) {
             if (const std::optional<int> points = m_askTrailPoints(order.nTrailPoints))
                 m_logic.Desk().SetTrail(row, *points);
         });
+    if (const std::optional<std::int32_t> ticket = m_logic.Review().TicketOfOpen(row)) {
+        m_pMenu->addSeparator();
+        add("orderNote", tr("备注..."), tr("写下这笔交易的备注"),
+            [this, t = *ticket] { m_editNote(t); });
+        add("orderTags", tr("标签..."), tr("给这笔交易加上或去掉标签"),
+            [this, t = *ticket] { m_editTags(t); });
+    }
     return m_pMenu;
 }
 

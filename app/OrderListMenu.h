@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -11,7 +12,8 @@ class QTableWidget;
 
 // The order list's context menu. On an open order's row: close it, close a
 // part of it, move its stop to the open price, set its trailing stop; on an
-// entry order's row (after the open orders): cancel it.
+// entry order's row (after the open orders): cancel it. An open order's
+// note and tags are edited from it too.
 class COrderListMenu : public QObject {
     Q_OBJECT
 
@@ -26,6 +28,9 @@ public:
     // (tests answer them); nullopt when cancelled.
     std::function<std::optional<double>(double held, bool exact)> m_askPartLots;
     std::function<std::optional<int>(int current)> m_askTrailPoints;
+    // The note and tags dialogs (app/TradeNoteDlg.h) for the ticket.
+    std::function<void(std::int32_t ticket)> m_editNote;
+    std::function<void(std::int32_t ticket)> m_editTags;
 
 private:
     std::optional<double> AskPartLots(double held, bool exact);

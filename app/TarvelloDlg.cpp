@@ -24,7 +24,9 @@
 #include "app/DlgHelp.h"
 #include "app/DlgIndicateProperty.h"
 #include "app/DlgLineProperty.h"
+#include "app/JournalDlg.h"
 #include "app/OrderEntry.h"
+#include "app/PngWriter.h"
 #include "app/QtCanvas.h"
 #include "app/QtText.h"
 #include "app/TrainerBar.h"
@@ -82,6 +84,8 @@ CTarvelloDlg::CTarvelloDlg(const std::string& programFolder, QWidget* parent)
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowTitle(ToQString(m_logic.Caption()));
     setWindowIcon(CAppIcon::Icon());
+    // The trades' screenshots, painted as the chart is.
+    m_logic.Review().SetShotWriter(MakeShotWriter());
     setFont(QtCanvas::DefaultFont());
     // The dialog colour reaches the labels through Window; the background
     // itself is painted in full by paintEvent.
@@ -148,6 +152,12 @@ void CTarvelloDlg::ShowBalanceCurve(bool show) {
 
 void CTarvelloDlg::ShowJournal() {
     if (m_pDeskBar) m_pDeskBar->ShowJournal();
+}
+
+void CTarvelloDlg::TradesAnnotated() {
+    if (m_pDeskBar && m_pDeskBar->Journal() && m_pDeskBar->Journal()->isVisible())
+        m_pDeskBar->Journal()->Refill();
+    MirrorOrderList();
 }
 
 void CTarvelloDlg::InitDialog() {

@@ -14,6 +14,10 @@ namespace run_history {
 
 constexpr int kKept = 10;
 
+// The folder of the screenshots of the run saved as `runPath`: beside it,
+// "<runPath>.shots/".
+std::string ShotsOf(const std::string& runPath);
+
 // The file of the k-th newest run (0: the newest) in `folder` (ending in "/").
 std::string PathOf(const std::string& folder, int k);
 
@@ -24,9 +28,11 @@ std::string PathOf(const std::string& folder, int k);
 // take turns) and against a kill at any point: every kept run stays in a
 // slot, with no empty slot between them; only the run being pushed may be
 // lost. `afterStep` is called after each change on the disk (tests stop
-// the process there).
+// the process there). The files of folder `shots` (if any) go with the run
+// as its shots folder (ShotsOf); each kept run's folder moves with it, and
+// the oldest's goes when it is dropped.
 bool Push(const std::string& folder, const std::string& bytes, std::string* error,
-          const std::function<void()>& afterStep = {});
+          const std::function<void()>& afterStep = {}, const std::string& shots = "");
 
 // Where Push puts the new run before it moves the others.
 std::string IncomingPath(const std::string& folder);

@@ -705,6 +705,42 @@
 <context>
     <name>CJournalDlg</name>
     <message>
+        <source>标签</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>开仓图</source>
+        <translation>Entry</translation>
+    </message>
+    <message>
+        <source>平仓图</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>点击查看整张截图</source>
+        <translation>Click to see the whole screenshot</translation>
+    </message>
+    <message>
+        <source>备注...</source>
+        <translation>Note...</translation>
+    </message>
+    <message>
+        <source>标签...</source>
+        <translation>Tags...</translation>
+    </message>
+    <message>
+        <source>查看开仓图</source>
+        <translation>Show the entry screenshot</translation>
+    </message>
+    <message>
+        <source>查看平仓图</source>
+        <translation>Show the exit screenshot</translation>
+    </message>
+    <message>
         <source>交易日志</source>
         <translation>Trade journal</translation>
     </message>
@@ -782,6 +818,22 @@
 </context>
 <context>
     <name>COrderListMenu</name>
+    <message>
+        <source>备注...</source>
+        <translation>Note...</translation>
+    </message>
+    <message>
+        <source>写下这笔交易的备注</source>
+        <translation>Write a note on this trade</translation>
+    </message>
+    <message>
+        <source>标签...</source>
+        <translation>Tags...</translation>
+    </message>
+    <message>
+        <source>给这笔交易加上或去掉标签</source>
+        <translation>Add tags to this trade or remove them</translation>
+    </message>
     <message>
         <source>撤销挂单</source>
         <translation>Cancel order</translation>
@@ -938,6 +990,10 @@
 </context>
 <context>
     <name>CTarvelloWindow</name>
+    <message>
+        <source>保存训练的截图到 %s 失败：%s</source>
+        <translation>Saving the run's screenshots to %s failed: %s</translation>
+    </message>
     <message>
         <source>%s 的历史从 %s(UTC)开始</source>
         <translation>%s history starts at %s (UTC)</translation>
@@ -2707,6 +2763,86 @@ Drawings: double-click a line to select it; the right-click menu deletes it or s
     <message>
         <source> (固定汇率 %1)</source>
         <translation> (fixed rate %1)</translation>
+    </message>
+</context>
+<context>
+    <name>CTradeNoteDlg</name>
+    <message>
+        <source>备注</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CTradeTagsDlg</name>
+    <message>
+        <source>标签</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>移除所选标签</source>
+        <translation>Remove the selected tag</translation>
+    </message>
+    <message>
+        <source>新标签</source>
+        <translation>New tag</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CShotViewer</name>
+    <message>
+        <source>交易截图</source>
+        <translation>Trade screenshot</translation>
+    </message>
+    <message>
+        <source>无法读取截图 %1</source>
+        <translation>Cannot read the screenshot %1</translation>
+    </message>
+</context>
+<context>
+    <name>CTradeNotes</name>
+    <message>
+        <source>备注最长 %d 字节</source>
+        <translation>A note holds at most %d bytes</translation>
+    </message>
+    <message>
+        <source>备注含有无效的字符</source>
+        <translation>The note holds characters that are not valid</translation>
+    </message>
+    <message>
+        <source>标签不能为空</source>
+        <translation>A tag cannot be empty</translation>
+    </message>
+    <message>
+        <source>标签最长 %d 字节</source>
+        <translation>A tag holds at most %d bytes</translation>
+    </message>
+    <message>
+        <source>标签不能含有逗号、分号或控制字符</source>
+        <translation>A tag cannot hold commas, semicolons or control characters</translation>
+    </message>
+    <message>
+        <source>一笔交易最多 %d 个标签</source>
+        <translation>A trade has at most %d tags</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 
 #include "desk/Analytics.h"
 #include "desk/TradeNotes.h"
+#include "platform/ImageWriter.h"
 #include "window/WindowCore.h"
 
 // The review of a run's trades: the trainee's notes and tags
@@ -42,6 +43,11 @@ public:
     // at `closeTime` (a part closed on its own has its own), whole or as a
     // thumbnail; "" when there is none.
     std::string ShotFile(std::int32_t ticket, std::int32_t closeTime, bool thumb) const;
+    // Where the shots are written through (none: no shot is taken) and the
+    // folder their working folders are made in ("": the user's data folder).
+    void SetShotWriter(ShotWriterFn writer, const std::string& baseFolder = "");
+    // The live run's working folder of shots ("" before the first).
+    const std::string& ShotFolder() const;
 
 private:
     // Tells the port the notes changed (the order list and journal show

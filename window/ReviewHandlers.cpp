@@ -1,5 +1,5 @@
-// The trainee's notes and tags of the run's trades, and the analytics of
-// its trades.
+// The trainee's notes and tags of the run's trades (their analytics:
+// window/ReviewAnalytics.cpp).
 #include <algorithm>
 
 #include "data/BarTime.h"
@@ -96,10 +96,4 @@ void CReviewControl::NotesChanged() {
     if (text != m_core.m_pSettings->GetString(kSection, kTags, ""))
         m_core.m_pSettings->SetString(kSection, kTags, text);
     m_port.TradesAnnotated();
-}
-
-CAnalytics CReviewControl::Analytics(const AnalyticsFilter& filter) const {
-    const CAccount& account = m_run.Account();
-    return CAnalytics(m_run.Journal(), account.Equity().ToVector(), account.Book().Deposit(),
-                      DisplayZone(), filter);
 }

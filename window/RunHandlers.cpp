@@ -23,6 +23,13 @@ bool CFileControl::SaveRun(const std::string& path) {
                                        path.c_str(), error.c_str()));
         return false;
     }
+    // The trades' shots beside it, replacing those of the run saved there.
+    if (!m_core.m_shots.CopyTo(run_history::ShotsOf(path), &error)) {
+        m_port.MessageBox(
+            FormatString(Tr("CTarvelloWindow", "保存训练的截图到 %s 失败：%s").c_str(),
+                         run_history::ShotsOf(path).c_str(), error.c_str()));
+        return false;
+    }
     return true;
 }
 
@@ -82,6 +89,8 @@ bool CFileControl::LoadRun(const std::string& path) {
         m_port.MessageBox(RunFaultMessage(path, *fault));
         return false;
     }
+    // The run's shots, if it has any, into a working folder of its own.
+    m_core.m_shots.Restart(run_history::ShotsOf(path));
     ApplyRun(run);
     return true;
 }
@@ -127,7 +136,8 @@ bool CFileControl::SaveLastRun() {
         return false;
     // The runs saved before move down the list rather than being overwritten.
     std::string error;
-    if (!run_history::Push(RunFolder(), EncodeRun(m_run.TakeState(RunScope::kWhole)), &error)) {
+    if (!run_history::Push(RunFolder(), EncodeRun(m_run.TakeState(RunScope::kWhole)), &error, {},
+                           m_core.m_shots.Folder())) {
         m_port.MessageBox(FormatString(Tr("CTarvelloWindow", "保存训练到 %s 失败：%s").c_str(),
                                        LastRunPath().c_str(), error.c_str()));
         return false;

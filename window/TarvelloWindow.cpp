@@ -27,6 +27,11 @@ CTarvelloWindow::CTarvelloWindow(CWindowPort& port, std::string programFolder,
                                  std::string historyFolder, std::optional<std::string> settingsPath)
     : m_core(port, std::move(programFolder), std::move(historyFolder), std::move(settingsPath)) {
     m_core.m_online.m_fnAdListChanged = [this] { OnAdListChanged(); };
+    // The shots show the active chart as the trainee sees it.
+    m_core.m_shots.SetSource({[this] {
+                                  return std::pair{Run().Chart().m_nWidth, Run().Chart().m_nHeight};
+                              },
+                              [this](Canvas& image) { m_charts.PaintActiveChart(image); }});
 }
 
 CTarvelloWindow::~CTarvelloWindow() {

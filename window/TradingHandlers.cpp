@@ -56,6 +56,8 @@ void CDeskControl::OnCloseOrder() {
 void CDeskControl::OnRetrain() {
     // The run that is wiped stays among the saved ones.
     m_window.Files().SaveLastRun();
+    // Its shots went with it; the new run starts with none.
+    m_core.m_shots.Restart();
     m_run.Retrain();
     m_core.StopPlay();
     m_core.m_mouse.nCurLine = -1;

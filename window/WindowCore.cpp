@@ -48,6 +48,7 @@ void CWindowCore::UpdateStatistics() {
 }
 
 void CWindowCore::RedrawChart() {
+    m_shots.Observe(m_run.Account());
     m_online.ClearVersionNotice();
     m_port.StateChanged(CWindowPort::kChart);
 }

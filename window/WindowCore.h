@@ -14,6 +14,7 @@
 #include "window/HistoryTree.h"
 #include "window/ImportReport.h"
 #include "window/OnlineJobs.h"
+#include "window/TradeShots.h"
 #include "window/WindowLayout.h"
 #include "window/WindowPort.h"
 #include "window/WindowTemplate.h"
@@ -31,7 +32,8 @@ struct CWindowCore {
     CWindowCore(const CWindowCore&) = delete;
     CWindowCore& operator=(const CWindowCore&) = delete;
 
-    // Asks the view to repaint the chart.
+    // Asks the view to repaint the chart, after the shots of the trades
+    // opened and closed since the last time are taken.
     void RedrawChart();
     void UpdateStatistics();
     // "" when the currency box is empty or nothing is selected.
@@ -93,6 +95,9 @@ struct CWindowCore {
                              {m_mouse.nLineTool, m_mouse.bLButtonDown, m_mouse.ptDragAnchor,
                               m_mouse.nCurLine, m_mouse.nCurIndicator}};
     bool m_bClosing = false;
+    // The screenshots of the trades, taken as the chart is redrawn after a
+    // trade or a move.
+    CTradeShots m_shots;
 };
 
 // A group of the window's handlers: the window it belongs to (to reach the
