@@ -150,6 +150,10 @@ void CTarvelloDlg::ShowJournal() {
     if (m_pDeskBar) m_pDeskBar->ShowJournal();
 }
 
+void CTarvelloDlg::ShowAnalytics() {
+    if (m_pDeskBar) m_pDeskBar->ShowAnalytics();
+}
+
 void CTarvelloDlg::InitDialog() {
     m_logic.OnInitDialog();
     // The size and place the window had when it was last closed.
