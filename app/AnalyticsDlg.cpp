@@ -115,6 +115,7 @@ CAnalyticsDlg::CAnalyticsDlg(CTarvelloWindow& logic, QWidget* parent)
     body->addWidget(m_pTable);
     top->addLayout(body, 1);
     resize(1000, 680);
+    m_bFilling = false;
 }
 
 void CAnalyticsDlg::showEvent(QShowEvent* event) {

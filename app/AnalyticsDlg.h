@@ -64,12 +64,13 @@ private:
     CTarvelloWindow& m_logic;
     std::optional<CAnalytics> m_analytics;
     std::array<CAnalyticsPlot*, 5> m_arrPlots{};
-    QTableWidget* m_pTable;
-    QComboBox* m_pPair;
-    QComboBox* m_pTag;
-    QComboBox* m_pDirection;
-    QComboBox* m_pTime;
-    QComboBox* m_pCategory;
-    QPushButton* m_pExport;
-    bool m_bFilling = false;
+    QTableWidget* m_pTable = nullptr;
+    QComboBox* m_pPair = nullptr;
+    QComboBox* m_pTag = nullptr;
+    QComboBox* m_pDirection = nullptr;
+    QComboBox* m_pTime = nullptr;
+    QComboBox* m_pCategory = nullptr;
+    QPushButton* m_pExport = nullptr;
+    // Set while the controls are built or refilled: their signals count nothing.
+    bool m_bFilling = true;
 };

@@ -58,8 +58,8 @@ void TestAnalyticsUi::plotsTableAndFilters() {
         QTest::keyClick(dlg.get(), Qt::Key_Space);
         QTest::keyClick(dlg.get(), key);
         for (int i = 0; i < 3; ++i) QTest::keyClick(dlg.get(), Qt::Key_Space);
-        logic.Run().Account().SelectRow(0);
-        QTest::keyClick(dlg.get(), Qt::Key_C);
+        logic.Desk().SelectOrderRow(0);
+        logic.Desk().OnCloseOrder();
     }
     QCOMPARE(logic.Run().Account().Book().GetHstOrderCount(), 2);
 
