@@ -29,9 +29,10 @@ int Legend(Canvas& canvas, int x, int y, Color color, const std::string& name) {
 // The time labels of the balance plot: the date ("MM-DD"), or year and month
 // over long runs.
 std::string TimeLabel(std::int64_t time, std::int64_t span) {
-    const std::string date = FormatBarDate(ShownClock(static_cast<std::int32_t>(time)));
-    if (span > 300LL * 86400) return date.substr(0, 7);
-    return date.substr(5);
+    const std::string shown = FormatBarTime(ShownClock(static_cast<std::int32_t>(time)));
+    if (span > 300LL * 86400) return shown.substr(0, 7);
+    if (span > 7LL * 86400) return shown.substr(5, 5);
+    return shown.substr(5);  // "MM-DD HH:MM": a short run's labels differ
 }
 
 }  // namespace
@@ -120,7 +121,7 @@ void DrawBalance(Canvas& canvas, const Rect& rect,
     SetLabelFont(canvas);
     if (!hideDates) {
         const std::int64_t whole = last - first;
-        const int count = std::clamp(area.Width() / 90, 1, 6);
+        const int count = std::clamp(area.Width() / (whole > 7LL * 86400 ? 90 : 130), 1, 6);
         for (int i = 0; i <= count; ++i) {
             const std::int64_t t = first + whole * i / count;
             const int x = xOf(t);
