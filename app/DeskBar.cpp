@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "app/AnalyticsDlg.h"
 #include "app/FitFont.h"
 #include "app/JournalDlg.h"
 #include "app/OrderEntry.h"
@@ -95,6 +96,11 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
     m_pJournal->setToolTip(tr("交易日志和统计 (J)"));
     row->addWidget(m_pJournal);
     connect(m_pJournal, &QPushButton::clicked, this, &CDeskBar::ShowJournal);
+    m_pAnalytics = new QPushButton(tr("分析"), m_pPanel);
+    m_pAnalytics->setObjectName(QStringLiteral("deskAnalytics"));
+    m_pAnalytics->setToolTip(tr("交易分析：统计、图表和报告 (A)"));
+    row->addWidget(m_pAnalytics);
+    connect(m_pAnalytics, &QPushButton::clicked, this, &CDeskBar::ShowAnalytics);
 
     m_pRun = new QToolButton(m_pPanel);
     m_pRun->setObjectName(QStringLiteral("deskRun"));
@@ -183,6 +189,7 @@ void CDeskBar::Update() {
     for (const auto& [charts, action] : m_mapLayoutActions)
         action->setChecked(charts == m_logic.Run().ChartCount());
     if (m_pJournalDlg && m_pJournalDlg->isVisible()) m_pJournalDlg->Refill();
+    if (m_pAnalyticsDlg && m_pAnalyticsDlg->isVisible()) m_pAnalyticsDlg->Refill();
 }
 
 void CDeskBar::AddCostEntries() {
@@ -319,6 +326,13 @@ void CDeskBar::ShowJournal() {
     m_pJournalDlg->Refill();
     m_pJournalDlg->show();
     m_pJournalDlg->raise();
+}
+
+void CDeskBar::ShowAnalytics() {
+    if (!m_pAnalyticsDlg) m_pAnalyticsDlg = new CAnalyticsDlg(m_logic, m_pWindow);
+    m_pAnalyticsDlg->show();  // refilled as it is shown
+    m_pAnalyticsDlg->Refill();
+    m_pAnalyticsDlg->raise();
 }
 
 QString CDeskBar::AskSaveFile() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+class CAnalyticsDlg;
 class CJournalDlg;
 class COrderEntry;
 class QAction;
@@ -38,6 +39,7 @@ public:
     // Where the strip starts.
     int Place(int preferredLeft);
     void ShowJournal();
+    void ShowAnalytics();
 
     QLineEdit* StopLoss() const { return m_pStopLoss; }
     QLineEdit* TakeProfit() const { return m_pTakeProfit; }
@@ -52,6 +54,8 @@ public:
     QToolButton* RunButton() const { return m_pRun; }
     QMenu* RunMenu() const { return m_pRunMenu; }
     CJournalDlg* Journal() const { return m_pJournalDlg; }
+    QPushButton* AnalyticsButton() const { return m_pAnalytics; }
+    CAnalyticsDlg* Analytics() const { return m_pAnalyticsDlg; }
     COrderEntry* Entry() const { return m_pEntry; }
     QAction* CommissionAction() const { return m_pCommissionAction; }
     QAction* RiskAction() const { return m_pRiskAction; }
@@ -111,4 +115,6 @@ private:
     QToolButton* m_pRun;
     QMenu* m_pRunMenu;
     CJournalDlg* m_pJournalDlg = nullptr;
+    QPushButton* m_pAnalytics;
+    CAnalyticsDlg* m_pAnalyticsDlg = nullptr;
 };

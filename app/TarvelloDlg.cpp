@@ -160,6 +160,10 @@ void CTarvelloDlg::TradesAnnotated() {
     MirrorOrderList();
 }
 
+void CTarvelloDlg::ShowAnalytics() {
+    if (m_pDeskBar) m_pDeskBar->ShowAnalytics();
+}
+
 void CTarvelloDlg::InitDialog() {
     m_logic.OnInitDialog();
     // The size and place the window had when it was last closed.

@@ -79,6 +79,7 @@ public:
     void EventsHappened(const std::vector<MoveEvent>& events, bool blind) override;
     void ShowJournal() override;
     void TradesAnnotated() override;
+    void ShowAnalytics() override;
     void RepaintNow() override { repaint(); }
     std::optional<int> ChooseRow(const std::string& title, const std::vector<std::string>& columns,
                                  const std::vector<std::vector<std::string>>& rows) override;

@@ -374,6 +374,14 @@
         <source>止损、突破挂单和强平最多差几点成交(点)；0 为不滑点</source>
         <translation>Stops, stop entries and stop-outs fill up to this many points worse (points); 0 for none</translation>
     </message>
+    <message>
+        <source>分析</source>
+        <translation>Analytics</translation>
+    </message>
+    <message>
+        <source>交易分析：统计、图表和报告 (A)</source>
+        <translation>Trade analytics: figures, plots and the report (A)</translation>
+    </message>
 </context>
 <context>
     <name>CDistanceDlg</name>
@@ -1331,6 +1339,10 @@ Loaded history will not be saved.</translation>
     <message>
         <source>帮助(&amp;H)</source>
         <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>导出报告到 %s 失败：%s</source>
+        <translation>Exporting the report to %s failed: %s</translation>
     </message>
 </context>
 <context>
@@ -2843,6 +2855,279 @@ Drawings: double-click a line to select it; the right-click menu deletes it or s
     <message>
         <source>一笔交易最多 %d 个标签</source>
         <translation>A trade has at most %d tags</translation>
+    </message>
+</context>
+<context>
+    <name>AnalyticsPlots</name>
+    <message>
+        <source>无交易</source>
+        <translation>No trades</translation>
+    </message>
+    <message>
+        <source>周一</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>周二</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>周三</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>周四</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>周五</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>周六</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>周日</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>买入</source>
+        <translation>Buy</translation>
+    </message>
+    <message>
+        <source>卖出</source>
+        <translation>Sell</translation>
+    </message>
+    <message>
+        <source>余额与净值</source>
+        <translation>Balance and equity</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>余额</source>
+        <translation>Balance</translation>
+    </message>
+    <message>
+        <source>净值</source>
+        <translation>Equity</translation>
+    </message>
+    <message>
+        <source>回撤</source>
+        <translation>Drawdown</translation>
+    </message>
+    <message>
+        <source>R 分布</source>
+        <translation>R distribution</translation>
+    </message>
+    <message>
+        <source>MFE 与 MAE (R)</source>
+        <translation>MFE against MAE (R)</translation>
+    </message>
+    <message>
+        <source>MFE 与 MAE (点)</source>
+        <translation>MFE against MAE (pips)</translation>
+    </message>
+    <message>
+        <source>按小时的盈亏</source>
+        <translation>Profit by hour</translation>
+    </message>
+    <message>
+        <source>按星期的盈亏</source>
+        <translation>Profit by weekday</translation>
+    </message>
+    <message>
+        <source>按货币的盈亏</source>
+        <translation>Profit by pair</translation>
+    </message>
+    <message>
+        <source>按标签的盈亏</source>
+        <translation>Profit by tag</translation>
+    </message>
+    <message>
+        <source>按方向的盈亏</source>
+        <translation>Profit by direction</translation>
+    </message>
+</context>
+<context>
+    <name>HtmlReport</name>
+    <message>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>货币</source>
+        <translation>Pair</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>手数</source>
+        <translation>Lots</translation>
+    </message>
+    <message>
+        <source>开仓时间</source>
+        <translation>Open time</translation>
+    </message>
+    <message>
+        <source>开仓价</source>
+        <translation>Open price</translation>
+    </message>
+    <message>
+        <source>平仓时间</source>
+        <translation>Close time</translation>
+    </message>
+    <message>
+        <source>平仓价</source>
+        <translation>Close price</translation>
+    </message>
+    <message>
+        <source>盈亏</source>
+        <translation>Profit</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>MFE (点)</source>
+        <translation>MFE (pips)</translation>
+    </message>
+    <message>
+        <source>MAE (点)</source>
+        <translation>MAE (pips)</translation>
+    </message>
+    <message>
+        <source>MFE (R)</source>
+        <translation>MFE (R)</translation>
+    </message>
+    <message>
+        <source>MAE (R)</source>
+        <translation>MAE (R)</translation>
+    </message>
+    <message>
+        <source>保留 %</source>
+        <translation>Kept %</translation>
+    </message>
+    <message>
+        <source>标签</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>开仓截图</source>
+        <translation>Entry</translation>
+    </message>
+    <message>
+        <source>平仓截图</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>交易报告</source>
+        <translation>Trading report</translation>
+    </message>
+    <message>
+        <source>交易报告 %s</source>
+        <translation>Trading report %s</translation>
+    </message>
+    <message>
+        <source>生成于 %s UTC</source>
+        <translation>Made %s UTC</translation>
+    </message>
+    <message>
+        <source>统计</source>
+        <translation>Figures</translation>
+    </message>
+    <message>
+        <source>图表</source>
+        <translation>Plots</translation>
+    </message>
+    <message>
+        <source>交易</source>
+        <translation>Trades</translation>
+    </message>
+</context>
+<context>
+    <name>CAnalyticsDlg</name>
+    <message>
+        <source>交易分析</source>
+        <translation>Trade analytics</translation>
+    </message>
+    <message>
+        <source>货币</source>
+        <translation>Pair</translation>
+    </message>
+    <message>
+        <source>标签</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>买入</source>
+        <translation>Buy</translation>
+    </message>
+    <message>
+        <source>卖出</source>
+        <translation>Sell</translation>
+    </message>
+    <message>
+        <source>导出报告...</source>
+        <translation>Export report...</translation>
+    </message>
+    <message>
+        <source>把整个训练的统计、图表和交易写成一个 HTML 文件</source>
+        <translation>Write the whole run's figures, plots and trades into one HTML file</translation>
+    </message>
+    <message>
+        <source>按小时</source>
+        <translation>By hour</translation>
+    </message>
+    <message>
+        <source>按星期</source>
+        <translation>By weekday</translation>
+    </message>
+    <message>
+        <source>按货币</source>
+        <translation>By pair</translation>
+    </message>
+    <message>
+        <source>按标签</source>
+        <translation>By tag</translation>
+    </message>
+    <message>
+        <source>按方向</source>
+        <translation>By direction</translation>
+    </message>
+    <message>
+        <source>指标</source>
+        <translation>Metric</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>导出报告</source>
+        <translation>Export report</translation>
+    </message>
+    <message>
+        <source>网页 (*.html);;All Files (*)</source>
+        <translation>Web page (*.html);;All Files (*)</translation>
     </message>
 </context>
 </TS>

@@ -86,6 +86,7 @@ const std::vector<KeyBinding>& KeyBindings() {
         {'G', "G", C::kGotoDate},
         {'X', "X", C::kCrosshair},
         {'J', "J", C::kJournal},
+        {'A', "A", C::kAnalytics},
         {kKeyShiftLeft, "Shift+←", C::kScrollBack},
         {kKeyShiftRight, "Shift+→", C::kScrollOn},
         {kKeyHome, "Home", C::kScrollHome},
@@ -128,6 +129,8 @@ const char* KeyCommandName(KeyCommand command) {
             return "crosshair";
         case KeyCommand::kJournal:
             return "journal";
+        case KeyCommand::kAnalytics:
+            return "analytics";
         case KeyCommand::kScrollBack:
             return "scroll-back";
         case KeyCommand::kScrollOn:

@@ -53,6 +53,7 @@ enum class KeyCommand {
     kGotoDate,
     kCrosshair,
     kJournal,
+    kAnalytics,
     kScrollBack,
     kScrollOn,
     kScrollHome,

@@ -204,6 +204,8 @@ void CTarvelloWindow::OnKey(KeyCommand command) {
             return m_charts.OnCrosshair();
         case KeyCommand::kJournal:
             return m_core.m_port.ShowJournal();
+        case KeyCommand::kAnalytics:
+            return m_core.m_port.ShowAnalytics();
         case KeyCommand::kScrollBack:
             return m_charts.Navigation().ScrollBack();
         case KeyCommand::kScrollOn:

@@ -132,6 +132,8 @@ public:
     }
     // The journal window, shown (a script has none).
     virtual void ShowJournal() {}
+    // The analytics window, shown (a script has none).
+    virtual void ShowAnalytics() {}
     // A trade's note or tags changed: the order list and the journal show
     // them anew.
     virtual void TradesAnnotated() {}
