@@ -56,6 +56,18 @@ std::string Rewritten(const std::string& file, const std::function<void(std::str
     return body + RunChecksumLine(body);
 }
 
+// The run's orders with the tickets a file of an earlier version gets when
+// it loads: the closed one first (1), then the open one (2), both opened at
+// the same time.
+void GiveTicketsAsLoaded(CRunState& run) {
+    std::vector<OrderRecord> closed = run.account.arrHstOrders.ToVector();
+    ASSERT_EQ(closed.size(), 1u);
+    ASSERT_EQ(run.account.arrOpenOrders.size(), 1u);
+    closed[0].nTicket = 1;
+    run.account.arrOpenOrders[0].nTicket = 2;
+    run.account.arrHstOrders = GrowingList<OrderRecord>(closed);
+}
+
 class SavedRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -243,7 +255,7 @@ TEST_F(SavedRunTest, FilesOfEarlierVersionsLoadWithExactProfitsOff) {
     ASSERT_EQ(DecodeRun(whole, &run, &version), RunFileError::kNone);
     ASSERT_EQ(run.account.arrOpenOrders.size(), 1u);
     run.account.arrOpenOrders[0].fOrderSize = 0.25;
-    const std::string quarterLot = EncodeRun(run);
+    const std::string quarterLot = WithoutReview(EncodeRun(run));
     // Switched off after a 0.05 order opened: the program's own file.
     const std::string leftover = m_dir / "leftover.tvrun";
     RunScript(History(), "symbol EURUSD\nexact on\nlots 0.05\nnext 12\nbuy\nexact off\nsave " +
@@ -573,8 +585,11 @@ TEST(SavedRunMarkers, FillsTrailingExitsAndTheSwitchInVersion10) {
     CRunState back;
     int version = 0;
     ASSERT_EQ(DecodeRun(bytes, &back, &version), RunFileError::kNone);
-    EXPECT_EQ(back.account.arrOpenOrders, run.account.arrOpenOrders);
-    EXPECT_EQ(back.account.arrHstOrders, run.account.arrHstOrders);
+    // A file of an earlier version numbers its orders by their open times.
+    CRunState loaded = run;
+    GiveTicketsAsLoaded(loaded);
+    EXPECT_EQ(back.account.arrOpenOrders, loaded.account.arrOpenOrders);
+    EXPECT_EQ(back.account.arrHstOrders, loaded.account.arrHstOrders);
     EXPECT_FALSE(back.bMarkers);
     EXPECT_EQ(back.nVisibleBars, 1500);
     EXPECT_EQ(back.nScroll, 40);
@@ -691,6 +706,7 @@ TEST(SavedRunMoney, TheAccountAndItsMoneyInVersion11) {
     EXPECT_EQ(back.account.nMarginCalls, 1);
     EXPECT_TRUE(back.account.bMarginCalled);
     EXPECT_EQ(back.account.fMarginCallLevel, 87.25);
+    GiveTicketsAsLoaded(run);
     EXPECT_EQ(back.account.arrOpenOrders, run.account.arrOpenOrders);
     EXPECT_EQ(back.account.arrHstOrders, run.account.arrHstOrders);
 
