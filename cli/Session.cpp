@@ -16,6 +16,7 @@
 #include "cli/MarkerCommands.h"
 #include "cli/OnlineCommands.h"
 #include "cli/OrderCommands.h"
+#include "cli/ReviewCommands.h"
 #include "cli/TrainerCommands.h"
 #include "cli/ViewCommands.h"
 #include "data/BarTime.h"
@@ -206,6 +207,10 @@ private:
             return;
         }
         if (std::string error; RunAccountCommand(m_window, a, m_out, &error)) {
+            if (!error.empty()) Error(error);
+            return;
+        }
+        if (std::string error; RunReviewCommand(m_window, a, line, m_out, &error)) {
             if (!error.empty()) Error(error);
             return;
         }

@@ -160,6 +160,13 @@ std::string ReasonText(int reason) {
     }
 }
 
+// The tags in one field, in the order added.
+std::string JoinedTags(const std::vector<std::string>& tags) {
+    std::string out;
+    for (const std::string& tag : tags) out += (out.empty() ? "" : ";") + tag;
+    return out;
+}
+
 std::string Level(double v) {
     return v > 0.0 ? Price(v) : "";
 }
@@ -272,7 +279,8 @@ std::vector<std::string> CJournal::ReportText() const {
 std::string CJournal::Csv(bool hideDate) const {
     std::string out =
         "number,symbol,direction,lots,open_time,open_price,close_time,close_price,stop_loss,"
-        "take_profit,points,profit,duration_seconds,closed_by,commission,swap,r_multiple\r\n";
+        "take_profit,points,profit,duration_seconds,closed_by,commission,swap,r_multiple,mfe_pips,"
+        "mae_pips,tags,note\r\n";
     for (const Entry& e : m_arrEntries) {
         const OrderRecord& o = e.order;
         const std::vector<std::string> fields = {
@@ -292,7 +300,11 @@ std::string CJournal::Csv(bool hideDate) const {
             ReasonName(o.nCloseReason),
             Money(o.fCommission),
             Money(o.fSwap),
-            e.fR ? FormatString("%.2f", *e.fR) : ""};
+            e.fR ? FormatString("%.2f", *e.fR) : "",
+            FormatString("%.1f", e.excursion.fMfePips),
+            FormatString("%.1f", e.excursion.fMaePips),
+            JoinedTags(e.arrTags),
+            e.strNote};
         for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + CsvField(fields[i]);
         out += "\r\n";
     }

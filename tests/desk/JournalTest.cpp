@@ -97,12 +97,20 @@ TEST(Journal, CsvIsQuotedAndTimedInUtc) {
     odd.fReserved1 = 1.298;
     odd.fRisk = 40.0;
     odd.fCommission = 1.5;
-    const CJournal journal({odd});
+    // It ran 5.5 pips for and 3 against; tagged twice, its note on two lines.
+    const CJournal journal({odd}, 10000.0, false, false, [](CJournal::Entry& e) {
+        e.excursion.fMfePips = 5.5;
+        e.excursion.fMaePips = 3.0;
+        e.arrTags = {"breakout", "late entry"};
+        e.strNote = "moved \"too\" early,\nthen waited";
+    });
     EXPECT_EQ(journal.Csv(),
               "number,symbol,direction,lots,open_time,open_price,close_time,close_price,stop_loss,"
-              "take_profit,points,profit,duration_seconds,closed_by,commission,swap,r_multiple\r\n"
+              "take_profit,points,profit,duration_seconds,closed_by,commission,swap,r_multiple,"
+              "mfe_pips,mae_pips,tags,note\r\n"
               "1,\"A,B\"\"C\",BUY,1.0,2005-01-01T00:00:00Z,1.3,2005-01-01T01:00:00Z,1.2998,1.298,,"
-              "-2,-20.00,3600,stop,1.50,0.00,-0.50\r\n");
+              "-2,-20.00,3600,stop,1.50,0.00,-0.50,5.5,3.0,breakout;late entry,"
+              "\"moved \"\"too\"\" early,\nthen waited\"\r\n");
     EXPECT_EQ(CJournal::Line(journal.Entries()[0]),
               "1 2005-01-01T00:00:00Z 2005-01-01T01:00:00Z BUY 1.0 A,B\"C 1.3 1.2998 -2 -20.00 "
               "3600 stop 1.50 0.00");
@@ -139,7 +147,7 @@ TEST(Journal, ExactRunShowsPointsToADecimalAndLotsToTwo) {
     EXPECT_EQ(CJournal::Cells(journal.Entries()[2])[10], "0.0");  // not "-0.0"
     const std::string csv = journal.Csv();
     EXPECT_NE(csv.find("\r\n1,GBPUSD,BUY,0.05,2005-01-01T00:00:00Z,1.10283,"
-                       "2005-01-01T01:00:00Z,1.1025,,,-3.3,-1.65,3600,Close,0.00,0.00,\r\n"),
+                       "2005-01-01T01:00:00Z,1.1025,,,-3.3,-1.65,3600,Close,0.00,0.00,,0.0,0.0,,\r\n"),
               std::string::npos)
         << csv;
     EXPECT_EQ(journal.GetSummary().nLosses, 3);
