@@ -64,6 +64,30 @@ void CheckMoney(CRunChecker& c, const CRunState& run) {
     }
 }
 
+// The review lines: the orders' best and worst prices (0: none yet), the
+// equity points' money. Tickets and notes are bounded as they are read.
+void CheckReview(CRunChecker& c, const CRunState& run) {
+    c.NextLine();  // the next ticket
+    const auto excursions = [&c](const auto& orders) {
+        c.NextLine();
+        for (const OrderRecord& o : orders) {
+            if (o.fBestPrice != 0.0 || o.fWorstPrice != 0.0) {
+                c.Price(Tr("RunCheck", "订单的最佳价"), o.fBestPrice);
+                c.Price(Tr("RunCheck", "订单的最差价"), o.fWorstPrice);
+            }
+        }
+    };
+    excursions(run.account.arrOpenOrders);
+    excursions(run.account.arrHstOrders);
+    c.NextLine();
+    for (const EquityPoint& p : run.account.arrEquity) {
+        c.NextLine();
+        c.Money(Tr("RunCheck", "净值记录"), p.fBalance);
+        c.Money(Tr("RunCheck", "净值记录"), p.fEquity);
+        c.Money(Tr("RunCheck", "净值记录"), p.fLow);
+    }
+}
+
 }  // namespace
 
 std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds, int version) {
@@ -202,6 +226,7 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
         c.NextLine();  // the views, the same
     }
     if (version >= 11) CheckMoney(c, run);
+    if (version >= 12) CheckReview(c, run);
     return c.Fault();
 }
 

@@ -2163,6 +2163,18 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
         <source>订单的保证金</source>
         <translation>Order's margin</translation>
     </message>
+    <message>
+        <source>订单的最佳价</source>
+        <translation>the order's best price</translation>
+    </message>
+    <message>
+        <source>订单的最差价</source>
+        <translation>the order's worst price</translation>
+    </message>
+    <message>
+        <source>净值记录</source>
+        <translation>an equity point</translation>
+    </message>
 </context>
 <context>
     <name>RunHistory</name>

@@ -10,6 +10,7 @@
 #include "cli/Session.h"
 #include "data/NativeImport.h"
 #include "data/Period.h"
+#include "desk/RunCheck.h"
 #include "desk/SavedRun.h"
 #include "indicators/Indicate.h"
 #include "platform/Files.h"
@@ -735,6 +736,81 @@ TEST(SavedRunMoney, TheAccountAndItsMoneyInVersion11) {
     EXPECT_FALSE(back.terms.bBroker);
     EXPECT_TRUE(back.swaps.empty());
     EXPECT_EQ(back.account.arrOpenOrders[0].fMargin, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The orders' tickets and best and worst prices, the equity points and the
+// notes and tags come back from version 12; what a run never holds is
+// refused as the file is read.
+TEST(SavedRunReview, TicketsExcursionsEquityAndNotesInVersion12) {
+    CRunState run;
+    run.strSymbol = "EURUSD";
+    OrderRecord open;
+    open.SetSymbol("EURUSD");
+    open.nDirection = 1;
+    open.nOpenTime = 1104537600;
+    open.fOpenPrice = open.fCurPrice = 1.3;
+    open.fOrderSize = 0.1;
+    open.nTicket = 2;
+    open.fBestPrice = 1.3021;
+    open.fWorstPrice = 1.2987;
+    OrderRecord closed = open;
+    closed.nTicket = 1;
+    closed.nCloseTime = 1104541200;
+    closed.fClosePrice = 1.301;
+    run.account.arrOpenOrders = {open};
+    run.account.arrHstOrders = GrowingList<OrderRecord>({closed});
+    run.account.nNextTicket = 3;
+    run.account.arrEquity = GrowingList<EquityPoint>(
+        {{1104537600, 10000.0, 10000.0, 10000.0}, {1104541200, 10010.0, 10004.5, 9990.25}});
+    ASSERT_TRUE(run.notes.SetNote(1, "late\nbut right"));
+    ASSERT_TRUE(run.notes.SetTags(1, {"breakout", "london open"}));
+    ASSERT_TRUE(run.notes.AddTag(2, "fade"));
+
+    const std::string bytes = EncodeRun(run);
+    ASSERT_EQ(bytes.rfind("TARVELLO-RUN 12\n", 0), 0u);
+    CRunState back;
+    int version = 0;
+    ASSERT_EQ(DecodeRun(bytes, &back, &version), RunFileError::kNone);
+    EXPECT_EQ(back.account.arrOpenOrders, run.account.arrOpenOrders);
+    EXPECT_EQ(back.account.arrHstOrders, run.account.arrHstOrders);
+    EXPECT_EQ(back.account.nNextTicket, 3);
+    EXPECT_EQ(back.account.arrEquity, run.account.arrEquity);
+    EXPECT_EQ(back.notes.All(), run.notes.All());
+
+    const std::string body = bytes.substr(0, bytes.rfind("end "));
+    const auto rewritten = [](const std::string& b) { return b + RunChecksumLine(b); };
+    const struct {
+        const char* from;
+        const char* to;
+        RunFileError error;
+    } bad[] = {
+        // A ticket at or past the next one, two points at one time, a tag
+        // with a semicolon, a note that is not UTF-8.
+        {"tickets 3", "tickets 2", RunFileError::kDamaged},
+        {"point 1104541200", "point 1104537600", RunFileError::kDamaged},
+        {"london%20open", "london;open", RunFileError::kDamaged},
+        {"late%0Abut", "late%FFbut", RunFileError::kDamaged},
+        {"tickets 3", "tickets 0", RunFileError::kOutOfRange},
+    };
+    for (const auto& b : bad) {
+        std::string edited = body;
+        ASSERT_NE(edited.find(b.from), std::string::npos) << body;
+        edited.replace(edited.find(b.from), std::string(b.from).size(), b.to);
+        EXPECT_EQ(DecodeRun(rewritten(edited), &back, &version), b.error) << b.to;
+    }
+    // Money an equity point never holds is the run check's to name.
+    CRunState wild = run;
+    wild.account.arrEquity = GrowingList<EquityPoint>({{1104537600, 10000.0, 1e300, 10000.0}});
+    CRunBounds bounds;
+    bounds.nFirstTime = 1104537600;
+    bounds.nLastTime = 1104541200;
+    const std::optional<RunFault> fault = CheckRun(wild, bounds, 12);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->strField, "净值记录");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ const char* const kPrints[] = {
     "print cursor",  "print clock",   "print charts",     "print bars",    "print orders",
     "print pending", "print removed", "print stats",      "print journal", "print report",
     "print curve",   "print lines",   "print indicators", "print readout", "print markers",
-    "print view",    "print account", "print spread",
+    "print view",    "print account", "print spread",     "print notes",   "print analytics",
 };
 
 class Draw {
@@ -200,7 +200,7 @@ private:
         static const char* const currencies[] = {"USD", "EUR", "JPY", "GBP"};
         static const char* const leverages[] = {"1:1", "30", "1:100", "500", "1:1000"};
         const char* pair = kPairs[m_draw.Int(0, 2)].name;
-        switch (m_draw.Int(0, 5)) {
+        switch (m_draw.Int(0, 7)) {
             case 0:
                 one(m_draw.Chance(0.25)
                         ? std::string("account classic")
@@ -221,6 +221,17 @@ private:
                 break;
             case 4:
                 one(FormatString("slippage %d %d", m_draw.Int(0, 5), m_draw.Int(0, 1000)));
+                break;
+            case 5:
+                // The trainee's words on a closed trade or an open order.
+                one(FormatString("%s %s %s", m_draw.Chance(0.5) ? "note" : "tag",
+                                 m_draw.Chance(0.5)
+                                     ? FormatString("%d", m_draw.Int(1, 8)).c_str()
+                                     : FormatString("open %d", m_draw.Int(0, 2)).c_str(),
+                                 NoteText().substr(0, 30).c_str()));
+                break;
+            case 6:
+                one(m_draw.Chance(0.5) ? "print analytics" : "print breakdown weekday");
                 break;
             default:
                 one("print account");
