@@ -110,8 +110,8 @@ CAnalyticsDlg::CAnalyticsDlg(CTarvelloWindow& logic, QWidget* parent)
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_pTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    m_pTable->setMinimumWidth(240);
-    m_pTable->setMaximumWidth(300);
+    m_pTable->setMinimumWidth(300);
+    m_pTable->setMaximumWidth(380);
     body->addWidget(m_pTable);
     top->addLayout(body, 1);
     resize(1000, 680);

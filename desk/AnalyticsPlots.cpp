@@ -146,7 +146,8 @@ void DrawBalance(Canvas& canvas, const Rect& rect,
 void DrawRHistogram(Canvas& canvas, const Rect& rect, const std::vector<double>& values) {
     const Rect inner = DrawPanel(canvas, rect, Tr("AnalyticsPlots", "R 分布"));
     if (values.empty()) {
-        DrawNoData(canvas, inner);
+        // R counts only the trades opened with a stop.
+        DrawNoData(canvas, inner, Tr("AnalyticsPlots", "没有带止损开仓的交易"));
         return;
     }
     // Bins of 0.5 R by their lower edge, the zero always among the edges.

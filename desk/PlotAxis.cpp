@@ -67,10 +67,10 @@ Rect DrawPanel(Canvas& canvas, const Rect& rect, const std::string& title) {
     return {rect.left + 1, rect.top + 22, rect.right - 1, rect.bottom - 1};
 }
 
-void DrawNoData(Canvas& canvas, const Rect& rect) {
+void DrawNoData(Canvas& canvas, const Rect& rect, const std::string& note) {
     SetLabelFont(canvas);
     Text(canvas, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 - kLabelHeight / 2,
-         Tr("AnalyticsPlots", "无交易"), kNeutral);
+         note.empty() ? Tr("AnalyticsPlots", "无交易") : note, kNeutral);
 }
 
 Rect PlotArea(Canvas& canvas, const Rect& inner, const Scale& scale, int bottomExtra) {

@@ -37,7 +37,8 @@ std::string Label(double value, int decimals);
 // rectangle left under the title.
 Rect DrawPanel(Canvas& canvas, const Rect& rect, const std::string& title);
 // The note of a plot without data, centred in `rect`.
-void DrawNoData(Canvas& canvas, const Rect& rect);
+// `note` in the middle of `rect`: "无交易" when none is given.
+void DrawNoData(Canvas& canvas, const Rect& rect, const std::string& note = "");
 // The plot area inside `inner`: room on the left for the value labels of
 // `scale`, below for one row of labels (and `bottomExtra` more pixels).
 Rect PlotArea(Canvas& canvas, const Rect& inner, const Scale& scale, int bottomExtra = 0);

@@ -2963,6 +2963,10 @@ Drawings: double-click a line to select it; the right-click menu deletes it or s
         <source>按方向的盈亏</source>
         <translation>Profit by direction</translation>
     </message>
+    <message>
+        <source>没有带止损开仓的交易</source>
+        <translation>No trades opened with a stop</translation>
+    </message>
 </context>
 <context>
     <name>HtmlReport</name>
