@@ -314,7 +314,9 @@ TEST(AnalyticsPlots, EveryPlotStaysInItsRectangleAndNotesMissingData) {
         EXPECT_FALSE(Shows(full, "无交易")) << name;
         const auto empty = Drawn([&](Canvas& c, const Rect& r) { draw(c, r, true); }, rect);
         ExpectInside(empty, rect, name);
-        EXPECT_TRUE(Shows(empty, "无交易")) << name;
+        // The R plot tells that R counts only the trades opened with a stop.
+        EXPECT_TRUE(Shows(empty, std::string(name) == "r" ? "没有带止损开仓的交易" : "无交易"))
+            << name;
     }
 }
 
