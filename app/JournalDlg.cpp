@@ -88,6 +88,8 @@ CJournalDlg::CJournalDlg(CTarvelloWindow& logic, QWidget* parent)
     auto* words = new QVBoxLayout;
     m_pTags = new QLabel(this);
     m_pTags->setObjectName(QStringLiteral("journalTags"));
+    m_pExcursion = new QLabel(this);
+    m_pExcursion->setObjectName(QStringLiteral("journalExcursion"));
     m_pNote = new QLabel(this);
     m_pNote->setObjectName(QStringLiteral("journalNote"));
     m_pNote->setWordWrap(true);
@@ -101,6 +103,7 @@ CJournalDlg::CJournalDlg(CTarvelloWindow& logic, QWidget* parent)
     edit->addWidget(editTags);
     edit->addWidget(editNote);
     edit->addStretch(1);
+    words->addWidget(m_pExcursion);
     words->addWidget(m_pTags);
     words->addWidget(m_pNote, 1);
     words->addLayout(edit);
@@ -162,6 +165,7 @@ void CJournalDlg::Refill() {
     const auto& entries = journal.Entries();
     m_pTable->setRowCount(static_cast<int>(entries.size()));
     m_arrRows.clear();
+    m_arrExcursions.clear();
     for (int r = 0; r < static_cast<int>(entries.size()); ++r) {
         const std::vector<std::string> cells =
             CJournal::Cells(entries[r], m_logic.Replay().IsBlind());
@@ -174,6 +178,7 @@ void CJournalDlg::Refill() {
             m_pTable->setItem(r, c, item);
         }
         m_arrRows.emplace_back(entries[r].order.nTicket, entries[r].order.nCloseTime);
+        m_arrExcursions.push_back(ToQString(CJournal::ExcursionText(entries[r])));
     }
     FitColumns(m_pTable);
     if (!entries.empty()) m_pTable->scrollToBottom();
@@ -227,6 +232,9 @@ void CJournalDlg::ShowReview() {
     for (const std::string& tag : note.arrTags) tags << ToQString(tag);
     m_pTags->setText(tr("标签") + QStringLiteral(": ") + tags.join(QStringLiteral(", ")));
     m_pNote->setText(tr("备注") + QStringLiteral(": ") + ToQString(note.strNote));
+    m_pExcursion->setText(row >= 0 && row < static_cast<int>(m_arrExcursions.size())
+                              ? m_arrExcursions[static_cast<std::size_t>(row)]
+                              : QString());
     for (bool exit : {false, true}) {
         QPushButton* button = ShotButton(exit);
         const QPixmap picture = Thumbnail(ShotOf(row, exit, true));

@@ -65,10 +65,13 @@ private:
 
     // Each row's ticket and close time.
     std::vector<std::pair<std::int32_t, std::int32_t>> m_arrRows;
+    // Each row's excursions as the panel tells them.
+    std::vector<QString> m_arrExcursions;
     QHash<QString, std::pair<QDateTime, QPixmap>> m_thumbnails;
     QPointer<CShotViewer> m_pViewer;
     QLabel* m_pTags;
     QLabel* m_pNote;
+    QLabel* m_pExcursion;
     QPushButton* m_pEntryShot;
     QPushButton* m_pExitShot;
 

@@ -225,6 +225,20 @@ std::vector<std::string> CJournal::Cells(const Entry& e, bool hideDate) {
             RText(e.fR)};
 }
 
+std::string CJournal::ExcursionText(const Entry& e) {
+    const Excursion& x = e.excursion;
+    const auto one = [](const char* name, double pips, double money, std::optional<double> r) {
+        std::string text =
+            FormatString(Tr("CJournal", "%s %.1f 点 (%.2f").c_str(), name, pips, money);
+        if (r) text += FormatString(", %.2fR", *r);
+        return text + ")";
+    };
+    std::string text = one("MFE", x.fMfePips, x.fMfeMoney, x.fMfeR) + "   " +
+                       one("MAE", x.fMaePips, x.fMaeMoney, x.fMaeR);
+    if (x.fKept) text += FormatString(Tr("CJournal", "   保留 %.0f%%").c_str(), *x.fKept);
+    return text;
+}
+
 std::string CJournal::Line(const Entry& e, bool hideDate) {
     const OrderRecord& o = e.order;
     return FormatString("%d ", e.nNumber) + IsoTime(o.nOpenTime, hideDate) + " " +

@@ -84,6 +84,9 @@ public:
                                                  bool exactLots = false, bool hideDate = false);
     // "cancelled" or "expired".
     static const char* RemovedReasonName(int reason);
+    // The trade's excursions in the trainee's words: "MFE 40.0 pips (40.00,
+    // 0.40R)   MAE ...   kept 50%", R and the share left out where none.
+    static std::string ExcursionText(const Entry& entry);
     // One line a trade, for the scripted session.
     static std::string Line(const Entry& entry, bool hideDate = false);
     // The summary as (name, value) pairs, values as text.

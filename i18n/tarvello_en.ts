@@ -709,6 +709,14 @@
         <source>保证金不足</source>
         <translation>No margin</translation>
     </message>
+    <message>
+        <source>%s %.1f 点 (%.2f</source>
+        <translation>%s %.1f pips (%.2f</translation>
+    </message>
+    <message>
+        <source>   保留 %.0f%%</source>
+        <translation>   kept %.0f%%</translation>
+    </message>
 </context>
 <context>
     <name>CJournalDlg</name>

@@ -101,6 +101,10 @@ TEST(Journal, CsvIsQuotedAndTimedInUtc) {
     const CJournal journal({odd}, 10000.0, false, false, [](CJournal::Entry& e) {
         e.excursion.fMfePips = 5.5;
         e.excursion.fMaePips = 3.0;
+        e.excursion.fMfeMoney = 5.5;
+        e.excursion.fMaeMoney = 3.0;
+        e.excursion.fMfeR = 0.1375;
+        e.excursion.fKept = -363.64;
         e.arrTags = {"breakout", "late entry"};
         e.strNote = "moved \"too\" early,\nthen waited";
     });
@@ -114,6 +118,8 @@ TEST(Journal, CsvIsQuotedAndTimedInUtc) {
     EXPECT_EQ(CJournal::Line(journal.Entries()[0]),
               "1 2005-01-01T00:00:00Z 2005-01-01T01:00:00Z BUY 1.0 A,B\"C 1.3 1.2998 -2 -20.00 "
               "3600 stop 1.50 0.00");
+    EXPECT_EQ(CJournal::ExcursionText(journal.Entries()[0]),
+              "MFE 5.5 点 (5.50, 0.14R)   MAE 3.0 点 (3.00)   保留 -364%");
     EXPECT_EQ(CJournal::CsvField("a\nb"), "\"a\nb\"");
     // A blind run's export: the times of day, no date.
     const std::string blind = journal.Csv(true);
