@@ -308,7 +308,10 @@ TEST(AnalyticsPlots, EveryPlotStaysInItsRectangleAndNotesMissingData) {
                  DrawExcursions(c, r, empty ? std::vector<CJournal::Entry>{} : trades);
              }},
         };
-    for (const auto& [name, draw] : plots) {
+    for (const auto& plot : plots) {
+        // Named apart: a lambda may not capture a structured binding (C++17).
+        const auto& name = plot.first;
+        const auto& draw = plot.second;
         const auto full = Drawn([&](Canvas& c, const Rect& r) { draw(c, r, false); }, rect);
         ExpectInside(full, rect, name);
         EXPECT_FALSE(Shows(full, "无交易")) << name;
