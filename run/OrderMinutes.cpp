@@ -49,11 +49,7 @@ void CTrainingRun::TrackMinute(const MinuteRange& range, const BarRecord& minute
             high = AddPoints(high, spread, range.fPoint);
         }
         book.ExtendOpenExcursion(i, low, high);
-        const double worst = order.nDirection > 0 ? low : high;
-        const auto [it, fresh] = m_moveWorst.emplace(order.nTicket, worst);
-        if (!fresh)
-            it->second =
-                order.nDirection > 0 ? std::min(it->second, worst) : std::max(it->second, worst);
+        m_moveWorst.Meet(order.nTicket, order.nDirection, order.nDirection > 0 ? low : high);
     }
 }
 

@@ -268,7 +268,7 @@ bool CTrainingRun::SettleFromTradeMinute(int firstMinute, int lastMinute) {
 
 bool CTrainingRun::Settle(int firstMinute, int lastMinute, std::int64_t from) {
     bool closed = false;
-    m_moveWorst.clear();
+    m_moveWorst.Clear();
     if (m_views.size() > 1) {
         MarkPairs();
         closed = ApplyStopsSince(from);
@@ -292,10 +292,9 @@ void CTrainingRun::RecordEquity(std::int64_t time) {
     point.fEquity = point.fBalance + book.GetFloatProfit();
     double low = point.fBalance;
     for (const OrderRecord& order : book.OpenOrders()) {
-        const auto it = m_moveWorst.find(order.nTicket);
-        const double worst = it == m_moveWorst.end()
-                                 ? order.fprofit
-                                 : book.ValueAt(order, it->second, time) + order.fSwap;
+        const std::optional<double> price = m_moveWorst.Of(order.nTicket);
+        const double worst =
+            price ? book.ValueAt(order, *price, time) + order.fSwap : order.fprofit;
         low += std::min(worst, order.fprofit);
     }
     point.fLow = std::min(low, point.fEquity);

@@ -23,6 +23,7 @@
 #include "desk/TradeNotes.h"
 #include "indicators/Indicate.h"
 #include "run/ChartView.h"
+#include "run/MoveWorst.h"
 #include "run/PlayedMinutes.h"
 #include "run/RunOutcomes.h"
 #include "trade/Account.h"
@@ -372,8 +373,8 @@ private:
     struct MinuteWatch;
     MinuteWatch WatchOf(const MinuteRange& range) const;
     bool Watches(const MinuteRange& range, const OrderRecord& order) const;
-    // Whether the range's pair has an entry order, or a watched open order
-    // with a stop, a target or a trail.
+    // Whether the range's pair has an entry order or a watched open order
+    // (every open order follows its minutes for its excursions).
     bool HasWork(const MinuteRange& range) const;
     // The pairs of the open and the entry orders, each once.
     std::vector<std::string> PairsOfOrders() const;
@@ -448,9 +449,7 @@ private:
     CStepHistory m_steps;
     bool m_bBlind = false;
     int m_nTradeMinute = -1;
-    // The worst price each open order (by ticket) met in the move being
-    // settled, on its valuation side.
-    std::map<std::int32_t, double> m_moveWorst;
+    CMoveWorst m_moveWorst;
     bool m_bToldHeld = false;
     int m_nMinuteBlock = CMinuteMerge::kBlock;
     mutable std::map<std::string, std::unique_ptr<CMinuteSpread>> m_spreads;
