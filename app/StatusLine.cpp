@@ -5,6 +5,7 @@
 
 #include "app/QtText.h"
 #include "data/BarTime.h"
+#include "desk/ChallengeText.h"
 #include "platform/Translate.h"
 
 CStatusLine::CStatusLine(QWidget* parent) : QLabel(parent) {
@@ -31,14 +32,30 @@ QString CStatusLine::KindText(MoveEvent::Kind kind) {
             return ToQString(Tr("CStatusLine", "强制平仓"));
         case MoveEvent::kNoMargin:
             return ToQString(Tr("CStatusLine", "保证金不足，挂单取消"));
+        case MoveEvent::kBreach:
+            return ToQString(Tr("CStatusLine", "挑战违规平仓"));
+        case MoveEvent::kPassed:
+            return ToQString(Tr("CStatusLine", "挑战通过"));
+        case MoveEvent::kFailed:
+            return ToQString(Tr("CStatusLine", "挑战失败"));
     }
     return {};
 }
 
+QString CStatusLine::What(const MoveEvent& event) {
+    if (event.kind != MoveEvent::kFailed) return KindText(event.kind);
+    // The rule broken, as the panel names it.
+    ChallengeRule rule = ChallengeRule::kNone;
+    for (ChallengeRule r : {ChallengeRule::kDaily, ChallengeRule::kMax, ChallengeRule::kDays})
+        if (event.strSymbol == ChallengeRuleName(r)) rule = r;
+    return KindText(event.kind) + QStringLiteral("（") + ToQString(ChallengeRuleText(rule)) +
+           QStringLiteral("）");
+}
+
 void CStatusLine::Add(const std::vector<MoveEvent>& events, bool blind) {
     for (const MoveEvent& e : events)
-        m_texts.prepend(ToQString(
-            MoveEventText(e, KindText(e.kind).toStdString(), ShownBarTime(e.nTime, blind))));
+        m_texts.prepend(
+            ToQString(MoveEventText(e, What(e).toStdString(), ShownBarTime(e.nTime, blind))));
     while (m_texts.size() > kShown) m_texts.removeLast();
     ShowFitting();
 }

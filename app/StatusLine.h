@@ -21,6 +21,8 @@ public:
 
     // "Stop", "Target", …: the event's kind as the trainee reads it.
     static QString KindText(MoveEvent::Kind kind);
+    // The kind's text; a failed challenge's with the rule it broke.
+    static QString What(const MoveEvent& event);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

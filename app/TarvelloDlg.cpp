@@ -18,6 +18,8 @@
 
 #include "app/AppIcon.h"
 #include "app/BalanceCurvDlg.h"
+#include "app/ChallengeDlg.h"
+#include "app/ChallengePanel.h"
 #include "app/ChartMouseFilter.h"
 #include "app/DeskBar.h"
 #include "app/DialogUnits.h"
@@ -107,6 +109,17 @@ CTarvelloDlg::CTarvelloDlg(const std::string& programFolder, QWidget* parent)
     new CChartMouseFilter(this, m_logic);
     m_pTrainerBar = new CTrainerBar(this, m_logic);
     m_pDeskBar = new CDeskBar(this, m_logic);
+    m_pChallengePanel = new CChallengePanel(this, m_logic);
+    // A challenge is started from the run menu.
+    QAction* challenge = m_pDeskBar->RunMenu()->addAction(tr("挑战..."));
+    challenge->setObjectName(QStringLiteral("deskChallenge"));
+    challenge->setToolTip(
+        tr("按自营交易公司的考核规则训练：盈利目标、日亏损和最大亏损限额、交易天数"));
+    connect(challenge, &QAction::triggered, this, [this] {
+        CChallengeDlg dialog(this);
+        if (m_pDeskBar->m_execDialog(dialog) == QDialog::Accepted)
+            m_logic.Skill().StartChallenge(dialog.Rules());
+    });
     // Space, and the trading keys, act before any control sees them.
     qApp->installEventFilter(this);
 }
@@ -217,6 +230,14 @@ void CTarvelloDlg::StateChanged(unsigned changes) {
     if (changes & kOrderList) MirrorOrderList();
     if (changes & kToolbar) UpdateToolBar();
     if ((changes & kBalanceCurve) && m_pBalanceCurvDlg) m_pBalanceCurvDlg->update();
+    if (m_pChallengePanel) {
+        if (changes & kLayout) {
+            const Rect& r = m_logic.Layout().rcChart;
+            m_pChallengePanel->Place(r.right - 70, r.top + 24);
+        }
+        if (changes & (kChallenge | kStatistics | kOrderList | kLayout))
+            m_pChallengePanel->Update();
+    }
     if (changes & kChart) {
         const Rect& r = m_logic.Layout().rcChart;
         update(r.left, r.top, r.Width(), r.Height());

@@ -16,6 +16,7 @@ inline constexpr char kKeepsTypedKeys[] = "tarvelloKeepsTypedKeys";
 
 class CAccountLine;
 class CBalanceCurvDlg;
+class CChallengePanel;
 class CDeskBar;
 class COrderListMenu;
 class CDlgHelp;
@@ -94,6 +95,7 @@ public:
     CDlgLineProperty* LinePropertyDialog() const { return m_pDlgLineProperty; }
     CTrainerBar* TrainerBar() const { return m_pTrainerBar; }
     CDeskBar* DeskBar() const { return m_pDeskBar; }
+    CChallengePanel* ChallengePanel() const { return m_pChallengePanel; }
     COrderListMenu* OrderListMenu() const { return m_pOrderListMenu; }
 
     CBalanceCurvDlg* BalanceCurveWindow() const { return m_pBalanceCurvDlg; }
@@ -177,6 +179,7 @@ private:
     CDlgLineProperty* m_pDlgLineProperty = nullptr;
     CTrainerBar* m_pTrainerBar = nullptr;
     CDeskBar* m_pDeskBar = nullptr;
+    CChallengePanel* m_pChallengePanel = nullptr;
     std::map<int, QMenu*> m_mapMenus;
     std::map<int, QAction*> m_mapToolActions;
 };

@@ -17,6 +17,7 @@
 #include "cli/OnlineCommands.h"
 #include "cli/OrderCommands.h"
 #include "cli/ReviewCommands.h"
+#include "cli/SkillCommands.h"
 #include "cli/TrainerCommands.h"
 #include "cli/ViewCommands.h"
 #include "data/BarTime.h"
@@ -50,7 +51,10 @@ public:
         m_port.m_onEvents = [this](const std::vector<MoveEvent>& events, bool blind) {
             for (const MoveEvent& e : events)
                 m_out << "event: "
-                      << MoveEventText(e, MoveEventName(e.kind),
+                      << MoveEventText(e,
+                                       e.kind == MoveEvent::kFailed
+                                           ? std::string(MoveEventName(e.kind)) + " " + e.strSymbol
+                                           : MoveEventName(e.kind),
                                        blind ? "****-**-** " + FormatBarClock(e.nTime)
                                              : FormatBarTime(e.nTime))
                       << "\n";
@@ -211,6 +215,10 @@ private:
             return;
         }
         if (std::string error; RunReviewCommand(m_window, a, line, m_out, &error)) {
+            if (!error.empty()) Error(error);
+            return;
+        }
+        if (std::string error; RunSkillCommand(m_window, a, m_out, &error)) {
             if (!error.empty()) Error(error);
             return;
         }

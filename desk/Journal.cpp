@@ -95,6 +95,8 @@ const char* CJournal::ReasonName(int reason) {
             return "partial";
         case OrderRecord::kByStopOut:
             return "stopout";
+        case OrderRecord::kByBreach:
+            return "breach";
         default:
             return "Close";
     }
@@ -155,6 +157,8 @@ std::string ReasonText(int reason) {
             return Tr("CJournal", "部分平仓");
         case OrderRecord::kByStopOut:
             return Tr("CJournal", "强平");
+        case OrderRecord::kByBreach:
+            return Tr("CJournal", "挑战违规");
         default:
             return "Close";
     }

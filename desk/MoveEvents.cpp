@@ -56,6 +56,9 @@ std::vector<MoveEvent> EventsSince(const CAccount& account, const AccountMarks& 
         } else if (order.nCloseReason == OrderRecord::kByStopOut) {
             events.push_back(
                 EventOf(MoveEvent::kStopOut, order, order.fClosePrice, order.nCloseTime));
+        } else if (order.nCloseReason == OrderRecord::kByBreach) {
+            events.push_back(
+                EventOf(MoveEvent::kBreach, order, order.fClosePrice, order.nCloseTime));
         } else if (order.nCloseReason == OrderRecord::kByStopLoss) {
             // A trailing stop is one the order trailed while open.
             bool trailed = false;
@@ -113,6 +116,17 @@ std::vector<MoveEvent> EventsSince(const CAccount& account, const AccountMarks& 
     return events;
 }
 
+std::vector<MoveEvent> ChallengeEvents(ChallengeStatus seen, const ChallengeState& now) {
+    if (now.status == seen ||
+        (now.status != ChallengeStatus::kPassed && now.status != ChallengeStatus::kFailed))
+        return {};
+    MoveEvent event;
+    event.kind = now.status == ChallengeStatus::kPassed ? MoveEvent::kPassed : MoveEvent::kFailed;
+    if (now.status == ChallengeStatus::kFailed) event.strSymbol = ChallengeRuleName(now.failed);
+    event.nTime = static_cast<std::int32_t>(now.nEnd);
+    return {event};
+}
+
 const char* MoveEventName(MoveEvent::Kind kind) {
     switch (kind) {
         case MoveEvent::kFill:
@@ -131,6 +145,12 @@ const char* MoveEventName(MoveEvent::Kind kind) {
             return "stopout";
         case MoveEvent::kNoMargin:
             return "nomargin";
+        case MoveEvent::kBreach:
+            return "breach";
+        case MoveEvent::kPassed:
+            return "challenge passed";
+        case MoveEvent::kFailed:
+            return "challenge failed";
     }
     return "";
 }
@@ -139,6 +159,8 @@ std::string MoveEventText(const MoveEvent& event, const std::string& what,
                           const std::string& time) {
     if (event.kind == MoveEvent::kMarginCall)
         return what + FormatString(" %.2f%% ", event.fPrice) + time;
+    if (event.kind == MoveEvent::kPassed || event.kind == MoveEvent::kFailed)
+        return what + " " + time;
     return what + FormatString(" %s %.2f ", event.nDirection > 0 ? "BUY" : "SELL", event.fLots) +
            event.strSymbol + " " + CKbar::PriceText(event.fPrice, event.fPoint) + " " + time;
 }

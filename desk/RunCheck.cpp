@@ -88,6 +88,20 @@ void CheckReview(CRunChecker& c, const CRunState& run) {
     }
 }
 
+// The challenge's money: the lines after the notes.
+void CheckSkill(CRunChecker& c, const CRunState& run) {
+    c.NextLine();  // the notes
+    for (std::size_t i = 0; i < run.notes.All().size(); ++i) c.NextLine();
+    c.NextLine();  // the origin
+    c.NextLine();  // the challenge's outcome
+    c.NextLine();  // its rules: bounded as they are read
+    c.NextLine();
+    if (run.challenge.status == ChallengeStatus::kNone) return;
+    c.Money(Tr("RunCheck", "挑战的本金"), run.challenge.fDeposit);
+    c.Money(Tr("RunCheck", "挑战当日开始的净值"), run.challenge.fDayStart);
+    c.Money(Tr("RunCheck", "挑战的净值最高点"), run.challenge.fPeak);
+}
+
 }  // namespace
 
 std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds, int version) {
@@ -227,6 +241,7 @@ std::optional<RunFault> CheckRun(const CRunState& run, const CRunBounds& bounds,
     }
     if (version >= 11) CheckMoney(c, run);
     if (version >= 12) CheckReview(c, run);
+    if (version >= 13) CheckSkill(c, run);
     return c.Fault();
 }
 

@@ -13,6 +13,7 @@
 #include "indicators/Indicate.h"
 #include "platform/Canvas.h"
 #include "trade/Account.h"
+#include "trade/Challenge.h"
 
 // What a training run holds, as step back keeps it before each step and as
 // "保存训练" writes it: the pair and how it is looked at, where the replay
@@ -71,6 +72,12 @@ struct CRunState {
     // The trainee's notes and tags of the trades (kept whole only; a step
     // leaves them).
     CTradeNotes notes;
+    // A funded-account challenge and where it stands (kept with each step).
+    ChallengeState challenge;
+    // The run's name in the record of runs (hex digits; "" none), and
+    // whether it started at a random place.
+    std::string strRunId;
+    bool bRandomStart = false;
 
     struct Indicator {
         int nType = 0;

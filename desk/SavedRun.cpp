@@ -12,6 +12,7 @@
 #include "desk/RunFileItems.h"
 #include "desk/RunFileMoney.h"
 #include "desk/RunFileReview.h"
+#include "desk/RunFileSkill.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
 
@@ -91,7 +92,9 @@ std::string EncodeRun(const CRunState& run) {
         marks = marks || o.bFromFill || o.nTrailPoints != 0;
     const bool money = HasMoneyLines(run);
     const bool review = HasReviewLines(run);
-    const int version = review          ? 12
+    const bool skill = HasSkillLines(run);
+    const int version = skill           ? 13
+                        : review        ? 12
                         : money         ? 11
                         : marks         ? 10
                         : newTypes      ? 9
@@ -174,6 +177,7 @@ std::string EncodeRun(const CRunState& run) {
     }
     if (version >= 11) PutMoney(w, run);
     if (version >= 12) PutReview(w, run);
+    if (version >= 13) PutSkill(w, run);
     const std::string body = w.Out();
     return body + RunChecksumLine(body);
 }
@@ -252,8 +256,10 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
          r.Done();
     AccountState& account = run.account;
     std::vector<OrderRecord> closed;
-    // A stop-out came with version 11.
-    const int lastReason = fileVersion >= 11 ? OrderRecord::kByStopOut : OrderRecord::kByPartial;
+    // A stop-out came with version 11, a challenge's breach with 13.
+    const int lastReason = fileVersion >= 13   ? OrderRecord::kByBreach
+                           : fileVersion >= 11 ? OrderRecord::kByStopOut
+                                               : OrderRecord::kByPartial;
     ok = ok && GetOrders(r, "open", &account.arrOpenOrders, lastReason) &&
          GetOrders(r, "closed", &closed, lastReason);
     COrder::Totals& t = account.totals;
@@ -366,6 +372,8 @@ RunFileError DecodeRun(const std::string& bytes, CRunState* out, int* version, R
         // and then the open ones.
         GiveTickets(&run.account, &closed);
     }
+    // Earlier versions had no names in the record, nor challenges.
+    if (ok && fileVersion >= 13) ok = GetSkill(r, &run);
     // Nothing may follow but the checksum.
     ok = ok && r.AtEnd();
     if (!ok && r.Range()) {

@@ -30,7 +30,7 @@
 // and worst prices, the equity after each move, the notes and tags (a file
 // of an earlier version gives its orders tickets in the order they were
 // opened, and has no excursions, equity or notes).
-constexpr int kRunFileVersion = 12;
+constexpr int kRunFileVersion = 13;
 constexpr int kOneChartRunFileVersion = 3;
 // The most charts a run shows at once.
 constexpr int kMaxRunCharts = 4;

@@ -16,13 +16,13 @@ struct SkillTrade {
     std::string strSymbol;
     int nDirection = 1;  // 1 Buy, -1 Sell
     double fLots = 0.0;
-    double fProfit = 0.0;           // money, as the journal books it
-    std::optional<double> fR;       // profit over the money at risk; none without a stop
-    double fMfePips = 0.0;          // most favourable excursion
-    double fMaePips = 0.0;          // most adverse excursion
-    std::int64_t nOpenTime = 0;     // seconds since 1970, UTC
+    double fProfit = 0.0;        // money, as the journal books it
+    std::optional<double> fR;    // profit over the money at risk; none without a stop
+    double fMfePips = 0.0;       // most favourable excursion
+    double fMaePips = 0.0;       // most adverse excursion
+    std::int64_t nOpenTime = 0;  // seconds since 1970, UTC
     std::int64_t nCloseTime = 0;
-    std::string strCloseReason;     // "Close", "stop", "target", "partial", "stopout", "breach"
+    std::string strCloseReason;  // "Close", "stop", "target", "partial", "stopout", "breach"
     std::vector<std::string> arrTags;
     bool operator==(const SkillTrade&) const = default;
 };
@@ -34,6 +34,9 @@ const char* RunEndName(RunEnd end);
 
 // A run as the record keeps it.
 struct SkillRun {
+    // The run's name (desk/RunFileSkill.h): a run resumed and ended again
+    // replaces its record.
+    std::string strRunId;
     std::int64_t nEndedAt = 0;  // wall clock, seconds since 1970
     RunEnd end = RunEnd::kClosed;
     std::string strSymbol;

@@ -717,6 +717,10 @@
         <source>   保留 %.0f%%</source>
         <translation>   kept %.0f%%</translation>
     </message>
+    <message>
+        <source>挑战违规</source>
+        <translation>breach</translation>
+    </message>
 </context>
 <context>
     <name>CJournalDlg</name>
@@ -1002,6 +1006,14 @@
     <message>
         <source>结束训练并退出？本次训练会自动保存，可在“继续上次训练”中接着练。</source>
         <translation>End the run and quit? The run is saved; Resume last training goes on with it.</translation>
+    </message>
+    <message>
+        <source>挑战...</source>
+        <translation>Challenge...</translation>
+    </message>
+    <message>
+        <source>按自营交易公司的考核规则训练：盈利目标、日亏损和最大亏损限额、交易天数</source>
+        <translation>Train under a prop firm's evaluation rules: profit target, daily and maximum loss limits, trading days</translation>
     </message>
 </context>
 <context>
@@ -1352,6 +1364,10 @@ Loaded history will not be saved.</translation>
         <source>导出报告到 %s 失败：%s</source>
         <translation>Exporting the report to %s failed: %s</translation>
     </message>
+    <message>
+        <source>训练记录没有写入：%s</source>
+        <translation>The run was not written to the record: %s</translation>
+    </message>
 </context>
 <context>
     <name>CTextBars</name>
@@ -1446,6 +1462,18 @@ Loaded history will not be saved.</translation>
         <source>保证金不足，挂单取消</source>
         <translation>No margin: entry order cancelled</translation>
     </message>
+    <message>
+        <source>挑战违规平仓</source>
+        <translation>Closed by the challenge's limit</translation>
+    </message>
+    <message>
+        <source>挑战通过</source>
+        <translation>Challenge passed</translation>
+    </message>
+    <message>
+        <source>挑战失败</source>
+        <translation>Challenge failed</translation>
+    </message>
 </context>
 <context>
     <name>CTrainerBar</name>
@@ -1495,6 +1523,10 @@ Loaded history will not be saved.</translation>
     <message>
         <source>可用保证金不足：这笔订单需要%.2f，可用的只有%.2f</source>
         <translation>Not enough free margin: this order needs %.2f, only %.2f is free</translation>
+    </message>
+    <message>
+        <source>挑战已失败，交易已停止。选择“作为练习继续”后可以继续交易。</source>
+        <translation>The challenge failed and trading stopped. Choose &quot;Go on as practice&quot; to trade again.</translation>
     </message>
 </context>
 <context>
@@ -2182,6 +2214,18 @@ Import a file of one-minute bars, or create a sample history (EURUSD, about a ye
     <message>
         <source>净值记录</source>
         <translation>an equity point</translation>
+    </message>
+    <message>
+        <source>挑战的本金</source>
+        <translation>the challenge's deposit</translation>
+    </message>
+    <message>
+        <source>挑战当日开始的净值</source>
+        <translation>the challenge's equity at the day's start</translation>
+    </message>
+    <message>
+        <source>挑战的净值最高点</source>
+        <translation>the challenge's equity peak</translation>
     </message>
 </context>
 <context>
@@ -3152,6 +3196,143 @@ Drawings: double-click a line to select it; the right-click menu deletes it or s
     <message>
         <source>网页 (*.html);;All Files (*)</source>
         <translation>Web page (*.html);;All Files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>CChallengeDlg</name>
+    <message>
+        <source>挑战规则</source>
+        <translation>Challenge rules</translation>
+    </message>
+    <message>
+        <source>从当前K线开始，本次训练按自营交易公司的考核规则进行：
+净值在任何一分钟跌破亏损限额即失败并平掉所有仓位；
+达到盈利目标并满足最少交易天数即通过。</source>
+        <translation>From the current bar on, this run follows a prop firm's evaluation rules:
+an equity below a loss limit at any minute fails it and closes every position;
+reaching the profit target with the minimum of trading days passes it.</translation>
+    </message>
+    <message>
+        <source>两步考核 第一步 (10% / 5% / 10%，至少4天)</source>
+        <translation>Two-step, phase 1 (10% / 5% / 10%, 4 days at least)</translation>
+    </message>
+    <message>
+        <source>两步考核 第二步 (5% / 5% / 10%，至少4天)</source>
+        <translation>Two-step, phase 2 (5% / 5% / 10%, 4 days at least)</translation>
+    </message>
+    <message>
+        <source>一步考核 (10% / 3% / 6% 跟踪)</source>
+        <translation>One-step (10% / 3% / 6% trailing)</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>规则</source>
+        <translation>Rules</translation>
+    </message>
+    <message>
+        <source>盈利目标（本金的百分比）</source>
+        <translation>Profit target (per cent of the deposit)</translation>
+    </message>
+    <message>
+        <source>日亏损限额（当日开始时余额与净值中较高者的百分比）</source>
+        <translation>Daily loss limit (per cent of the higher of balance and equity at the day's start)</translation>
+    </message>
+    <message>
+        <source>最大亏损限额（本金的百分比）</source>
+        <translation>Maximum loss limit (per cent of the deposit)</translation>
+    </message>
+    <message>
+        <source>最大亏损限额跟随净值的最高点</source>
+        <translation>The maximum loss limit trails the equity's peak</translation>
+    </message>
+    <message>
+        <source>不限</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>最少交易天数</source>
+        <translation>Minimum trading days</translation>
+    </message>
+    <message>
+        <source>期限（交易日）</source>
+        <translation>Time limit (trading days)</translation>
+    </message>
+    <message>
+        <source>开始挑战</source>
+        <translation>Start the challenge</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CChallengePanel</name>
+    <message>
+        <source>作为练习继续</source>
+        <translation>Go on as practice</translation>
+    </message>
+    <message>
+        <source>挑战的结果不变，之后的交易只是练习</source>
+        <translation>The challenge's outcome stands; the trades after it are practice</translation>
+    </message>
+    <message>
+        <source>结束挑战</source>
+        <translation>End the challenge</translation>
+    </message>
+</context>
+<context>
+    <name>ChallengeText</name>
+    <message>
+        <source>日亏损限额</source>
+        <translation>daily loss limit</translation>
+    </message>
+    <message>
+        <source>最大亏损限额</source>
+        <translation>maximum loss limit</translation>
+    </message>
+    <message>
+        <source>期限</source>
+        <translation>time limit</translation>
+    </message>
+    <message>
+        <source>挑战进行中</source>
+        <translation>Challenge in progress</translation>
+    </message>
+    <message>
+        <source>挑战通过！</source>
+        <translation>Challenge passed!</translation>
+    </message>
+    <message>
+        <source>挑战失败：违反%s</source>
+        <translation>Challenge failed: broke the %s</translation>
+    </message>
+    <message>
+        <source>日亏损限额 %.2f%%：还余 %.2f（净值线 %.2f）</source>
+        <translation>Daily loss limit %.2f%%: %.2f left (equity floor %.2f)</translation>
+    </message>
+    <message>
+        <source>最大亏损 %.2f%%（跟踪）：还余 %.2f（净值线 %.2f）</source>
+        <translation>Maximum loss %.2f%% (trailing): %.2f left (equity floor %.2f)</translation>
+    </message>
+    <message>
+        <source>最大亏损 %.2f%%：还余 %.2f（净值线 %.2f）</source>
+        <translation>Maximum loss %.2f%%: %.2f left (equity floor %.2f)</translation>
+    </message>
+    <message>
+        <source>盈利目标 %.2f%%：已完成 %.1f%%（目标 %.2f）</source>
+        <translation>Profit target %.2f%%: %.1f%% done (target %.2f)</translation>
+    </message>
+    <message>
+        <source>交易天数 %d/%d</source>
+        <translation>Days traded %d/%d</translation>
+    </message>
+    <message>
+        <source>，已用 %d/%d 个交易日</source>
+        <translation>, %d/%d trading days used</translation>
     </message>
 </context>
 </TS>

@@ -101,8 +101,10 @@ CTrainingRun::Played CTrainingRun::PlayMinute(const MinuteRange& range, const Ba
         const double stop = TrailedStop(order, minute, order.nTrailPoints, spread);
         if (stop != order.StopLoss()) book.SetOrderStops(i, stop, order.TakeProfit());
     }
-    // The margin, on the worst prices of the minute.
+    // The margin, on the worst prices of the minute; then a challenge's
+    // limits on them.
     if (StopOutIn(range, minute, spread)) played.bClosed = true;
+    if (BreachIn(range, minute, spread)) played.bClosed = true;
     return played;
 }
 
@@ -154,7 +156,8 @@ struct CTrainingRun::MinuteWatch {
                 TrailedStop(order, minute, order.nTrailPoints, spread) != order.StopLoss())
                 return true;
         }
-        return bMargin && pRun->MarginReached(*pRange, minute, spread);
+        if (bMargin && pRun->MarginReached(*pRange, minute, spread)) return true;
+        return pRun->ChallengeReached(*pRange, minute, spread);
     }
 };
 
@@ -164,6 +167,9 @@ CTrainingRun::MinuteWatch CTrainingRun::WatchOf(const MinuteRange& range) const 
     watch.pRange = &range;
     const COrder& book = m_account.Book();
     watch.bMargin = WatchesMargin(range);
+    // A challenge's day ends: its next day starts from where the account
+    // stands then.
+    if (m_challenge.IsActive() && m_nChallengeDayEnd >= 0) watch.nExpiry = m_nChallengeDayEnd;
     for (const PendingOrder& order : m_account.Pending())
         if (order.strSymbol == range.strSymbol) {
             watch.pending.push_back(order);

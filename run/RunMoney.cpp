@@ -123,6 +123,7 @@ void CTrainingRun::FillPending(int k, double price, std::int32_t time) {
         return;
     }
     m_account.Fill(k, price, time, shape.fMargin);
+    if (m_challenge.IsActive()) m_challenge.Traded(DayOf(time));
 }
 
 namespace {

@@ -19,6 +19,7 @@ struct RunJumpOutcome {
     bool bStopsClosed = false;
 };
 
+// kStopped: the challenge failed and trading stopped.
 // kNoMoney: a broker account cannot count the order in its currency or has
 // not the free margin for it (strFault says which).
 enum class RunTradeStatus {
@@ -29,7 +30,8 @@ enum class RunTradeStatus {
     kBadLevels,
     kBadPrice,
     kBadLots,
-    kNoMoney
+    kNoMoney,
+    kStopped  // a failed challenge stopped trading
 };
 struct RunTradeOutcome {
     RunTradeStatus status = RunTradeStatus::kDone;

@@ -61,6 +61,7 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
         s.nClockTime = IsHonest() ? m_clock.Time() : active.MinuteTime(s.nClock);
         s.nTradeMinute = m_nTradeMinute;
         s.account = m_account.Take();
+        s.challenge = m_challenge.State();
         return s;
     }
     s.account = m_account.Take();
@@ -113,6 +114,9 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
     s.fNextStopLoss = m_desk.m_fNextStopLoss;
     s.fNextTakeProfit = m_desk.m_fNextTakeProfit;
     s.notes = m_notes;
+    s.challenge = m_challenge.State();
+    s.strRunId = m_strRunId;
+    s.bRandomStart = m_bRandomStart;
     return s;
 }
 
@@ -207,11 +211,16 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
     if (scope == RunScope::kWhole) {
         m_account.Apply(WithPoints(s.account));
         m_notes = s.notes;
+        m_strRunId = s.strRunId;
+        m_bRandomStart = s.bRandomStart;
     } else {
         m_account.Apply(s.account);
         // The notes stay, but for the trades the step took away.
         m_notes.DropFrom(s.account.nNextTicket);
     }
+    // A step back undoes a breach or a pass with the trades.
+    m_challenge.SetState(s.challenge);
+    m_nChallengeDayEnd = -1;
     // With several charts the rebuilt ones hold their bars at the clock: the
     // step's current bar may be another chart's, active then.
     if (scope == RunScope::kWhole || m_views.size() == 1)

@@ -59,6 +59,7 @@ std::int64_t CTrainingRun::NewestOrderTime() const {
 CTrainingRun::TradeOutcome CTrainingRun::Open(int direction, double lots) {
     BackToNewest();
     if (!m_bListed) return {TradeStatus::kNoPair};
+    if (TradeOutcome stop = ChallengeStop(); stop.status != TradeStatus::kDone) return stop;
     // Before the run's first bar there is no price to trade at, nor in true
     // time for a pair whose history begins after the clock.
     if (!Chart().HasLastBar() || (IsHonest() && Active().ClockMinute() < 0))
@@ -93,6 +94,7 @@ CTrainingRun::TradeOutcome CTrainingRun::Open(int direction, double lots) {
         SetNextStops(0.0, 0.0);
     }
     m_account.Open(order);
+    if (m_challenge.IsActive()) m_challenge.Traded(DayOf(bar.time));
     return {};
 }
 
@@ -101,6 +103,7 @@ CTrainingRun::TradeOutcome CTrainingRun::Close(int row) {
     if (row < 0 || !m_bListed || !Chart().HasLastBar()) return {TradeStatus::kNoOrder};
     // The rows and the statistics are refreshed also when the row named no order.
     if (!m_account.Close(row, TradeBar())) return {TradeStatus::kNoOrder};
+    JudgeChallenge(TradeBar().time);
     return {};
 }
 
@@ -120,6 +123,7 @@ CTrainingRun::TradeOutcome CTrainingRun::ClosePart(int row, double lots) {
                 FormatString(format.c_str(), LotText(held, IsExact()).c_str())};
     }
     m_account.ClosePart(row, lots, TradeBar());
+    JudgeChallenge(TradeBar().time);
     return {};
 }
 
@@ -199,6 +203,7 @@ CTrainingRun::TradeOutcome CTrainingRun::Place(PendingType type, double lots, do
                                                std::int64_t expiry) {
     BackToNewest();
     if (!m_bListed) return {TradeStatus::kNoPair};
+    if (TradeOutcome stop = ChallengeStop(); stop.status != TradeStatus::kDone) return stop;
     if (!Chart().HasLastBar() || (IsHonest() && Active().ClockMinute() < 0))
         return {TradeStatus::kNoBar};
     const BarRecord bar = TradeBar();

@@ -281,7 +281,9 @@ bool CTrainingRun::Settle(int firstMinute, int lastMinute, std::int64_t from) {
     if (!closed) m_account.RefreshFloat();
     m_account.ClearMarginCall();
     if (now >= 0) RecordEquity(now);
-    return closed;
+    const int openBefore = m_account.Book().GetOpenOrderCount();
+    JudgeChallenge(now);
+    return closed || m_account.Book().GetOpenOrderCount() < openBefore;
 }
 
 void CTrainingRun::RecordEquity(std::int64_t time) {
@@ -392,4 +394,10 @@ void CTrainingRun::Retrain() {
     m_clock.Reset();
     m_nTradeMinute = -1;
     m_bToldHeld = false;
+    // A challenge starts again with the run, from its first bar.
+    if (m_challenge.State().status != ChallengeStatus::kNone) {
+        const double deposit = m_account.Book().Deposit();
+        m_challenge.Start(m_challenge.State().rules, deposit, deposit, -1, -1);
+    }
+    m_nChallengeDayEnd = -1;
 }

@@ -27,6 +27,7 @@
 #include "run/PlayedMinutes.h"
 #include "run/RunOutcomes.h"
 #include "trade/Account.h"
+#include "trade/Challenge.h"
 #include "trainer/MinuteMerge.h"
 #include "trainer/ReplayClock.h"
 
@@ -317,6 +318,28 @@ public:
     void SetBlind(bool on) { m_bBlind = on; }
     bool IsBlind() const { return m_bBlind; }
 
+    // --- a funded-account challenge (run/RunChallenge.cpp) ---
+    // The run becomes a challenge from the current bar on (or its first
+    // bar), with the balance as its deposit. Its rules are judged on the
+    // minutes: an equity at or below a limit closes every position and
+    // entry order (by kByBreach) and fails it; trading stops (kStopped)
+    // until the trainee goes on as practice.
+    void StartChallenge(const ChallengeRules& rules);
+    const CChallenge& Challenge() const { return m_challenge; }
+    void GoOnAsPractice() { m_challenge.GoOnAsPractice(); }
+    void EndChallenge() { m_challenge.Clear(); }
+    ChallengeView ChallengeNow() const { return m_challenge.View(m_account.Margin().fEquity); }
+
+    // --- the run in the record of runs ---
+    // Its name there (kept with the whole run, so that a run resumed and
+    // ended again replaces its record), and whether it started at random.
+    void SetOrigin(std::string id, bool randomStart) {
+        m_strRunId = std::move(id);
+        m_bRandomStart = randomStart;
+    }
+    const std::string& RunId() const { return m_strRunId; }
+    bool IsRandomStart() const { return m_bRandomStart; }
+
     // --- trade markers ---
     // The trades' arrows and lines on every chart; kept with the whole run.
     void SetTradeMarkers(bool on);
@@ -437,6 +460,28 @@ private:
     // below the stop-out; true when one closed.
     bool StopOutIn(const MinuteRange& range, const BarRecord& minute, double spread);
 
+    // --- the challenge on the minutes (run/RunChallenge.cpp) ---
+    // The trading day that holds `time`, by the run's day start.
+    std::int64_t DayOf(std::int64_t time) const;
+    // The day rolled at `time` when it is a new one (the time limit judged);
+    // true when that failed the challenge.
+    bool RollChallengeDay(std::int64_t time);
+    // A minute of the range could break a limit, or starts a new day.
+    bool ChallengeReached(const MinuteRange& range, const BarRecord& minute, double spread) const;
+    // The worst equity of the minute breaks a limit: everything closed at
+    // the minute's worst prices and the challenge failed. True when orders
+    // closed.
+    bool BreachIn(const MinuteRange& range, const BarRecord& minute, double spread);
+    // After a move or a trade, at `time`: the day, the peak, a limit broken
+    // by the equity as it stands (closed at the current prices), the pass.
+    void JudgeChallenge(std::int64_t time);
+    // kStopped while a failed challenge stops trading.
+    TradeOutcome ChallengeStop() const;
+    // Every open order closed (watched ones at `price`'s, others at their
+    // last valuation) and every entry order cancelled, at `time`.
+    void CloseForBreach(const MinuteRange* range, const BarRecord* minute, double spread,
+                        std::int64_t time);
+
     std::string m_strFolder;
     bool m_bListed = false;
     std::vector<std::unique_ptr<CChartView>> m_views;
@@ -445,6 +490,10 @@ private:
     int m_nDayStart = 0;
     CAccount m_account;
     CTradeNotes m_notes;
+    CChallenge m_challenge;
+    std::int64_t m_nChallengeDayEnd = -1;  // when the challenge's day ends (cached)
+    std::string m_strRunId;
+    bool m_bRandomStart = false;
     CDesk m_desk;
     CStepHistory m_steps;
     bool m_bBlind = false;

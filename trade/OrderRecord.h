@@ -22,7 +22,7 @@ struct OrderRecord {
     double fReserved2 = 0.0;      // take-profit
     std::int32_t nDirection = 0;  // 1 buy, -1 sell
     // How a closed order was closed: kByClose, kByStopLoss, kByTakeProfit,
-    // kByPartial or kByStopOut.
+    // kByPartial, kByStopOut or kByBreach.
     std::int32_t nCloseReason = 0;
     // A trailing stop's distance in points (0: none). A closed order keeps
     // the distance it had: closed at its stop, it was a trailing exit.
@@ -61,6 +61,7 @@ struct OrderRecord {
         kByTakeProfit = 2,
         kByPartial = 3,  // a part of an order's lots, closed on its own
         kByStopOut = 4,  // closed by the broker when the margin level fell to the stop-out
+        kByBreach = 5,   // closed when the equity broke a challenge's loss limit
     };
     double StopLoss() const { return fReserved1; }
     double TakeProfit() const { return fReserved2; }

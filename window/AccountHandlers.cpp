@@ -19,9 +19,11 @@ AccountTerms DefaultBrokerTerms() {
 
 void CDeskControl::NewRun(const AccountTerms& terms, bool remember) {
     if (!AccountTermsFault(terms).empty()) return;
-    // The run that is left stays among the saved ones.
+    // The run that is left stays among the saved ones, and in the record.
+    m_window.Skill().EndRun(RunEnd::kClosed);
     m_window.Files().SaveLastRun();
     m_run.SetAccountTerms(terms);
+    m_window.Skill().BeginRun(false);
     if (remember) {
         m_core.m_pSettings->SetString(ds::kSection, ds::kAccount, TermsText(terms));
         SaveDeskSettings();

@@ -107,6 +107,7 @@ void CDeskControl::ReportTrade(const CTrainingRun::TradeOutcome& outcome) {
         case CTrainingRun::TradeStatus::kBadPrice:
         case CTrainingRun::TradeStatus::kBadLots:
         case CTrainingRun::TradeStatus::kNoMoney:
+        case CTrainingRun::TradeStatus::kStopped:
             m_port.MessageBox(outcome.strFault);
             break;
         default:

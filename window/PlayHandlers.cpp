@@ -1,13 +1,13 @@
 // The replay group's play handlers: honest replay, step back, auto-play,
 // the jumps to a date or a distance, the read-out and the trainer toolbar.
 // The run does the replay's work; this file wires it to the window.
+#include "chart/ReadOut.h"
 #include "data/BarTime.h"
 #include "data/Period.h"
 #include "platform/DebugLog.h"
 #include "platform/Format.h"
 #include "platform/Translate.h"
 #include "trainer/ChartOverlay.h"
-#include "chart/ReadOut.h"
 #include "trainer/TrainerCommands.h"
 #include "window/TarvelloWindow.h"
 
@@ -149,7 +149,8 @@ bool CReplayControl::GotoTime(std::int64_t time) {
             return false;
         case Status::kAtEnd:
             ReportStep(StepResult::kAtEnd);
-            // The run has ended: its dates may be seen.
+            // The run has ended: into the record, and its dates may be seen.
+            m_window.Skill().EndRun(RunEnd::kFinished);
             if (IsBlind()) SetBlind(false);
             m_core.RedrawChart();
             return false;
@@ -159,6 +160,7 @@ bool CReplayControl::GotoTime(std::int64_t time) {
     ShowMove(outcome.bStopsClosed, before);
     if (outcome.status == Status::kJumpedToEnd) {
         ReportStep(StepResult::kAtEnd);
+        m_window.Skill().EndRun(RunEnd::kFinished);
         if (IsBlind()) SetBlind(false);
     }
     return true;

@@ -110,4 +110,6 @@ private:
     std::optional<std::int64_t> AskTime(const std::string& initial);
     void InitTrainer();
     void InitTrueTime();
+    // StartAt is starting a run at random.
+    bool m_bStartingRandom = false;
 };

@@ -35,7 +35,8 @@ CReplayControl::StepResult CReplayControl::NextBar(bool report) {
         // A file that cannot be read is no end of the history: it is named.
         if (report && !ReportPeriodFile(m_run.Symbol(), m_run.Cursor().GetPeriod()))
             ReportStep(StepResult::kAtEnd);
-        // The run has ended: its dates may be seen.
+        // The run has ended: into the record, and its dates may be seen.
+        m_window.Skill().EndRun(RunEnd::kFinished);
         if (IsBlind()) SetBlind(false);
         m_core.RedrawChart();
         return StepResult::kAtEnd;
@@ -49,8 +50,10 @@ void CReplayControl::ShowMove(bool stopsClosed, const AccountMarks& before) {
     m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList);
     m_core.RedrawChart();
     const std::vector<MoveEvent> events = EventsSince(m_run.Account(), before);
+    if (!events.empty()) m_port.EventsHappened(events, m_run.IsBlind());
+    // A challenge's outcome after what brought it.
+    m_window.Skill().Judge();
     if (events.empty()) return;
-    m_port.EventsHappened(events, m_run.IsBlind());
     // Auto-play waits where the market acted, so that the trainee sees it.
     if (m_core.m_trainer.m_bAutoPause) m_core.StopPlay();
 }

@@ -89,6 +89,8 @@ bool CFileControl::LoadRun(const std::string& path) {
         m_port.MessageBox(RunFaultMessage(path, *fault));
         return false;
     }
+    // The run it replaces ends into the record.
+    m_window.Skill().EndRun(RunEnd::kClosed);
     // The run's shots, if it has any, into a working folder of its own.
     m_core.m_shots.Restart(run_history::ShotsOf(path));
     ApplyRun(run);
@@ -108,6 +110,7 @@ void CFileControl::ApplyRun(const CRunState& run) {
     for (const CRunState::Chart& chart : run.arrMoreCharts)
         m_core.EnsureTrueTimeBars(true, chart.strSymbol, chart.nPeriod);
     m_run.ApplyState(run, RunScope::kWhole);
+    m_window.Skill().RunLoaded();
     m_window.Charts().AfterChartsChanged();
     m_port.StateChanged(CWindowPort::kCurrencyList | CWindowPort::kStatistics |
                         CWindowPort::kOrderList | CWindowPort::kBalanceCurve |

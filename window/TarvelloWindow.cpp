@@ -94,12 +94,14 @@ void CTarvelloWindow::OnAdListChanged() {
 }
 
 void CTarvelloWindow::OnOK() {
+    m_skill.EndRun(RunEnd::kClosed);
     m_files.SaveLastRun();  // nothing of the run is lost by closing
     ReleaseWorkers();
     m_core.m_port.EndDialog(IDOK);
 }
 
 void CTarvelloWindow::OnCancel() {
+    m_skill.EndRun(RunEnd::kClosed);
     m_files.SaveLastRun();
     ReleaseWorkers();
     m_core.m_port.EndDialog(IDCANCEL);

@@ -13,6 +13,7 @@
 #include "window/Menus.h"
 #include "window/ReplayControl.h"
 #include "window/ReviewControl.h"
+#include "window/SkillControl.h"
 #include "window/WindowCore.h"
 #include "window/WindowTemplate.h"
 
@@ -79,6 +80,8 @@ public:
     const CFileControl& Files() const { return m_files; }
     CReviewControl& Review() { return m_review; }
     const CReviewControl& Review() const { return m_review; }
+    CSkillControl& Skill() { return m_skill; }
+    const CSkillControl& Skill() const { return m_skill; }
     COnlineJobs& Online() { return m_core.m_online; }
     CSettings& Settings() { return *m_core.m_pSettings; }
     CWindowPort& Port() { return m_core.m_port; }
@@ -120,4 +123,5 @@ private:
     CChartControl m_charts{*this, m_core};
     CFileControl m_files{*this, m_core};
     CReviewControl m_review{*this, m_core};
+    CSkillControl m_skill{*this, m_core};
 };

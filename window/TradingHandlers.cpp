@@ -54,11 +54,13 @@ void CDeskControl::OnCloseOrder() {
 }
 
 void CDeskControl::OnRetrain() {
-    // The run that is wiped stays among the saved ones.
+    // The run that is wiped stays among the saved ones, and in the record.
+    m_window.Skill().EndRun(RunEnd::kRetrained);
     m_window.Files().SaveLastRun();
     // Its shots went with it; the new run starts with none.
     m_core.m_shots.Restart();
     m_run.Retrain();
+    m_window.Skill().BeginRun(false);
     m_core.StopPlay();
     m_core.m_mouse.nCurLine = -1;
     m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList |
@@ -78,8 +80,9 @@ bool CDeskControl::ShowTrade(const CTrainingRun::TradeOutcome& outcome, unsigned
         ReportTrade(outcome);
         return false;
     }
-    m_port.StateChanged(CWindowPort::kOrderList | changes);
+    m_port.StateChanged(CWindowPort::kOrderList | CWindowPort::kChallenge | changes);
     m_core.RedrawChart();
+    m_window.Skill().Judge();
     return true;
 }
 

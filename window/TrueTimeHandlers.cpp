@@ -65,7 +65,9 @@ bool CReplayControl::StartAt(std::int64_t time) {
         ReportStep(StepResult::kNoSymbol);
         return false;
     }
-    // A new run: the one it replaces is kept among the saved ones.
+    // A new run: the one it replaces is kept among the saved ones, and in
+    // the record.
+    m_window.Skill().EndRun(RunEnd::kClosed);
     m_window.Files().SaveLastRun();
     m_core.StopPlay();
     m_core.m_mouse.nCurLine = -1;
@@ -75,6 +77,7 @@ bool CReplayControl::StartAt(std::int64_t time) {
                                        m_run.Symbol().c_str(), m_core.ShownTime(time).c_str()));
         return false;
     }
+    m_window.Skill().BeginRun(m_bStartingRandom);
     m_port.StateChanged(CWindowPort::kStatistics | CWindowPort::kOrderList |
                         CWindowPort::kBalanceCurve | CWindowPort::kToolbar | CWindowPort::kTrainer);
     m_core.RedrawChart();
@@ -93,7 +96,10 @@ bool CReplayControl::StartRandom(unsigned seed) {
                "历史数据太短：随机开始需要当前周期300根K线之前的历史和之后一个月的数据。"));
         return false;
     }
-    return StartAt(time);
+    m_bStartingRandom = true;
+    const bool started = StartAt(time);
+    m_bStartingRandom = false;
+    return started;
 }
 
 void CReplayControl::OnStartAtDate() {

@@ -29,6 +29,7 @@ public:
         kBalanceCurve = 1u << 9,  // the balance curve needs repainting
         kTrainer = 1u << 10,      // the trainer's toolbar: switches, playing, speed
         kDesk = 1u << 11,         // the desk: spread, the next order's stop and target
+        kChallenge = 1u << 12,    // the challenge's panel
     };
 
     virtual ~CWindowPort() = default;
