@@ -3154,4 +3154,47 @@ Drawings: double-click a line to select it; the right-click menu deletes it or s
         <translation>Web page (*.html);;All Files (*)</translation>
     </message>
 </context>
+<context>
+    <name>CSkillRecord</name>
+    <message>
+        <source>无法建立训练记录的文件夹 %s：%s</source>
+        <translation>Cannot create the folder of the training record %s: %s</translation>
+    </message>
+    <message>
+        <source>训练记录 %s 已损坏，原文件已移到 %s 保留；新的训练记录从空白开始。</source>
+        <translation>The training record %s is damaged; it was moved to %s and kept, and a new, empty record was started.</translation>
+    </message>
+    <message>
+        <source>无法打开训练记录 %s</source>
+        <translation>Cannot open the training record %s</translation>
+    </message>
+    <message>
+        <source>训练记录 %s 来自更新的版本(格式 %d，本程序认识到 %d)：只读取，不写入。请更新程序。</source>
+        <translation>The training record %s comes from a newer version (format %d; this program knows up to %d): it is read but not written. Please update the program.</translation>
+    </message>
+    <message>
+        <source>无法把训练记录的格式从 %d 更新到 %d</source>
+        <translation>Cannot update the training record's format from %d to %d</translation>
+    </message>
+    <message>
+        <source>训练记录 %s 已损坏，但无法把它移到 %s：%s</source>
+        <translation>The training record %s is damaged, but it cannot be moved to %s: %s</translation>
+    </message>
+    <message>
+        <source>训练记录 %s 已损坏，但找不到可用的新文件名</source>
+        <translation>The training record %s is damaged, but no free name was found to move it to</translation>
+    </message>
+    <message>
+        <source>训练记录没有打开</source>
+        <translation>The training record is not open</translation>
+    </message>
+    <message>
+        <source>无法把训练写入记录 %s</source>
+        <translation>Cannot write the run into the record %s</translation>
+    </message>
+    <message>
+        <source>无法读取训练记录 %s</source>
+        <translation>Cannot read the training record %s</translation>
+    </message>
+</context>
 </TS>
