@@ -17,6 +17,15 @@ constexpr Color kCurveColor = RGB(30, 90, 200);
 constexpr Color kBandColor = RGB(205, 222, 248);
 constexpr Color kRunColor = RGB(235, 140, 20);
 constexpr Color kRuleColor = RGB(235, 130, 130);
+// The trades a window holds before its band counts in the curve's scale.
+constexpr int kSteadyBand = 5;
+
+// A label centred on x, but whole inside [left, right).
+void LabelAt(Canvas& canvas, int x, int y, const std::string& text, int left, int right) {
+    const int w = TextWidth(canvas, text);
+    const int at = std::clamp(x - w / 2, left, std::max(left, right - w));
+    Text(canvas, at + w, y, text, kText, false);
+}
 
 std::string Fixed(double value, int decimals) {
     return Label(value, decimals);
@@ -67,8 +76,9 @@ void DrawCountBars(Canvas& canvas, const Rect& inner, const std::vector<CountBar
                    std::size_t gapBefore) {
     int most = 1;
     for (const CountBar& b : bars) most = std::max(most, b.nCount);
-    Scale scale = NiceScale(0.0, most, std::max(2, inner.Height() / 35));
-    if (scale.fStep < 1.0) scale = NiceScale(0.0, std::max(most, 2), 2);
+    // Room above the highest bar for its count.
+    Scale scale = NiceScale(0.0, most * 1.15 + 0.3, std::max(2, inner.Height() / 35));
+    if (scale.fStep < 1.0) scale = NiceScale(0.0, most + 1, 2);
     const Rect area = PlotArea(canvas, inner, scale);
     DrawValueAxis(canvas, area, scale);
     const double slots = static_cast<double>(bars.size() + (gapBefore < bars.size() ? 1 : 0));
@@ -102,10 +112,15 @@ void DrawCurve(Canvas& canvas, const Rect& rect, const CSkillProgress& progress,
         return;
     }
     const std::vector<SkillRunMean> runs = progress.RunMeans();
+    // The scale holds the means and the band where it rests on a few
+    // trades; the first few trades' band (t over one or two degrees of
+    // freedom is huge) is cut at the plot's edges.
+    const int banded = std::min(window, kSteadyBand);
     double low = 0.0, high = 0.0;
     for (const SkillCurvePoint& p : curve) {
-        low = std::min({low, p.fMeanR, p.fLow.value_or(p.fMeanR)});
-        high = std::max({high, p.fMeanR, p.fHigh.value_or(p.fMeanR)});
+        const bool steady = p.nCount >= banded;
+        low = std::min({low, p.fMeanR, steady ? p.fLow.value_or(p.fMeanR) : p.fMeanR});
+        high = std::max({high, p.fMeanR, steady ? p.fHigh.value_or(p.fMeanR) : p.fMeanR});
     }
     for (const SkillRunMean& r : runs)
         if (r.fMeanR) {
@@ -161,7 +176,7 @@ void DrawCurve(Canvas& canvas, const Rect& rect, const CSkillProgress& progress,
     const Scale ticks = NiceScale(1.0, last, std::max(2, area.Width() / 60));
     for (const double t : ticks.arrTicks) {
         if (t < 1.0 || t > last) continue;
-        Text(canvas, xOf(t), area.bottom + 3, Label(t, 0), kText);
+        LabelAt(canvas, xOf(t), area.bottom + 3, Label(t, 0), inner.left, inner.right);
     }
     Text(canvas, (area.left + area.right) / 2, area.bottom + 3 + kLabelHeight,
          Tr("ProgressPlots", "第几笔交易(带止损)"), kNeutral);
@@ -254,7 +269,8 @@ void DrawCalibration(Canvas& canvas, const Rect& rect, const std::vector<Forecas
         canvas.SetPen(kPenSolid, 1, kGrid);
         canvas.MoveTo(x, area.top + 1);
         canvas.LineTo(x, area.bottom);
-        if (k % every == 0) Text(canvas, x, area.bottom + 3, std::to_string(p) + "%", kText);
+        if (k % every == 0)
+            LabelAt(canvas, x, area.bottom + 3, std::to_string(p) + "%", inner.left, inner.right);
     }
     Text(canvas, (area.left + area.right) / 2, area.bottom + 3 + kLabelHeight,
          Tr("ProgressPlots", "把握(所选方向的概率)"), kNeutral);
