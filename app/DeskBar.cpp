@@ -19,6 +19,7 @@
 #include "app/FitFont.h"
 #include "app/JournalDlg.h"
 #include "app/OrderEntry.h"
+#include "app/ProgressDlg.h"
 #include "app/QtText.h"
 #include "data/BarTime.h"
 #include "data/DayStart.h"
@@ -101,6 +102,11 @@ CDeskBar::CDeskBar(QDialog* window, CTarvelloWindow& logic)
     m_pAnalytics->setToolTip(tr("交易分析：统计、图表和报告 (A)"));
     row->addWidget(m_pAnalytics);
     connect(m_pAnalytics, &QPushButton::clicked, this, &CDeskBar::ShowAnalytics);
+    m_pProgress = new QPushButton(tr("进度"), m_pPanel);
+    m_pProgress->setObjectName(QStringLiteral("deskProgress"));
+    m_pProgress->setToolTip(tr("每次训练的记录：学习曲线、挑战记录和预测得分"));
+    row->addWidget(m_pProgress);
+    connect(m_pProgress, &QPushButton::clicked, this, &CDeskBar::ShowProgress);
 
     m_pRun = new QToolButton(m_pPanel);
     m_pRun->setObjectName(QStringLiteral("deskRun"));
@@ -333,6 +339,15 @@ void CDeskBar::ShowAnalytics() {
     m_pAnalyticsDlg->show();  // refilled as it is shown
     m_pAnalyticsDlg->Refill();
     m_pAnalyticsDlg->raise();
+}
+
+void CDeskBar::ShowProgress() {
+    // The record beside the history folder the run reads.
+    if (!m_pProgressDlg)
+        m_pProgressDlg = new CProgressDlg(m_logic.Run().HistoryFolder(), m_pWindow);
+    if (m_pProgressDlg->isVisible()) m_pProgressDlg->Reload();
+    m_pProgressDlg->show();  // read again as it is shown
+    m_pProgressDlg->raise();
 }
 
 QString CDeskBar::AskSaveFile() {

@@ -9,6 +9,7 @@
 
 class CAnalyticsDlg;
 class CJournalDlg;
+class CProgressDlg;
 class COrderEntry;
 class QAction;
 class CTarvelloWindow;
@@ -40,6 +41,7 @@ public:
     int Place(int preferredLeft);
     void ShowJournal();
     void ShowAnalytics();
+    void ShowProgress();
 
     QLineEdit* StopLoss() const { return m_pStopLoss; }
     QLineEdit* TakeProfit() const { return m_pTakeProfit; }
@@ -56,6 +58,8 @@ public:
     CJournalDlg* Journal() const { return m_pJournalDlg; }
     QPushButton* AnalyticsButton() const { return m_pAnalytics; }
     CAnalyticsDlg* Analytics() const { return m_pAnalyticsDlg; }
+    QPushButton* ProgressButton() const { return m_pProgress; }
+    CProgressDlg* Progress() const { return m_pProgressDlg; }
     COrderEntry* Entry() const { return m_pEntry; }
     QAction* CommissionAction() const { return m_pCommissionAction; }
     QAction* RiskAction() const { return m_pRiskAction; }
@@ -117,4 +121,6 @@ private:
     CJournalDlg* m_pJournalDlg = nullptr;
     QPushButton* m_pAnalytics;
     CAnalyticsDlg* m_pAnalyticsDlg = nullptr;
+    QPushButton* m_pProgress;
+    CProgressDlg* m_pProgressDlg = nullptr;
 };

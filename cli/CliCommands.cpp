@@ -13,6 +13,9 @@
 #include "data/SampleHistory.h"
 #include "data/SourceFormats.h"
 #include "data/SourceZone.h"
+#include "desk/SkillProgress.h"
+#include "desk/SkillRecord.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Version.h"
 #include "window/HistoryScan.h"
@@ -28,6 +31,7 @@ const char* const kUsage =
     "  tarvello-cli history                   (prints the trainer's history folder)\n"
     "  tarvello-cli pairs [--history DIR]     (prints the pairs the trainer lists)\n"
     "  tarvello-cli session [--history DIR] [--settings FILE]   (commands on standard input)\n"
+    "  tarvello-cli skill [--db FILE | --history DIR]   (the summary of the record of runs)\n"
     "  tarvello-cli --help | --version\n";
 
 // Parses "--name value" options after the positional arguments; the names
@@ -256,6 +260,46 @@ int Session(const std::vector<std::string>& args, std::istream& in, std::ostream
     return RunSession(HistoryOption(opts), in, out, writer, settings ? *settings : "");
 }
 
+// The summary of the record of runs, one "<name> <value>" a line. A record
+// that is not there is an empty one (and is not made); a damaged one is set
+// aside as the trainer would, and that is a failure here.
+int Skill(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options opts(args, 1);
+    std::string unknown = opts.Unknown({"db", "history"});
+    if (!opts.Bad().empty() || !unknown.empty() || (opts.Get("db") && opts.Get("history"))) {
+        err << "tarvello-cli skill: unexpected argument "
+            << (unknown.empty() ? (opts.Bad().empty() ? "--history" : opts.Bad()) : unknown) << "\n"
+            << kUsage;
+        return 2;
+    }
+    const std::string* db = opts.Get("db");
+    if (db && db->empty()) {
+        err << "tarvello-cli skill: --db takes a file\n" << kUsage;
+        return 2;
+    }
+    const std::string path = db ? *db : SkillRecordPath(HistoryOption(opts));
+    std::vector<SkillRun> runs;
+    if (files::Exists(path)) {
+        CSkillRecord record;
+        if (!record.Open(path)) {
+            err << "tarvello-cli skill: " << record.Error() << "\n";
+            return 1;
+        }
+        if (!record.Notice().empty()) err << "tarvello-cli skill: " << record.Notice() << "\n";
+        if (!record.SetAside().empty()) return 1;
+        std::optional<std::vector<SkillRun>> read = record.Runs();
+        if (!read) {
+            err << "tarvello-cli skill: " << record.Error() << "\n";
+            return 1;
+        }
+        runs = std::move(*read);
+    }
+    const CSkillProgress progress(std::move(runs));
+    for (const auto& [name, value] : CSkillProgress::SummaryLines(progress.Summary()))
+        out << name << " " << value << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -280,6 +324,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (args[0] == "session") return Session(args, in, out, err, writer);
     if (args[0] == "history") return History(args, out, err, false);
     if (args[0] == "pairs") return History(args, out, err, true);
+    if (args[0] == "skill") return Skill(args, out, err);
     if (args[0] == "help") {
         out << kUsage;
         return 0;

@@ -7,6 +7,8 @@
 
 #include "desk/Forecast.h"
 
+struct sqlite3;
+
 // The record of every ended training run, kept in an SQLite database
 // ("skill.sqlite" in the user's data folder; a build keeps it beside the
 // history folder), so that progress can be measured across runs.
@@ -31,6 +33,8 @@ struct SkillTrade {
 enum class RunEnd { kClosed, kRetrained, kFinished, kFailed };
 // "closed", "retrained", "finished", "failed".
 const char* RunEndName(RunEnd end);
+// The end a name stands for; none for another text.
+std::optional<RunEnd> RunEndOfName(const std::string& name);
 
 // A run as the record keeps it.
 struct SkillRun {
@@ -61,4 +65,64 @@ struct SkillRun {
     std::vector<SkillTrade> arrTrades;
     std::vector<Forecast> arrForecasts;  // the drill's answered and resolved questions
     bool operator==(const SkillRun&) const = default;
+};
+
+// The record's file beside the history folder: ".../tarvello/history/" keeps
+// it in ".../tarvello/skill.sqlite".
+std::string SkillRecordPath(const std::string& historyFolder);
+
+// The database of runs. Its schema is numbered by `PRAGMA user_version` and
+// brought up to date on open, one transaction a step, so that a record
+// written by an older program keeps its rows. Writers take the lock at the
+// start of their transaction and wait for another process's for several
+// seconds, so that two trainers ending runs at once both get theirs in.
+//
+// Nothing is thrown: an operation that fails returns false (or none) and
+// leaves its reason in Error().
+class CSkillRecord {
+public:
+    // The schema this program writes.
+    static constexpr int kSchemaVersion = 2;
+
+    CSkillRecord() = default;
+    ~CSkillRecord();
+    CSkillRecord(const CSkillRecord&) = delete;
+    CSkillRecord& operator=(const CSkillRecord&) = delete;
+
+    // Opens the file, creating it and its folder when missing, and brings
+    // its schema up to date. A file that is not a database, fails its check
+    // or has a schema that cannot be read is moved aside under a new name
+    // (SetAside(), never overwritten) and a fresh record is started in its
+    // place; Notice() then says so, for the caller to show. A record from a
+    // newer program is opened for reading only (Notice() says so too).
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return m_pDb != nullptr; }
+    bool IsReadOnly() const { return m_bReadOnly; }
+    int SchemaVersion() const { return m_nVersion; }
+
+    // Stores a run with its trades, tags and forecasts in one transaction.
+    bool AddRun(const SkillRun& run);
+    // Every run in the order they were added; none when they cannot be read.
+    std::optional<std::vector<SkillRun>> Runs();
+
+    const std::string& Error() const { return m_strError; }
+    const std::string& Notice() const { return m_strNotice; }
+    // Where a damaged file was moved to on the last open; "" when none was.
+    const std::string& SetAside() const { return m_strSetAside; }
+
+private:
+    enum class Opened { kOk, kDamaged, kFailed };
+    Opened TryOpen();
+    bool Migrate(bool* damaged);
+    bool MoveAside();
+    bool Fail(const std::string& what);
+
+    sqlite3* m_pDb = nullptr;
+    std::string m_strPath;
+    bool m_bReadOnly = false;
+    int m_nVersion = 0;
+    std::string m_strError;
+    std::string m_strNotice;
+    std::string m_strSetAside;
 };

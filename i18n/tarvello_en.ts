@@ -382,6 +382,14 @@
         <source>交易分析：统计、图表和报告 (A)</source>
         <translation>Trade analytics: figures, plots and the report (A)</translation>
     </message>
+    <message>
+        <source>进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>每次训练的记录：学习曲线、挑战记录和预测得分</source>
+        <translation>The record of every run: learning curve, challenges and forecast scores</translation>
+    </message>
 </context>
 <context>
     <name>CDistanceDlg</name>
@@ -3333,6 +3341,211 @@ reaching the profit target with the minimum of trading days passes it.</translat
     <message>
         <source>，已用 %d/%d 个交易日</source>
         <translation>, %d/%d trading days used</translation>
+    </message>
+</context>
+<context>
+    <name>CSkillRecord</name>
+    <message>
+        <source>无法建立训练记录的文件夹 %s：%s</source>
+        <translation>Cannot create the folder of the training record %s: %s</translation>
+    </message>
+    <message>
+        <source>训练记录 %s 已损坏，原文件已移到 %s 保留；新的训练记录从空白开始。</source>
+        <translation>The training record %s is damaged; it was moved to %s and kept, and a new, empty record was started.</translation>
+    </message>
+    <message>
+        <source>无法打开训练记录 %s</source>
+        <translation>Cannot open the training record %s</translation>
+    </message>
+    <message>
+        <source>训练记录 %s 来自更新的版本(格式 %d，本程序认识到 %d)：只读取，不写入。请更新程序。</source>
+        <translation>The training record %s comes from a newer version (format %d; this program knows up to %d): it is read but not written. Please update the program.</translation>
+    </message>
+    <message>
+        <source>无法把训练记录的格式从 %d 更新到 %d</source>
+        <translation>Cannot update the training record's format from %d to %d</translation>
+    </message>
+    <message>
+        <source>训练记录 %s 已损坏，但无法把它移到 %s：%s</source>
+        <translation>The training record %s is damaged, but it cannot be moved to %s: %s</translation>
+    </message>
+    <message>
+        <source>训练记录 %s 已损坏，但找不到可用的新文件名</source>
+        <translation>The training record %s is damaged, but no free name was found to move it to</translation>
+    </message>
+    <message>
+        <source>训练记录没有打开</source>
+        <translation>The training record is not open</translation>
+    </message>
+    <message>
+        <source>无法把训练写入记录 %s</source>
+        <translation>Cannot write the run into the record %s</translation>
+    </message>
+    <message>
+        <source>无法读取训练记录 %s</source>
+        <translation>Cannot read the training record %s</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressPlots</name>
+    <message>
+        <source>学习曲线 (R)</source>
+        <translation>Learning curve (R)</translation>
+    </message>
+    <message>
+        <source>还没有训练记录</source>
+        <translation>No training record yet</translation>
+    </message>
+    <message>
+        <source>没有带止损开仓的交易</source>
+        <translation>No trades opened with a stop</translation>
+    </message>
+    <message>
+        <source>第几笔交易(带止损)</source>
+        <translation>Trade number (with a stop)</translation>
+    </message>
+    <message>
+        <source>每次训练的平均R</source>
+        <translation>Mean R of each run</translation>
+    </message>
+    <message>
+        <source>最近 %d 笔的平均R</source>
+        <translation>Mean R of the last %d</translation>
+    </message>
+    <message>
+        <source>95% 区间</source>
+        <translation>95% band</translation>
+    </message>
+    <message>
+        <source>%d笔 %s</source>
+        <translation>%d trades %s</translation>
+    </message>
+    <message>
+        <source>挑战记录</source>
+        <translation>Challenges</translation>
+    </message>
+    <message>
+        <source>还没有挑战训练</source>
+        <translation>No challenges yet</translation>
+    </message>
+    <message>
+        <source>通过</source>
+        <translation>Passed</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>日亏损</source>
+        <translation>Daily loss</translation>
+    </message>
+    <message>
+        <source>最大亏损</source>
+        <translation>Max loss</translation>
+    </message>
+    <message>
+        <source>天数</source>
+        <translation>Days</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>未完</source>
+        <translation>Unfinished</translation>
+    </message>
+    <message>
+        <source>预测校准</source>
+        <translation>Forecast calibration</translation>
+    </message>
+    <message>
+        <source>还没有预测</source>
+        <translation>No forecasts yet</translation>
+    </message>
+    <message>
+        <source>把握(所选方向的概率)</source>
+        <translation>Confidence (probability of the side chosen)</translation>
+    </message>
+    <message>
+        <source>Brier 得分 %s (%d 次预测)</source>
+        <translation>Brier score %s (%d forecasts)</translation>
+    </message>
+    <message>
+        <source>按货币的期望 (平均R)</source>
+        <translation>Expectancy by pair (mean R)</translation>
+    </message>
+    <message>
+        <source>无交易</source>
+        <translation>No trades</translation>
+    </message>
+    <message>
+        <source>按标签的期望 (平均R)</source>
+        <translation>Expectancy by tag (mean R)</translation>
+    </message>
+    <message>
+        <source>没有带标签的交易</source>
+        <translation>No tagged trades</translation>
+    </message>
+    <message>
+        <source>至少要有两笔带止损的交易，才能估计还需要多少笔交易。</source>
+        <translation>At least two trades with a stop are needed to estimate how many more trades it takes.</translation>
+    </message>
+    <message>
+        <source>平均R为零：交易再多也分不出期望与零。</source>
+        <translation>The mean R is zero: no number of trades tells the expectancy from zero.</translation>
+    </message>
+    <message>
+        <source>高于零</source>
+        <translation>above zero</translation>
+    </message>
+    <message>
+        <source>低于零</source>
+        <translation>below zero</translation>
+    </message>
+    <message>
+        <source>平均R离零太近：按目前的离散度，要极多的交易才分得出。</source>
+        <translation>The mean R is too close to zero: at the present spread it would take a vast number of trades to tell.</translation>
+    </message>
+    <message>
+        <source>已有 %d 笔带止损的交易：期望%s，有95%%的把握。</source>
+        <translation>%d trades with a stop so far: the expectancy is %s, with 95%% confidence.</translation>
+    </message>
+    <message>
+        <source>按目前的平均R和离散度，还要约 %lld 笔交易才能有95%%的把握说期望%s。</source>
+        <translation>At the present mean R and spread, about %lld more trades would tell with 95%% confidence that the expectancy is %s.</translation>
+    </message>
+    <message>
+        <source>训练 %d 次，交易 %d 笔；平均R %s (95%%区间 %s)；挑战通过 %d 次、失败 %d 次；Brier %s</source>
+        <translation>%d runs, %d trades; mean R %s (95%% interval %s); challenges passed %d, failed %d; Brier %s</translation>
+    </message>
+</context>
+<context>
+    <name>CProgressDlg</name>
+    <message>
+        <source>训练进度</source>
+        <translation>Training progress</translation>
+    </message>
+    <message>
+        <source>导出CSV...</source>
+        <translation>Export CSV...</translation>
+    </message>
+    <message>
+        <source>把每次训练的记录写成一个 CSV 文件(一次训练一行)</source>
+        <translation>Write the record of every run to a CSV file (one line a run)</translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv);;All Files (*)</source>
+        <translation>CSV files (*.csv);;All Files (*)</translation>
+    </message>
+    <message>
+        <source>导出CSV到 %1 失败：%2</source>
+        <translation>Exporting the CSV to %1 failed: %2</translation>
     </message>
 </context>
 </TS>
