@@ -20,6 +20,7 @@
 #include "app/BalanceCurvDlg.h"
 #include "app/ChallengeDlg.h"
 #include "app/ChallengePanel.h"
+#include "desk/SkillRecord.h"
 #include "app/ChartMouseFilter.h"
 #include "app/DeskBar.h"
 #include "app/DialogUnits.h"
@@ -110,6 +111,8 @@ CTarvelloDlg::CTarvelloDlg(const std::string& programFolder, QWidget* parent)
     m_pTrainerBar = new CTrainerBar(this, m_logic);
     m_pDeskBar = new CDeskBar(this, m_logic);
     m_pChallengePanel = new CChallengePanel(this, m_logic);
+    // Every ended run goes into the record beside the history.
+    m_logic.Skill().SetRecordFile([this] { return SkillRecordPath(m_logic.Run().HistoryFolder()); });
     // A challenge is started from the run menu.
     QAction* challenge = m_pDeskBar->RunMenu()->addAction(tr("挑战..."));
     challenge->setObjectName(QStringLiteral("deskChallenge"));

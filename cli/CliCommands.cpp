@@ -30,7 +30,8 @@ const char* const kUsage =
     "                     [--replace] [--on-conflict keep|take]\n"
     "  tarvello-cli history                   (prints the trainer's history folder)\n"
     "  tarvello-cli pairs [--history DIR]     (prints the pairs the trainer lists)\n"
-    "  tarvello-cli session [--history DIR] [--settings FILE]   (commands on standard input)\n"
+    "  tarvello-cli session [--history DIR] [--settings FILE] [--db FILE]\n"
+    "                     (commands on standard input; --db: the record ended runs go into)\n"
     "  tarvello-cli skill [--db FILE | --history DIR]   (the summary of the record of runs)\n"
     "  tarvello-cli --help | --version\n";
 
@@ -245,7 +246,7 @@ int History(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int Session(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
             std::ostream& err, const ImageWriterFn& writer) {
     Options opts(args, 1);
-    std::string unknown = opts.Unknown({"history", "settings"});
+    std::string unknown = opts.Unknown({"history", "settings", "db"});
     if (!opts.Bad().empty() || !unknown.empty()) {
         err << "tarvello-cli session: unexpected argument "
             << (unknown.empty() ? opts.Bad() : unknown) << "\n"
@@ -257,7 +258,13 @@ int Session(const std::vector<std::string>& args, std::istream& in, std::ostream
         err << "tarvello-cli session: --settings takes a file\n" << kUsage;
         return 2;
     }
-    return RunSession(HistoryOption(opts), in, out, writer, settings ? *settings : "");
+    const std::string* db = opts.Get("db");
+    if (db && db->empty()) {
+        err << "tarvello-cli session: --db takes a file\n" << kUsage;
+        return 2;
+    }
+    return RunSession(HistoryOption(opts), in, out, writer, settings ? *settings : "",
+                      db ? *db : "");
 }
 
 // The summary of the record of runs, one "<name> <value>" a line. A record

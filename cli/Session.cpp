@@ -76,6 +76,10 @@ public:
         if (m_window.Run().Terms().bBroker) m_window.Desk().NewRun(AccountTerms{}, false);
     }
 
+    void RecordInto(const std::string& path) {
+        m_window.Skill().SetRecordFile([path] { return path; });
+    }
+
     void Run(std::istream& in) {
         std::string line;
         while (std::getline(in, line)) {
@@ -327,8 +331,10 @@ private:
 }  // namespace
 
 int RunSession(const std::string& historyFolder, std::istream& in, std::ostream& out,
-               const ImageWriterFn& writer, const std::string& settingsPath) {
+               const ImageWriterFn& writer, const std::string& settingsPath,
+               const std::string& recordPath) {
     CSession session(historyFolder, settingsPath, out, writer);
+    if (!recordPath.empty()) session.RecordInto(recordPath);
     session.Run(in);
     return 0;
 }

@@ -64,6 +64,10 @@ const char* const kSteps[] = {
     " prob_up REAL NOT NULL,"
     " up INTEGER NOT NULL,"
     " PRIMARY KEY (run_id, seq));",
+    // 3: the run's name, so that a run resumed and ended again replaces its
+    // rows.
+    "ALTER TABLE runs ADD COLUMN name TEXT NOT NULL DEFAULT '';"
+    "CREATE INDEX runs_by_name ON runs(name);",
 };
 static_assert(std::size(kSteps) == CSkillRecord::kSchemaVersion);
 

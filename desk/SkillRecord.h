@@ -82,7 +82,7 @@ std::string SkillRecordPath(const std::string& historyFolder);
 class CSkillRecord {
 public:
     // The schema this program writes.
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     CSkillRecord() = default;
     ~CSkillRecord();

@@ -22,11 +22,24 @@ bool CSkillRecord::AddRun(const SkillRun& run) {
     // read locks.
     CSkillTransaction transaction(m_pDb, "BEGIN IMMEDIATE");
     if (!transaction.IsOpen()) return Fail(cannot);
+    // A run of that name ended before (and was resumed since): its rows give
+    // way to these.
+    if (!run.strRunId.empty()) {
+        const char* const forget[] = {
+            "DELETE FROM trade_tags WHERE trade_id IN (SELECT id FROM trades WHERE run_id IN"
+            " (SELECT id FROM runs WHERE name = ?))",
+            "DELETE FROM trades WHERE run_id IN (SELECT id FROM runs WHERE name = ?)",
+            "DELETE FROM forecasts WHERE run_id IN (SELECT id FROM runs WHERE name = ?)",
+            "DELETE FROM runs WHERE name = ?",
+        };
+        for (const char* sql : forget)
+            if (!CSkillStatement(m_pDb, sql).Bind(1, run.strRunId).Run()) return Fail(cannot);
+    }
     CSkillStatement addRun(m_pDb,
                            "INSERT INTO runs (ended_at, end_kind, symbol, periods, blind,"
                            " random_start, drill, span_from, span_to, revealed, deposit,"
-                           " net_profit, challenge, outcome, failed_rule)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                           " net_profit, challenge, outcome, failed_rule, name)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!addRun.Bind(1, run.nEndedAt)
              .Bind(2, std::string(RunEndName(run.end)))
              .Bind(3, run.strSymbol)
@@ -42,6 +55,7 @@ bool CSkillRecord::AddRun(const SkillRun& run) {
              .Bind(13, run.strChallenge)
              .Bind(14, run.strOutcome)
              .Bind(15, run.strFailedRule)
+             .Bind(16, run.strRunId)
              .Run())
         return Fail(cannot);
     const std::int64_t runId = sqlite3_last_insert_rowid(m_pDb);
@@ -119,6 +133,7 @@ std::optional<std::vector<SkillRun>> CSkillRecord::Runs() {
         r.strChallenge = readRuns.Text(13);
         r.strOutcome = readRuns.Text(14);
         r.strFailedRule = readRuns.Text(15);
+        r.strRunId = readRuns.Text(16);
         runAt[readRuns.Int(0)] = runs.size();
         runs.push_back(std::move(r));
     }

@@ -12,7 +12,7 @@ namespace skill_sql {
 // What the record reads: opening checks that these prepare.
 inline const char* const kSelectRuns =
     "SELECT id, ended_at, end_kind, symbol, periods, blind, random_start, drill, span_from,"
-    " span_to, revealed, deposit, net_profit, challenge, outcome, failed_rule"
+    " span_to, revealed, deposit, net_profit, challenge, outcome, failed_rule, name"
     " FROM runs ORDER BY id";
 inline const char* const kSelectTrades =
     "SELECT id, run_id, symbol, direction, lots, profit, r, mfe_pips, mae_pips, open_time,"

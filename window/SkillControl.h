@@ -33,6 +33,9 @@ public:
     using WriteFn = std::function<bool(const SkillRun& run, std::string* error)>;
     void SetRecord(WriteFn write) { m_write = std::move(write); }
     bool HasRecord() const { return static_cast<bool>(m_write); }
+    // Ended runs go into the record at the file `path` gives when asked (a
+    // record set aside as damaged is told, and a new one started).
+    void SetRecordFile(std::function<std::string()> path);
     // The run as it stands written into the record, ended by `end`, once
     // (until another run begins or is loaded; a run resumed, ended again,
     // replaces its record). A run with no trade, no answer and no

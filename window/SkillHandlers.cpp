@@ -123,6 +123,21 @@ SkillRun CSkillControl::RunRecord(RunEnd end) const {
     return r;
 }
 
+void CSkillControl::SetRecordFile(std::function<std::string()> path) {
+    // Opened for each run, so that two trainers share it through SQLite's
+    // locks.
+    m_write = [this, path = std::move(path)](const SkillRun& run, std::string* error) {
+        CSkillRecord record;
+        const bool opened = record.Open(path());
+        if (!record.Notice().empty()) m_port.MessageBox(record.Notice());
+        if (!opened || !record.AddRun(run)) {
+            *error = record.Error();
+            return false;
+        }
+        return true;
+    };
+}
+
 void CSkillControl::EndRun(RunEnd end) {
     // A run ends once: what follows its end (practice after a failure, a
     // retrain after the history's end) is no part of it.

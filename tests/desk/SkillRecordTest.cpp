@@ -112,6 +112,28 @@ TEST(SkillRecord, RunsComeBackAsTheyWereAdded) {
     EXPECT_EQ(RunsOf(path), runs);
 }
 
+// A run resumed and ended again replaces its rows (trades, tags,
+// forecasts) by its name; runs without a name never replace.
+TEST(SkillRecord, ARunEndedAgainReplacesItsRows) {
+    TempDir dir;
+    const std::string path = dir / "skill.sqlite";
+    std::vector<SkillRun> runs = SampleRuns();
+    runs[0].strRunId = "00ab";
+    runs[1].strRunId = "00cd";
+    SkillRun again = runs[0];
+    again.end = RunEnd::kFinished;
+    again.arrTrades.resize(1);
+    again.arrForecasts = {{0.9, true}};
+    {
+        CSkillRecord record;
+        ASSERT_TRUE(record.Open(path)) << record.Error();
+        for (const SkillRun& run : runs) ASSERT_TRUE(record.AddRun(run)) << record.Error();
+        ASSERT_TRUE(record.AddRun(runs[2])) << record.Error();
+        ASSERT_TRUE(record.AddRun(again)) << record.Error();
+    }
+    EXPECT_EQ(RunsOf(path), (std::vector<SkillRun>{runs[1], runs[2], runs[2], again}));
+}
+
 TEST(SkillRecord, PathBesideTheHistoryFolder) {
     EXPECT_EQ(SkillRecordPath("/home/u/.local/share/tarvello/history/"),
               "/home/u/.local/share/tarvello/skill.sqlite");
@@ -171,7 +193,7 @@ TEST(SkillRecord, SchemaIsBroughtUpToDateKeepingRows) {
     {
         CSkillRecord record;
         ASSERT_TRUE(record.Open(old)) << record.Error();
-        EXPECT_EQ(record.SchemaVersion(), 2);
+        EXPECT_EQ(record.SchemaVersion(), CSkillRecord::kSchemaVersion);
         EXPECT_TRUE(record.SetAside().empty());
         ASSERT_TRUE(record.Runs());
         EXPECT_EQ(*record.Runs(), std::vector<SkillRun>{expected});
