@@ -122,6 +122,13 @@ public:
         return !w.empty() && !*end;
     }
     bool Text(std::string* t) { return m_next < m_words.size() && Unescape(m_words[m_next++], t); }
+    // Takes the next word when it is `word` (a "-" for a value not given);
+    // leaves it to the other readers otherwise.
+    bool Take(const char* word) {
+        if (m_next >= m_words.size() || m_words[m_next] != word) return false;
+        ++m_next;
+        return true;
+    }
     bool Done() const { return m_next == m_words.size(); }
     // The first number read out of its bounds, if one was.
     const std::optional<RangeFault>& Range() const { return m_range; }

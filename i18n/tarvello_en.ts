@@ -488,6 +488,33 @@
     </message>
 </context>
 <context>
+    <name>CDrillDlg</name>
+    <message>
+        <source>预测练习</source>
+        <translation>Prediction drill</translation>
+    </message>
+    <message>
+        <source>%1 根K线后的收盘价会比现在高还是低？</source>
+        <translation>Will the close %1 bars from now be higher or lower than now?</translation>
+    </message>
+    <message>
+        <source>把握:</source>
+        <translation>Confidence:</translation>
+    </message>
+    <message>
+        <source>涨</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>跌</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>跳过</source>
+        <translation>Skip</translation>
+    </message>
+</context>
+<context>
     <name>CForeignConversion</name>
     <message>
         <source>无法载入%s：读取失败（%s）。未写入任何数据。</source>
