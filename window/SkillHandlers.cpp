@@ -105,7 +105,8 @@ SkillRun CSkillControl::RunRecord(RunEnd end) const {
         r.strOutcome = ChallengeStatusName(c.status);
         if (c.status == ChallengeStatus::kFailed) r.strFailedRule = ChallengeRuleName(c.failed);
     }
-    for (const CJournal::Entry& e : m_run.Journal().Entries()) {
+    const CJournal journal = m_run.Journal();
+    for (const CJournal::Entry& e : journal.Entries()) {
         SkillTrade t;
         t.strSymbol = e.order.Symbol();
         t.nDirection = e.order.nDirection;

@@ -200,7 +200,7 @@ TEST(SkillRecord, SchemaIsBroughtUpToDateKeepingRows) {
         // What came later is written beside the old rows.
         EXPECT_TRUE(record.AddRun(SampleRuns()[0])) << record.Error();
     }
-    EXPECT_EQ(UserVersion(old), 2);
+    EXPECT_EQ(UserVersion(old), CSkillRecord::kSchemaVersion);
     EXPECT_EQ(RunsOf(old), (std::vector<SkillRun>{expected, SampleRuns()[0]}));
 }
 
@@ -212,8 +212,10 @@ TEST(SkillRecord, NewerRecordIsReadButNeverWritten) {
         ASSERT_TRUE(record.Open(path));
         ASSERT_TRUE(record.AddRun(SampleRuns()[0]));
     }
-    // A later program added a table and numbered its schema 3.
-    Exec(path, "CREATE TABLE later (x); PRAGMA user_version = 3;");
+    // A later program added a table and numbered its schema after ours.
+    const std::string later = "CREATE TABLE later (x); PRAGMA user_version = " +
+                              std::to_string(CSkillRecord::kSchemaVersion + 1) + ";";
+    Exec(path, later.c_str());
     const std::string before = ReadFileBytes(path);
     CSkillRecord record;
     ASSERT_TRUE(record.Open(path)) << record.Error();
@@ -226,7 +228,7 @@ TEST(SkillRecord, NewerRecordIsReadButNeverWritten) {
     EXPECT_FALSE(record.Error().empty());
     record.Close();
     EXPECT_EQ(ReadFileBytes(path), before);
-    EXPECT_EQ(UserVersion(path), 3);
+    EXPECT_EQ(UserVersion(path), CSkillRecord::kSchemaVersion + 1);
 }
 
 // Two processes open a record that is not there yet, at once, and each add
@@ -335,9 +337,11 @@ TEST(SkillRecord, SchemaThatCannotBeReadIsDamage) {
     TempDir dir;
     const std::string path = dir / "skill.sqlite";
     // Numbered as current, but its runs lack their columns.
-    Exec(path,
-         "CREATE TABLE runs (id INTEGER PRIMARY KEY); CREATE TABLE trades (id); CREATE TABLE "
-         "trade_tags (x); CREATE TABLE forecasts (y); PRAGMA user_version = 2;");
+    const std::string schema =
+        "CREATE TABLE runs (id INTEGER PRIMARY KEY); CREATE TABLE trades (id); CREATE TABLE "
+        "trade_tags (x); CREATE TABLE forecasts (y); PRAGMA user_version = " +
+        std::to_string(CSkillRecord::kSchemaVersion) + ";";
+    Exec(path, schema.c_str());
     const std::string before = ReadFileBytes(path);
     CSkillRecord record;
     ASSERT_TRUE(record.Open(path)) << record.Error();
