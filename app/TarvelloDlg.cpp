@@ -20,19 +20,20 @@
 #include "app/BalanceCurvDlg.h"
 #include "app/ChallengeDlg.h"
 #include "app/ChallengePanel.h"
-#include "desk/SkillRecord.h"
 #include "app/ChartMouseFilter.h"
 #include "app/DeskBar.h"
 #include "app/DialogUnits.h"
 #include "app/DlgHelp.h"
 #include "app/DlgIndicateProperty.h"
 #include "app/DlgLineProperty.h"
+#include "app/DrillDlg.h"
 #include "app/JournalDlg.h"
 #include "app/OrderEntry.h"
 #include "app/PngWriter.h"
 #include "app/QtCanvas.h"
 #include "app/QtText.h"
 #include "app/TrainerBar.h"
+#include "desk/SkillRecord.h"
 #include "platform/DebugLog.h"
 
 namespace {
@@ -112,12 +113,23 @@ CTarvelloDlg::CTarvelloDlg(const std::string& programFolder, QWidget* parent)
     m_pDeskBar = new CDeskBar(this, m_logic);
     m_pChallengePanel = new CChallengePanel(this, m_logic);
     // Every ended run goes into the record beside the history.
-    m_logic.Skill().SetRecordFile([this] { return SkillRecordPath(m_logic.Run().HistoryFolder()); });
+    m_logic.Skill().SetRecordFile(
+        [this] { return SkillRecordPath(m_logic.Run().HistoryFolder()); });
     // A challenge is started from the run menu.
     QAction* challenge = m_pDeskBar->RunMenu()->addAction(tr("挑战..."));
     challenge->setObjectName(QStringLiteral("deskChallenge"));
     challenge->setToolTip(
         tr("按自营交易公司的考核规则训练：盈利目标、日亏损和最大亏损限额、交易天数"));
+    QAction* drill = m_pDeskBar->RunMenu()->addAction(tr("预测练习"));
+    drill->setObjectName(QStringLiteral("deskDrill"));
+    drill->setCheckable(true);
+    drill->setToolTip(
+        tr("盲训：在随机的K线上预测几根K线后的收盘价是涨是跌，并给出把握；按布赖尔分数和校准评分"));
+    connect(drill, &QAction::toggled, this, [this](bool on) { m_logic.Skill().SetDrill(on); });
+    connect(m_pDeskBar->RunMenu(), &QMenu::aboutToShow, this, [this, drill] {
+        const QSignalBlocker block(drill);
+        drill->setChecked(m_logic.Run().Drill().IsOn());
+    });
     connect(challenge, &QAction::triggered, this, [this] {
         CChallengeDlg dialog(this);
         if (m_pDeskBar->m_execDialog(dialog) == QDialog::Accepted)
@@ -202,6 +214,14 @@ void CTarvelloDlg::LoadBackground() {
         p.drawImage(QPoint(0, 0), picture);
     }
     m_imgScaledBackground = QImage();
+}
+
+std::optional<std::pair<bool, double>> CTarvelloDlg::AskPrediction(int horizon) {
+    // Auto-play waits for the answer.
+    const auto answer = CDrillDlg::Ask(this, horizon);
+    activateWindow();
+    setFocus();
+    return answer;
 }
 
 void CTarvelloDlg::PostToUi(std::function<void()> call) {

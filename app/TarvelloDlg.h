@@ -81,6 +81,7 @@ public:
     void ShowJournal() override;
     void TradesAnnotated() override;
     void ShowAnalytics() override;
+    std::optional<std::pair<bool, double>> AskPrediction(int horizon) override;
     void RepaintNow() override { repaint(); }
     std::optional<int> ChooseRow(const std::string& title, const std::vector<std::string>& columns,
                                  const std::vector<std::vector<std::string>>& rows) override;

@@ -23,7 +23,12 @@ class CTarvelloWindow;
 //   drill on|off              the prediction drill (a blind run of its own)
 //   predict up|down P         answers the drill's question, P per cent sure
 //                             (50..100)
-//   print drill               the drill's state and its calibration
+//   print drill               "drill <on|off> horizon <N> question <time|->
+//                             answered <n> resolved <m> skipped <k> brier
+//                             <x|->", then "bin <50-60|..|90-100> <count>
+//                             <mean confidence %> <hit rate %>" a bin with
+//                             answers (the time as 2005-01-03T09:00, its date
+//                             masked in a blind run)
 //   end                       the run ends into the record (with --db) and
 //                             a new one starts on the same pair
 // Returns false when `args` is none of them; otherwise runs it and sets

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "desk/RunFileDrill.h"
+
 namespace run_file {
 
 namespace {
@@ -23,7 +25,7 @@ bool IsRunId(const std::string& id) {
 }
 
 bool HasSkillLines(const CRunState& run) {
-    if (!run.strRunId.empty() || run.bRandomStart) return true;
+    if (!run.strRunId.empty() || run.bRandomStart || HasDrillLines(run.drill)) return true;
     if (run.challenge.status != ChallengeStatus::kNone) return true;
     // A challenge ended after its breach leaves the orders it closed.
     for (const OrderRecord& o : run.account.arrHstOrders)
@@ -97,6 +99,7 @@ bool GetChallenge(Reader& r, ChallengeState* out) {
 void PutSkill(Writer& w, const CRunState& run) {
     w.Word("origin").Text(run.strRunId.empty() ? "-" : run.strRunId).Int(run.bRandomStart).End();
     PutChallenge(w, run.challenge);
+    PutDrill(w, run.drill);
 }
 
 bool GetSkill(Reader& r, CRunState* run) {
@@ -104,7 +107,7 @@ bool GetSkill(Reader& r, CRunState* run) {
     bool ok = r.Line("origin") && r.Text(&id) && r.Int(&run->bRandomStart, 0, 1) && r.Done();
     if (!ok || (id != "-" && !IsRunId(id))) return false;
     run->strRunId = id == "-" ? "" : id;
-    return GetChallenge(r, &run->challenge);
+    return GetChallenge(r, &run->challenge) && GetDrill(r, &run->drill);
 }
 
 }  // namespace run_file

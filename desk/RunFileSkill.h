@@ -1,8 +1,8 @@
 #pragma once
 
 // The lines a saved run keeps since version 13: its name in the record of
-// runs, and a funded-account challenge's rules and where it stands. The
-// reader bounds every number.
+// runs, a funded-account challenge's rules and where it stands, and the
+// prediction drill (desk/RunFileDrill.h). The reader bounds every number.
 #include "desk/RunFileLines.h"
 #include "desk/RunState.h"
 

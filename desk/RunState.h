@@ -8,6 +8,7 @@
 #include "chart/Line.h"
 #include "chart/types/CandleChart.h"
 #include "data/BarRecord.h"
+#include "desk/Drill.h"
 #include "desk/TradeNotes.h"
 #include "indicators/BarPoint.h"
 #include "indicators/Indicate.h"
@@ -78,6 +79,8 @@ struct CRunState {
     // whether it started at a random place.
     std::string strRunId;
     bool bRandomStart = false;
+    // The prediction drill: its questions and answers (kept whole only).
+    DrillState drill;
 
     struct Indicator {
         int nType = 0;

@@ -117,6 +117,7 @@ CRunState CTrainingRun::TakeState(RunScope scope) const {
     s.challenge = m_challenge.State();
     s.strRunId = m_strRunId;
     s.bRandomStart = m_bRandomStart;
+    s.drill = m_drill.State();
     return s;
 }
 
@@ -213,6 +214,7 @@ void CTrainingRun::ApplyState(const CRunState& s, RunScope scope) {
         m_notes = s.notes;
         m_strRunId = s.strRunId;
         m_bRandomStart = s.bRandomStart;
+        m_drill.SetState(s.drill);
     } else {
         m_account.Apply(s.account);
         // The notes stay, but for the trades the step took away.

@@ -400,4 +400,12 @@ void CTrainingRun::Retrain() {
         m_challenge.Start(m_challenge.State().rules, deposit, deposit, -1, -1);
     }
     m_nChallengeDayEnd = -1;
+    // So does a drill: its answers belonged to the run that ended.
+    if (m_drill.IsOn()) {
+        const DrillState before = m_drill.State();
+        m_drill.SetState({});
+        m_drill.Start(before.nSeed + before.nDraws + 1, before.nHorizon);
+    } else {
+        m_drill.SetState({});
+    }
 }

@@ -14,6 +14,7 @@
 #include "data/MinuteSpread.h"
 #include "data/PairHistory.h"
 #include "desk/Desk.h"
+#include "desk/Drill.h"
 #include "desk/Journal.h"
 #include "desk/PendingRules.h"
 #include "desk/RunState.h"
@@ -339,6 +340,9 @@ public:
     }
     const std::string& RunId() const { return m_strRunId; }
     bool IsRandomStart() const { return m_bRandomStart; }
+    // The prediction drill's questions and answers (kept with the whole run).
+    CDrill& Drill() { return m_drill; }
+    const CDrill& Drill() const { return m_drill; }
 
     // --- trade markers ---
     // The trades' arrows and lines on every chart; kept with the whole run.
@@ -494,6 +498,7 @@ private:
     std::int64_t m_nChallengeDayEnd = -1;  // when the challenge's day ends (cached)
     std::string m_strRunId;
     bool m_bRandomStart = false;
+    CDrill m_drill;
     CDesk m_desk;
     CStepHistory m_steps;
     bool m_bBlind = false;

@@ -51,8 +51,9 @@ void CReplayControl::ShowMove(bool stopsClosed, const AccountMarks& before) {
     m_core.RedrawChart();
     const std::vector<MoveEvent> events = EventsSince(m_run.Account(), before);
     if (!events.empty()) m_port.EventsHappened(events, m_run.IsBlind());
-    // A challenge's outcome after what brought it.
+    // A challenge's outcome after what brought it; the drill's question.
     m_window.Skill().Judge();
+    m_window.Skill().DrillAfterMove();
     if (events.empty()) return;
     // Auto-play waits where the market acted, so that the trainee sees it.
     if (m_core.m_trainer.m_bAutoPause) m_core.StopPlay();

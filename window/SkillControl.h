@@ -27,6 +27,19 @@ public:
     // event, and a failure ends the run into the record.
     void Judge();
 
+    // --- the prediction drill ---
+    // On: the run turns blind and a question is asked at the current bar
+    // (then at random bars); off: no more questions.
+    // `seed` draws the bars asked at (none: a fresh one); a script gives one
+    // so that its questions come where they came before.
+    void SetDrill(bool on, std::optional<std::uint64_t> seed = std::nullopt);
+    // Answers the waiting question; false (with a message) when there is
+    // none or the per cent is not 50..100.
+    bool Predict(bool up, double percent);
+    // After a move: the answers whose bar came are scored, and a question
+    // that came is asked.
+    void DrillAfterMove();
+
     // --- the record of runs ---
     // Where ended runs are written (none: nowhere). The function returns
     // false with a message when it could not write.
@@ -50,6 +63,9 @@ public:
     SkillRun RunRecord(RunEnd end) const;
 
 private:
+    // The waiting question put to the trainee, if the port asks.
+    void AskNow();
+
     WriteFn m_write;
     // The challenge's outcome already told.
     ChallengeStatus m_seen = ChallengeStatus::kNone;

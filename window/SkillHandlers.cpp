@@ -2,6 +2,7 @@
 #include <ctime>
 #include <random>
 
+#include "data/PairHistory.h"
 #include "data/Period.h"
 #include "desk/ChallengeText.h"
 #include "desk/Journal.h"
@@ -60,6 +61,70 @@ void CSkillControl::Judge() {
     }
 }
 
+namespace {
+
+DrillBar BarNow(const CTrainingRun& run) {
+    DrillBar bar;
+    bar.nPeriod = run.Cursor().GetPeriod();
+    bar.nIndex = run.Cursor().GetIndex();
+    bar.nTime = run.Chart().GetLastBar().time;
+    bar.fClose = run.Chart().GetLastBar().close;
+    return bar;
+}
+
+}  // namespace
+
+void CSkillControl::SetDrill(bool on, std::optional<std::uint64_t> seed) {
+    CDrill& drill = m_run.Drill();
+    if (on == drill.IsOn()) return;
+    if (!on) {
+        drill.Stop();
+        return;
+    }
+    // A blind exercise: the dates would tell what came next.
+    if (!m_run.IsBlind()) m_window.Replay().SetBlind(true);
+    if (!seed) {
+        std::random_device device;
+        seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    }
+    drill.Start(*seed);
+    if (m_run.Chart().HasLastBar()) {
+        drill.Ask(BarNow(m_run));
+        AskNow();
+    }
+}
+
+bool CSkillControl::Predict(bool up, double percent) {
+    std::string error;
+    if (!m_run.Drill().Answer(up, percent, &error)) {
+        m_port.MessageBox(error);
+        return false;
+    }
+    return true;
+}
+
+void CSkillControl::DrillAfterMove() {
+    CDrill& drill = m_run.Drill();
+    if (!m_run.Chart().HasLastBar()) return;
+    const CPairHistory& pair = m_run.Pair();
+    const int shown = m_run.Cursor().GetIndex();
+    const int period = m_run.Cursor().GetPeriod();
+    drill.OnBar(BarNow(m_run), [&pair, shown, period](int p, int index) -> std::optional<double> {
+        // Only bars the replay has shown.
+        BarRecord bar;
+        if (p != period || index > shown || !pair.Read(bar, index, p)) return std::nullopt;
+        return bar.close;
+    });
+    AskNow();
+}
+
+void CSkillControl::AskNow() {
+    const std::optional<DrillQuestion>& question = m_run.Drill().Pending();
+    if (!question) return;
+    if (const auto answer = m_port.AskPrediction(question->nHorizon))
+        Predict(answer->first, answer->second);
+}
+
 void CSkillControl::BeginRun(bool randomStart) {
     m_run.SetOrigin(NewRunId(), randomStart);
     m_seen = m_run.Challenge().State().status;
@@ -99,6 +164,8 @@ SkillRun CSkillControl::RunRecord(RunEnd end) const {
     r.bRevealed = !m_run.IsBlind() || end == RunEnd::kFinished;
     r.fDeposit = m_run.Terms().Deposit();
     r.fNetProfit = m_run.Account().Margin().fBalance - r.fDeposit;
+    r.arrForecasts = m_run.Drill().Forecasts();
+    r.bDrill = m_run.Drill().IsOn() || !m_run.Drill().State().answers.empty();
     const ChallengeState& c = m_run.Challenge().State();
     if (c.status != ChallengeStatus::kNone) {
         r.strChallenge = RulesText(c.rules);

@@ -40,7 +40,7 @@ void CDeskControl::OpenOrder(int direction) {
     if (outcome.status != CTrainingRun::TradeStatus::kDone) return ReportTrade(outcome);
     // The levels were for this order only.
     if (withLevels) m_port.StateChanged(CWindowPort::kDesk);
-    m_port.StateChanged(CWindowPort::kOrderList);
+    m_port.StateChanged(CWindowPort::kOrderList | CWindowPort::kChallenge);
     m_core.RedrawChart();
 }
 
@@ -51,6 +51,8 @@ void CDeskControl::OnCloseOrder() {
         m_port.StateChanged(CWindowPort::kBalanceCurve);
     m_port.StateChanged(CWindowPort::kOrderList | CWindowPort::kStatistics);
     m_core.RedrawChart();
+    // A close can pass a challenge, or break its limit.
+    m_window.Skill().Judge();
 }
 
 void CDeskControl::OnRetrain() {

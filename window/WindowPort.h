@@ -147,4 +147,10 @@ public:
     // What the market did to the orders while the replay moved, in the
     // order it happened (times hidden when `blind`).
     virtual void EventsHappened(const std::vector<MoveEvent>& /*events*/, bool /*blind*/) {}
+    // The prediction drill's question: whether the close `horizon` bars on
+    // is higher ("up" true) and how sure (per cent, 50..100); nullopt to let
+    // it pass.
+    virtual std::optional<std::pair<bool, double>> AskPrediction(int /*horizon*/) {
+        return std::nullopt;
+    }
 };

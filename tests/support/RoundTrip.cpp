@@ -30,10 +30,11 @@ constexpr PairShape kPairs[] = {
 
 // What a session prints of its state.
 const char* const kPrints[] = {
-    "print cursor",  "print clock",   "print charts",     "print bars",    "print orders",
-    "print pending", "print removed", "print stats",      "print journal", "print report",
-    "print curve",   "print lines",   "print indicators", "print readout", "print markers",
-    "print view",    "print account", "print spread",     "print notes",   "print analytics",
+    "print cursor",    "print clock",   "print charts",     "print bars",    "print orders",
+    "print pending",   "print removed", "print stats",      "print journal", "print report",
+    "print curve",     "print lines",   "print indicators", "print readout", "print markers",
+    "print view",      "print account", "print spread",     "print notes",   "print analytics",
+    "print challenge", "print drill",
 };
 
 class Draw {
@@ -69,12 +70,18 @@ struct Held {
 
 class ScriptMaker {
 public:
-    explicit ScriptMaker(std::uint64_t seed) : m_draw(seed) {}
+    explicit ScriptMaker(std::uint64_t seed) : m_draw(seed), m_skill(seed * 31 + 7) {}
 
     Unit Next() {
         Unit u;
-        const int what = m_draw.Int(0, 107);
         auto one = [&u](std::string line) { u.arrLines.push_back(std::move(line)); };
+        // Challenges and the drill from a stream of their own, so that the
+        // scripts drawn before them stay as they were.
+        if (m_skill.Chance(0.04)) {
+            Skill(one);
+            return u;
+        }
+        const int what = m_draw.Int(0, 107);
         if (what < 18) {
             const int n = m_draw.Chance(0.8) ? m_draw.Int(0, 6) : m_draw.Int(30, 600);
             one(FormatString("next %d", n));
@@ -238,6 +245,29 @@ private:
         }
     }
 
+    template <typename One>
+    void Skill(One one) {
+        switch (m_skill.Int(0, 1)) {
+            case 0:
+                // A challenge whose limits a few trades can break.
+                one(m_skill.Chance(0.2)
+                        ? std::string("challenge practice")
+                        : FormatString("challenge target=%d daily=%g max=%d "
+                                       "trailing=%d mindays=%d days=%d",
+                                       m_skill.Int(1, 10), m_skill.Int(1, 20) / 10.0,
+                                       m_skill.Int(1, 10), m_skill.Int(0, 1), m_skill.Int(0, 3),
+                                       m_skill.Int(0, 5)));
+                break;
+            default:
+                one(m_skill.Chance(0.3) ? std::string("drill on")
+                    : m_skill.Chance(0.5)
+                        ? FormatString("predict %s %d", m_skill.Chance(0.5) ? "up" : "down",
+                                       m_skill.Int(50, 100))
+                        : std::string("print drill"));
+                break;
+        }
+    }
+
     // Near the pair's level, either side.
     std::string Price() {
         const double level = kPairs[m_pair].price * (1.0 + m_draw.Real(-0.03, 0.03));
@@ -259,6 +289,7 @@ private:
     }
 
     Draw m_draw;
+    Draw m_skill;
     std::size_t m_pair = 0;
     Held m_held;
 };
