@@ -1050,6 +1050,14 @@
         <source>按自营交易公司的考核规则训练：盈利目标、日亏损和最大亏损限额、交易天数</source>
         <translation>Train under a prop firm's evaluation rules: profit target, daily and maximum loss limits, trading days</translation>
     </message>
+    <message>
+        <source>预测练习</source>
+        <translation>Prediction drill</translation>
+    </message>
+    <message>
+        <source>盲训：在随机的K线上预测几根K线后的收盘价是涨是跌，并给出把握；按布赖尔分数和校准评分</source>
+        <translation>Blind exercise: at random bars, say whether the close a few bars on will be higher or lower and how sure you are; scored by the Brier score and calibration</translation>
+    </message>
 </context>
 <context>
     <name>CTarvelloWindow</name>
