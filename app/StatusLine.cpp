@@ -6,6 +6,7 @@
 #include "app/QtText.h"
 #include "data/BarTime.h"
 #include "desk/ChallengeText.h"
+#include "platform/Format.h"
 #include "platform/Translate.h"
 
 CStatusLine::CStatusLine(QWidget* parent) : QLabel(parent) {
@@ -48,8 +49,8 @@ QString CStatusLine::What(const MoveEvent& event) {
     ChallengeRule rule = ChallengeRule::kNone;
     for (ChallengeRule r : {ChallengeRule::kDaily, ChallengeRule::kMax, ChallengeRule::kDays})
         if (event.strSymbol == ChallengeRuleName(r)) rule = r;
-    return KindText(event.kind) + QStringLiteral("（") + ToQString(ChallengeRuleText(rule)) +
-           QStringLiteral("）");
+    return ToQString(FormatString(Tr("CStatusLine", "挑战失败：违反%s").c_str(),
+                                  ChallengeRuleText(rule).c_str()));
 }
 
 void CStatusLine::Add(const std::vector<MoveEvent>& events, bool blind) {

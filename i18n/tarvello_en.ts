@@ -1517,6 +1517,10 @@ Loaded history will not be saved.</translation>
         <source>挑战失败</source>
         <translation>Challenge failed</translation>
     </message>
+    <message>
+        <source>挑战失败：违反%s</source>
+        <translation>Challenge failed: broke the %s</translation>
+    </message>
 </context>
 <context>
     <name>CTrainerBar</name>
