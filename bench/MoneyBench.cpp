@@ -3,11 +3,12 @@
 // neither stops nor margin (the baseline: nothing to watch on the minutes),
 // and on a broker account whose margin level is watched on every minute a
 // step passes, with swaps charged at each rollover and the spread of each
-// minute from the pair's spread file. Each is timed near the history's
-// start and near its end. Prints the median step and the ratios: the broker
-// step over the classic one (what watching the money costs), and the end
-// over the start (whether a step grows with the history or the trades
-// behind it).
+// minute from the pair's spread file; and on the classic account played as
+// a funded-account challenge, whose limits are judged on the worst equity of
+// every minute. Each is timed near the history's start and near its end.
+// Prints the median step and the ratios: the broker and the challenge step
+// over the classic one (what watching the money costs), and the end over the
+// start (whether a step grows with the history or the trades behind it).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +39,10 @@ constexpr int kSteps = 300;
 // The median step of `kSteps` H1 steps from `start`, with a Buy and a Sell
 // of a lot open, the pair's trades closed and opened again every 20 steps
 // so that the journal grows.
-double MedianStep(const std::string& history, bool broker, std::int64_t start) {
+enum class Mode { kClassic, kBroker, kChallenge };
+
+double MedianStep(const std::string& history, Mode mode, std::int64_t start) {
+    const bool broker = mode == Mode::kBroker;
     CTrainingRun run(history);
     run.SetPair("EURUSD", true);
     if (broker) {
@@ -50,6 +54,8 @@ double MedianStep(const std::string& history, bool broker, std::int64_t start) {
     }
     run.ChangePeriod(period::H1);
     if (!run.StartAt(start)) Fail("no bar before the start");
+    // Limits the hedged positions never reach: every minute is judged.
+    if (mode == Mode::kChallenge) run.StartChallenge({50.0, 50.0, 50.0, true, 0, 0});
     std::vector<double> ms;
     for (int i = 0; i < kSteps; ++i) {
         if (i % 20 == 0) {
@@ -97,10 +103,10 @@ int main() {
     const std::int64_t early = sample.startTime + 7 * 86400;
     const std::int64_t late = last.time - 40LL * 86400;  // room for the steps
 
-    const double classicStart = MedianStep(history, false, early);
-    const double classicEnd = MedianStep(history, false, late);
-    const double brokerStart = MedianStep(history, true, early);
-    const double brokerEnd = MedianStep(history, true, late);
+    const double classicStart = MedianStep(history, Mode::kClassic, early);
+    const double classicEnd = MedianStep(history, Mode::kClassic, late);
+    const double brokerStart = MedianStep(history, Mode::kBroker, early);
+    const double brokerEnd = MedianStep(history, Mode::kBroker, late);
     std::printf(
         "H1 step, median ms: classic %.3f (start) %.3f (end), broker %.3f (start) "
         "%.3f (end)\n",
@@ -109,6 +115,13 @@ int main() {
                 brokerEnd / classicEnd);
     std::printf("end / start: classic %.2f, broker %.2f\n", classicEnd / classicStart,
                 brokerEnd / brokerStart);
+    const double challengeStart = MedianStep(history, Mode::kChallenge, early);
+    const double challengeEnd = MedianStep(history, Mode::kChallenge, late);
+    std::printf(
+        "challenge step, median ms: %.3f (start) %.3f (end); / classic %.2f (start) "
+        "%.2f (end); end / start %.2f\n",
+        challengeStart, challengeEnd, challengeStart / classicStart, challengeEnd / classicEnd,
+        challengeEnd / challengeStart);
     std::filesystem::remove_all(dir);
     return 0;
 }
