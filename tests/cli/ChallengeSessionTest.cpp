@@ -6,8 +6,6 @@
 #include <sstream>
 
 #include "cli/Session.h"
-#include "data/NativeImport.h"
-#include "platform/Files.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -20,21 +18,9 @@ struct Minute {
 
 std::string History(const TempDir& dir, const std::vector<Minute>& minutes) {
     std::vector<BarRecord> bars;
-    for (const Minute& m : minutes) {
-        BarRecord b;
-        b.time = 1104742800 + m.day * 86400 + m.minute * 60;
-        b.open = bars.empty() ? m.close : bars.back().close;
-        b.high = std::max(m.high, b.open);
-        b.low = std::min(m.low, b.open);
-        b.close = m.close;
-        b.volume = 1;
-        bars.push_back(b);
-    }
-    WriteHst(dir / "eu.hst", "EURUSD", bars);
-    files::CreateFolder(dir / "history");
-    const std::string history = dir.Path() + "/history/";
-    EXPECT_EQ(BuildPeriodFiles(dir / "eu.hst", history, nullptr).status, ImportResult::Status::kOk);
-    return history;
+    for (const Minute& m : minutes)
+        AddMinute(&bars, 1104742800 + m.day * 86400 + m.minute * 60, m.high, m.low, m.close);
+    return ImportEurUsd(dir, bars);
 }
 
 std::string Script(const std::string& history, const std::string& script) {

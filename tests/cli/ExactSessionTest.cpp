@@ -53,7 +53,8 @@ TEST(ExactSession, StatsAndJournalShowTheProfitsToTheCent) {
             "trades 2\nwins 1\nlosses 1\nnet_profit -3.00\nwin_rate 50.00\n"
             "average_win 0.00\naverage_loss -3.00\nprofit_factor 0.00\nexpectancy -1.50\n"
             "largest_win 0.00\nlargest_loss -3.00\nmax_drawdown 3.00\n"
-            "max_drawdown_percent 0.03\nlongest_losing_streak 1\naverage_r -\nexpectancy_r -\nswap 0.00\n");
+            "max_drawdown_percent 0.03\nlongest_losing_streak 1\naverage_r -\nexpectancy_r -\nswap "
+            "0.00\n");
     EXPECT_EQ(run("exact off\n"), run(""));
     // To the fraction of a point: both are losses, lots show two decimals.
     EXPECT_EQ(
@@ -70,7 +71,8 @@ TEST(ExactSession, StatsAndJournalShowTheProfitsToTheCent) {
             "trades 2\nwins 0\nlosses 2\nnet_profit -3.90\nwin_rate 0.00\n"
             "average_win 0.00\naverage_loss -1.95\nprofit_factor 0.00\nexpectancy -1.95\n"
             "largest_win 0.00\nlargest_loss -3.30\nmax_drawdown 3.90\n"
-            "max_drawdown_percent 0.04\nlongest_losing_streak 2\naverage_r -\nexpectancy_r -\nswap 0.00\n");
+            "max_drawdown_percent 0.04\nlongest_losing_streak 2\naverage_r -\nexpectancy_r -\nswap "
+            "0.00\n");
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include <sstream>
 
 #include "cli/Session.h"
-#include "data/NativeImport.h"
-#include "platform/Files.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -24,21 +22,9 @@ std::string History(const TempDir& dir) {
         {1.2045, 1.2020, 1.2030}, {1.2030, 1.2030, 1.2030}, {1.2030, 1.2030, 1.2030},
     };
     std::vector<BarRecord> bars;
-    for (const M& m : minutes) {
-        BarRecord b;
-        b.time = 1104742800 + static_cast<int>(bars.size()) * 60;
-        b.open = bars.empty() ? m.close : bars.back().close;
-        b.high = std::max(m.high, b.open);
-        b.low = std::min(m.low, b.open);
-        b.close = m.close;
-        b.volume = 1;
-        bars.push_back(b);
-    }
-    WriteHst(dir / "eu.hst", "EURUSD", bars);
-    files::CreateFolder(dir / "history");
-    const std::string history = dir.Path() + "/history/";
-    EXPECT_EQ(BuildPeriodFiles(dir / "eu.hst", history, nullptr).status, ImportResult::Status::kOk);
-    return history;
+    for (const M& m : minutes)
+        AddMinute(&bars, 1104742800 + static_cast<int>(bars.size()) * 60, m.high, m.low, m.close);
+    return ImportEurUsd(dir, bars);
 }
 
 std::string Script(const std::string& history, const std::string& script) {

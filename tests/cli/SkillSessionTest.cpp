@@ -7,7 +7,6 @@
 
 #include "cli/CliCommands.h"
 #include "cli/Session.h"
-#include "data/NativeImport.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
 
@@ -19,20 +18,9 @@ std::string History(const TempDir& dir) {
     std::vector<BarRecord> bars;
     for (int m = 0; m < 12; ++m) {
         const double close = m < 2 ? 1.2000 : 1.2010 + 0.0001 * (m - 2);
-        BarRecord b;
-        b.time = 1104742800 + m * 60;
-        b.open = bars.empty() ? close : bars.back().close;
-        b.high = std::max(b.open, close);
-        b.low = std::min(b.open, close);
-        b.close = close;
-        b.volume = 1;
-        bars.push_back(b);
+        AddMinute(&bars, 1104742800 + m * 60, close, close, close);
     }
-    WriteHst(dir / "eu.hst", "EURUSD", bars);
-    files::CreateFolder(dir / "history");
-    const std::string history = dir.Path() + "/history/";
-    EXPECT_EQ(BuildPeriodFiles(dir / "eu.hst", history, nullptr).status, ImportResult::Status::kOk);
-    return history;
+    return ImportEurUsd(dir, bars);
 }
 
 std::string Session(const std::string& history, const std::string& script,

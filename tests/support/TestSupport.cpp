@@ -11,6 +11,7 @@
 
 #include "cli/Session.h"
 #include "data/ClockBars.h"
+#include "data/NativeImport.h"
 #include "desk/SavedRun.h"
 #include "platform/Files.h"
 
@@ -153,4 +154,25 @@ std::string WithoutReview(const std::string& runFile) {
     a.arrHstOrders = GrowingList<OrderRecord>(closed);
     run.notes.Clear();
     return EncodeRun(run);
+}
+
+void AddMinute(std::vector<BarRecord>* bars, std::int64_t time, double high, double low,
+               double close) {
+    BarRecord b;
+    b.time = static_cast<std::int32_t>(time);
+    b.open = bars->empty() ? close : bars->back().close;
+    b.high = std::max(high, b.open);
+    b.low = std::min(low, b.open);
+    b.close = close;
+    b.volume = 1;
+    bars->push_back(b);
+}
+
+std::string ImportEurUsd(const TempDir& dir, const std::vector<BarRecord>& minutes) {
+    WriteHst(dir / "eu.hst", "EURUSD", minutes);
+    files::CreateFolder(dir / "history");
+    const std::string history = dir.Path() + "/history/";
+    if (BuildPeriodFiles(dir / "eu.hst", history, nullptr).status != ImportResult::Status::kOk)
+        throw std::runtime_error("the test history did not import");
+    return history;
 }

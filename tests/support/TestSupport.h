@@ -30,6 +30,13 @@ private:
 void WriteHst(const std::string& path, const std::string& symbol,
               const std::vector<BarRecord>& bars, std::size_t tail = 0);
 std::vector<BarRecord> MakeBars(std::size_t count, double base = 1.2);
+// Appends a one-minute bar at `time` that opens at the close before it (the
+// first at its own close) and spans its open, `high` and `low`.
+void AddMinute(std::vector<BarRecord>* bars, std::int64_t time, double high, double low,
+               double close);
+// `minutes` of EURUSD imported as the trainer's history in `dir`/history/;
+// that folder (ending in "/").
+std::string ImportEurUsd(const TempDir& dir, const std::vector<BarRecord>& minutes);
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 // A settings file in `programFolder` that chose the classic replay, for the
